@@ -1,0 +1,30 @@
+#include "calc/erlang_b.h"
+
+#include "calc/extended.h"
+
+namespace trunkwise {
+
+namespace {
+// 1/B(n) above this means a blocking below 0.0001: treated as none at all.
+constexpr double ReciprocalLimit = 10000.0;
+} // namespace
+
+double ErlangB(double Traffic, double pLines)
+{
+    if (Traffic <= 0)
+        return 0;
+
+    const Extended traffic = Traffic;
+    double PBR = static_cast<double>((1 + traffic) / traffic);
+    // Exact equality on purpose: a line count that is not a whole number never
+    // matches, and the loop then ends through the limit instead.
+    const Extended end = static_cast<Extended>(pLines) + 1;
+    for (double Index = 2; Index != end; Index += 1) {
+        PBR = static_cast<double>(PBR * (Index / traffic) + 1);
+        if (PBR > ReciprocalLimit)
+            return 0;
+    }
+    return static_cast<double>(1 / static_cast<Extended>(PBR));
+}
+
+} // namespace trunkwise

@@ -1,0 +1,15 @@
+#pragma once
+
+// The Erlang B loss formula, the one formula of the program. The calculation
+// request calls it once for a blocking answer and many times in its searches
+// for a line count or a traffic value.
+
+namespace trunkwise {
+
+// Blocking probability of pLines lines offered Traffic erlangs. Runs the
+// recurrence on 1/B(n) in extended precision, storing each step as a double.
+// Gives 0 when Traffic is not positive, when 1/B(n) passes 10000 (blocking
+// below 0.0001), and for a line count that is not a whole number of 1 or more.
+double ErlangB(double Traffic, double pLines);
+
+} // namespace trunkwise

@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Installs whatever of the build, test and run dependencies is missing, from
+# Debian's packages, and the "," locale that the tests use. Safe to run twice.
+set -euo pipefail
+
+packages=(
+    cmake g++ make
+    libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev
+    qt6-base-dev qt6-base-dev-tools libgl-dev
+    xvfb xauth locales
+)
+
+missing=()
+for package in "${packages[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
+        missing+=("$package")
+    fi
+done
+
+if ((${#missing[@]})); then
+    echo "Installing: ${missing[*]}"
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update -qq
+    apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# A locale whose decimal separator is ",", for the locale tests.
+if ! locale -a 2>/dev/null | grep -qix 'de_DE.utf8'; then
+    localedef -i de_DE -f UTF-8 de_DE.UTF-8
+fi
