@@ -1,0 +1,231 @@
+#include "child_process.h"
+
+#include "calc/calculation.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <string>
+#include <vector>
+
+namespace trunkwise {
+namespace {
+
+using testing::ChildResult;
+using testing::RunChild;
+
+constexpr const char* PointLocale = "C";
+constexpr const char* CommaLocale = "de_DE.UTF-8";
+
+std::string Line(const char* text) {
+    return std::string(text) + "\n";
+}
+
+bool LocaleInstalled(const char* name) {
+    const locale_t locale = newlocale(LC_ALL_MASK, name, nullptr);
+    if (locale == nullptr) {
+        return false;
+    }
+    freelocale(locale);
+    return true;
+}
+
+ChildResult RunCli(const std::vector<std::string>& arguments, const char* locale = PointLocale) {
+    return RunChild(TRUNKWISE_CLI_PATH, arguments, locale);
+}
+
+// A run whose every output is known to the character.
+struct ExactRun {
+    const char* name;
+    std::vector<std::string> arguments;
+    int exitCode;
+    std::string out;
+    std::string err;
+    const char* locale = PointLocale;
+};
+
+void PrintTo(const ExactRun& run, std::ostream* os) {
+    *os << run.name;
+}
+
+class ExactRunTest : public ::testing::TestWithParam<ExactRun> {};
+
+TEST_P(ExactRunTest, WritesExpectedStreamsAndExitCode) {
+    const ExactRun& run = GetParam();
+    if (run.locale != std::string(PointLocale)) {
+        ASSERT_TRUE(LocaleInstalled(run.locale))
+            << run.locale << " is missing; tools/install-deps.sh generates it";
+    }
+    const ChildResult result = RunCli(run.arguments, run.locale);
+    EXPECT_EQ(result.exitCode, run.exitCode);
+    EXPECT_EQ(result.out, run.out);
+    EXPECT_EQ(result.err, run.err);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, ExactRunTest,
+    ::testing::Values(
+        ExactRun{"LinesUnknown", {"lines", "--traffic", "9", "--blocking", "0.05"}, 0, "14\n", ""},
+        ExactRun{
+            "BlockingUnknown", {"blocking", "--traffic", "9", "--lines", "14"}, 0, "0.034\n", ""},
+        ExactRun{
+            "TrafficUnknown", {"traffic", "--lines", "14", "--blocking", "0.05"}, 0, "9.700\n", ""},
+        ExactRun{
+            "OptionsInAnyOrder", {"lines", "--blocking", "0.05", "--traffic", "9"}, 0, "14\n", ""},
+        ExactRun{
+            "ValuesAfterEqualsSign", {"lines", "--traffic=9", "--blocking=0.05"}, 0, "14\n", ""},
+        ExactRun{"BlanksAroundValues",
+                 {"lines", "--traffic", " 9 ", "--blocking", "\t0.05\n"},
+                 0,
+                 "14\n",
+                 ""},
+        ExactRun{"CommaLocaleReadsComma",
+                 {"lines", "--traffic", "9", "--blocking", "0,05"},
+                 0,
+                 "14\n",
+                 "",
+                 CommaLocale},
+        ExactRun{"CommaLocaleStillReadsPoint",
+                 {"lines", "--traffic", "9", "--blocking", "0.05"},
+                 0,
+                 "14\n",
+                 "",
+                 CommaLocale},
+        ExactRun{"CommaLocaleWritesComma",
+                 {"blocking", "--traffic", "9", "--lines", "14"},
+                 0,
+                 "0,034\n",
+                 "",
+                 CommaLocale},
+        ExactRun{"PointLocaleRefusesComma",
+                 {"lines", "--traffic", "9", "--blocking", "0,05"},
+                 1,
+                 "",
+                 Line(messages::InvalidNumber)}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(
+    RequestMessages, ExactRunTest,
+    ::testing::Values(ExactRun{"NotANumber",
+                               {"lines", "--traffic", "abc", "--blocking", "0.05"},
+                               1,
+                               "",
+                               Line(messages::InvalidNumber)},
+                      ExactRun{"EmptyText",
+                               {"blocking", "--traffic", "", "--lines", "14"},
+                               1,
+                               "",
+                               Line(messages::InvalidNumber)},
+                      ExactRun{"NegativeValueAsSeparateArgument",
+                               {"lines", "--traffic", "-5", "--blocking", "0.05"},
+                               1,
+                               "",
+                               Line(messages::TrafficRange)},
+                      ExactRun{"NegativeValueAfterEqualsSign",
+                               {"lines", "--traffic=-5", "--blocking", "0.05"},
+                               1,
+                               "",
+                               Line(messages::TrafficRange)},
+                      ExactRun{"NegativeFractionWithoutLeadingDigit",
+                               {"blocking", "--traffic", "9", "--lines", "-.5"},
+                               1,
+                               "",
+                               Line(messages::LinesRange)},
+                      ExactRun{"BlockingOutOfRange",
+                               {"lines", "--traffic", "9", "--blocking", "5"},
+                               1,
+                               "",
+                               Line(messages::BlockingRange)},
+                      ExactRun{"OnlyFirstFailingCheckReported",
+                               {"traffic", "--lines", "500", "--blocking", "5"},
+                               1,
+                               "",
+                               Line(messages::LinesRange)},
+                      ExactRun{"ConversionBeforeRange",
+                               {"traffic", "--lines", "500", "--blocking", "abc"},
+                               1,
+                               "",
+                               Line(messages::InvalidNumber)},
+                      ExactRun{"FractionalLinesWithTrafficUnknown",
+                               {"traffic", "--lines", "14.5", "--blocking", "0.05"},
+                               1,
+                               "",
+                               Line(messages::LinesWhole)}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(
+    UncaughtErrors, ExactRunTest,
+    ::testing::Values(ExactRun{"BeyondDoubleRange",
+                               {"lines", "--traffic", "1e400", "--blocking", "0.05"},
+                               3,
+                               "",
+                               "Floating point overflow\n"},
+                      ExactRun{"BeyondExtendedRange",
+                               {"traffic", "--lines", "14", "--blocking", "1e5000"},
+                               3,
+                               "",
+                               "Floating point overflow\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct UsageFault {
+    const char* name;
+    std::vector<std::string> arguments;
+};
+
+void PrintTo(const UsageFault& fault, std::ostream* os) {
+    *os << fault.name;
+}
+
+class UsageFaultTest : public ::testing::TestWithParam<UsageFault> {};
+
+TEST_P(UsageFaultTest, ShowsUsageOnStderrAndExitsWithTwo) {
+    const ChildResult result = RunCli(GetParam().arguments);
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_EQ(result.out, "");
+    EXPECT_TRUE(result.err.starts_with("trunkwise-cli: ")) << result.err;
+    EXPECT_NE(result.err.find("Usage: trunkwise-cli lines"), std::string::npos) << result.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BadUsage, UsageFaultTest,
+    ::testing::Values(
+        UsageFault{"NoArguments", {}},
+        UsageFault{"UnknownSubcommand", {"erlang", "--traffic", "9", "--blocking", "0.05"}},
+        UsageFault{"TwoSubcommands", {"lines", "blocking", "--traffic", "9", "--blocking", "0.05"}},
+        UsageFault{"MissingOption", {"lines", "--traffic", "9"}},
+        UsageFault{"MissingValue", {"lines", "--blocking", "0.05", "--traffic"}},
+        UsageFault{"UnknownsOwnOption",
+                   {"lines", "--traffic", "9", "--blocking", "0.05", "--lines", "14"}},
+        UsageFault{"OptionGivenTwice",
+                   {"lines", "--traffic", "9", "--traffic", "10", "--blocking", "0.05"}},
+        UsageFault{"StrayArgument", {"lines", "--traffic", "9", "--blocking", "0.05", "extra"}},
+        UsageFault{"OptionBeforeSubcommand", {"--traffic", "9", "lines", "--blocking", "0.05"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CommandLineInformation, HelpListsEverySubcommandOnStdout) {
+    const ChildResult result = RunCli({"--help"});
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.err, "");
+    for (const char* subcommand : {"lines", "blocking", "traffic"}) {
+        EXPECT_NE(result.out.find(subcommand), std::string::npos) << subcommand;
+    }
+}
+
+TEST(CommandLineInformation, SubcommandHelpListsItsOptions) {
+    const ChildResult result = RunCli({"traffic", "--help"});
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.err, "");
+    EXPECT_NE(result.out.find("--lines"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("--blocking"), std::string::npos) << result.out;
+    EXPECT_EQ(result.out.find("--traffic"), std::string::npos) << result.out;
+}
+
+TEST(CommandLineInformation, VersionNamesProgramAndRelease) {
+    const ChildResult result = RunCli({"--version"});
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.out, "trunkwise-cli " TRUNKWISE_VERSION "\n");
+    EXPECT_EQ(result.err, "");
+}
+
+} // namespace
+} // namespace trunkwise
