@@ -9,8 +9,7 @@ namespace {
 constexpr double ReciprocalLimit = 10000.0;
 } // namespace
 
-double ErlangB(double Traffic, double pLines)
-{
+double ErlangB(double Traffic, double pLines) {
     if (Traffic <= 0)
         return 0;
 

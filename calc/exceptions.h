@@ -11,7 +11,8 @@ namespace trunkwise {
 
 class Exception : public std::runtime_error {
 public:
-    explicit Exception(const std::string& message) : std::runtime_error(message) {}
+    explicit Exception(const std::string& message)
+        : std::runtime_error(message) {}
     std::string Message() const { return what(); }
 };
 
@@ -31,7 +32,8 @@ public:
 // swallow it.
 class EOverflow : public EMathError {
 public:
-    EOverflow() : EMathError("Floating point overflow") {}
+    EOverflow()
+        : EMathError("Floating point overflow") {}
 };
 
 } // namespace trunkwise

@@ -1,0 +1,318 @@
+#include "calc/number_text.h"
+
+#include "calc/exceptions.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <langinfo.h>
+#include <locale.h>
+#include <optional>
+
+namespace trunkwise {
+
+namespace {
+
+constexpr std::size_t MaxNumberLength = 255;
+// 10 to this power no longer fits the extended range; the power is formed on
+// its own, so any exponent from here on overflows whatever the mantissa.
+constexpr unsigned OverflowingExponent = 4933;
+constexpr int MaxFixedDigits = 18;
+constexpr int MaxSignificantDigits = 17;
+// Above this count of characters before the separator the general format
+// switches to the exponent form.
+constexpr int GeneralIntegerWidth = 15;
+constexpr Extended GeneralSmallest = 0.00001L;
+
+char SingleCharacter(const char* text, char fallback) {
+    return text != nullptr && std::strlen(text) == 1 ? text[0] : fallback;
+}
+
+bool IsBlank(char c) {
+    return c == '\t' || c == '\n' || c == '\r' || c == ' ';
+}
+
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+std::string_view TrimBlanks(std::string_view text) {
+    while (!text.empty() && IsBlank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && IsBlank(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+struct NumberParts {
+    bool negative = false;
+    std::string_view integerDigits;
+    std::string_view fractionDigits;
+    bool hasExponent = false;
+    bool exponentNegative = false;
+    std::string_view exponentDigits;
+};
+
+std::string_view TakeDigits(std::string_view& text) {
+    std::size_t count = 0;
+    while (count < text.size() && IsDigit(text[count]))
+        ++count;
+    std::string_view digits = text.substr(0, count);
+    text.remove_prefix(count);
+    return digits;
+}
+
+bool TakeSign(std::string_view& text, bool& negative) {
+    if (text.empty() || (text.front() != '+' && text.front() != '-'))
+        return false;
+    negative = text.front() == '-';
+    text.remove_prefix(1);
+    return true;
+}
+
+// [sign] (digits [. [digits]] | . digits) [(E|e) [sign] digits], nothing else.
+std::optional<NumberParts> ParseNumber(std::string_view text) {
+    NumberParts parts;
+    TakeSign(text, parts.negative);
+    parts.integerDigits = TakeDigits(text);
+    if (!text.empty() && text.front() == '.') {
+        text.remove_prefix(1);
+        parts.fractionDigits = TakeDigits(text);
+    }
+    if (parts.integerDigits.empty() && parts.fractionDigits.empty())
+        return std::nullopt;
+    if (!text.empty() && (text.front() == 'e' || text.front() == 'E')) {
+        text.remove_prefix(1);
+        parts.hasExponent = true;
+        TakeSign(text, parts.exponentNegative);
+        parts.exponentDigits = TakeDigits(text);
+        if (parts.exponentDigits.empty())
+            return std::nullopt;
+    }
+    if (!text.empty())
+        return std::nullopt;
+    return parts;
+}
+
+// Saturates, so an exponent of any length is read in one pass.
+unsigned ExponentValue(std::string_view digits) {
+    unsigned value = 0;
+    for (char digit : digits)
+        value = std::min(value * 10 + unsigned(digit - '0'), OverflowingExponent);
+    return value;
+}
+
+Extended PowerOfTen(unsigned exponent) {
+    Extended power = 1;
+    for (unsigned i = 0; i < exponent; ++i)
+        power *= 10;
+    return power;
+}
+
+Extended ComputeValue(const NumberParts& parts) {
+    Extended value = 0;
+    for (std::string_view digits : {parts.integerDigits, parts.fractionDigits})
+        for (char digit : digits)
+            value = value * 10 + (digit - '0');
+    if (!parts.fractionDigits.empty())
+        value /= PowerOfTen(unsigned(parts.fractionDigits.size()));
+    if (parts.hasExponent) {
+        const unsigned exponent = ExponentValue(parts.exponentDigits);
+        if (exponent >= OverflowingExponent)
+            throw EOverflow();
+        const Extended power = PowerOfTen(exponent);
+        value = parts.exponentNegative ? value / power : value * power;
+        if (std::isinf(value))
+            throw EOverflow();
+    }
+    return parts.negative ? -value : value;
+}
+
+EConvertError InvalidFloat(std::string_view text) {
+    std::string message(1, '"');
+    message.append(text).append("\" is an invalid float");
+    return EConvertError(message);
+}
+
+// The exact decimal expansion of |value|: digits with the point after
+// integerLength of them. A binary fraction with n fractional bits has exactly
+// n decimals, so printing that many loses nothing.
+struct DecimalDigits {
+    std::string digits;
+    std::size_t integerLength = 0;
+};
+
+DecimalDigits ExactDigits(Extended magnitude) {
+    int exponent = 0;
+    std::frexp(magnitude, &exponent);
+    const int fractionBits = std::max(0, std::numeric_limits<Extended>::digits - exponent);
+    // The integer part of the largest extended value has 4933 digits.
+    std::string text(std::size_t(fractionBits) + 4940, '\0');
+    const auto end = std::to_chars(text.data(), text.data() + text.size(), magnitude,
+                                   std::chars_format::fixed, fractionBits)
+                         .ptr;
+    text.resize(std::size_t(end - text.data()));
+
+    DecimalDigits result;
+    const std::size_t point = text.find('.');
+    result.integerLength = point == std::string::npos ? text.size() : point;
+    text.erase(std::remove(text.begin(), text.end(), '.'), text.end());
+    result.digits = std::move(text);
+    return result;
+}
+
+// Keeps `decimals` decimals and at most 17 significant digits, rounding half
+// away from zero on the exact digits; the positions dropped become zeros.
+DecimalDigits RoundDigits(DecimalDigits number, int decimals) {
+    std::string& digits = number.digits;
+    const std::size_t keep = number.integerLength + std::size_t(decimals);
+    const std::size_t firstSignificant = std::min(digits.find_first_not_of('0'), digits.size());
+    const std::size_t cut = std::min(keep, firstSignificant + MaxSignificantDigits);
+
+    const bool roundUp = cut < digits.size() && digits[cut] >= '5';
+    digits.resize(std::max(keep, digits.size()), '0');
+    std::fill(digits.begin() + std::ptrdiff_t(cut), digits.end(), '0');
+    digits.resize(keep);
+    if (roundUp) {
+        std::size_t position = cut;
+        while (position > 0 && digits[position - 1] == '9')
+            digits[--position] = '0';
+        if (position == 0) {
+            digits.insert(digits.begin(), '1');
+            ++number.integerLength;
+        } else {
+            ++digits[position - 1];
+        }
+    }
+    return number;
+}
+
+struct FixedText {
+    std::string integerPart;
+    std::string fractionPart;
+};
+
+FixedText RoundedFixed(Extended magnitude, int decimals) {
+    const DecimalDigits rounded = RoundDigits(ExactDigits(magnitude), decimals);
+    std::string integerPart = rounded.digits.substr(0, rounded.integerLength);
+    integerPart.erase(0, std::min(integerPart.find_first_not_of('0'), integerPart.size()));
+    if (integerPart.empty())
+        integerPart.assign(1, '0');
+    return {integerPart, rounded.digits.substr(rounded.integerLength)};
+}
+
+std::string NonFiniteText(Extended value) {
+    if (std::isnan(value))
+        return "NAN";
+    return std::signbit(value) ? "-INF" : "INF";
+}
+
+std::string FixedFormat(Extended value, int digits, char separator) {
+    if (digits < 0)
+        digits = 2;
+    digits = std::min(digits, MaxFixedDigits);
+    const FixedText fixed = RoundedFixed(std::fabs(value), digits);
+    std::string text = std::signbit(value) ? "-" : "";
+    text += fixed.integerPart;
+    if (digits > 0)
+        text += separator + fixed.fractionPart;
+    return text;
+}
+
+std::string ExponentFormat(Extended value, int precision, char separator) {
+    precision = std::clamp(precision, 1, MaxSignificantDigits + 1);
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.*LE", precision - 1, (long double)value);
+    std::string text = buffer;
+    const std::size_t exponentAt = text.find('E');
+    std::string mantissa = text.substr(0, exponentAt);
+    const std::string exponent = text.substr(exponentAt);
+    if (mantissa.find('.') != std::string::npos) {
+        mantissa.erase(mantissa.find_last_not_of('0') + 1);
+        if (mantissa.back() == '.')
+            mantissa.pop_back();
+    }
+    std::replace(mantissa.begin(), mantissa.end(), '.', separator);
+    return mantissa + exponent;
+}
+
+std::string GeneralFormat(Extended value, int precision, char separator) {
+    if (value > 0 && value < GeneralSmallest)
+        return ExponentFormat(value, precision, separator);
+    FixedText fixed = RoundedFixed(std::fabs(value), precision);
+    std::string text = value < 0 ? "-" : "";
+    text += fixed.integerPart;
+    if (int(text.size()) > GeneralIntegerWidth)
+        return ExponentFormat(value, precision, separator);
+    fixed.fractionPart.erase(fixed.fractionPart.find_last_not_of('0') + 1);
+    if (!fixed.fractionPart.empty())
+        text += separator + fixed.fractionPart;
+    return text;
+}
+
+} // namespace
+
+TFormatSettings LocaleFormatSettings() {
+    TFormatSettings settings;
+    // A locale object of our own: the process's C locale stays untouched.
+    locale_t locale = newlocale(LC_NUMERIC_MASK, "", locale_t(nullptr));
+    if (locale == locale_t(nullptr))
+        return settings;
+    settings.DecimalSeparator = SingleCharacter(nl_langinfo_l(RADIXCHAR, locale), '.');
+    settings.ThousandSeparator = SingleCharacter(nl_langinfo_l(THOUSEP, locale), ',');
+    freelocale(locale);
+    return settings;
+}
+
+const TFormatSettings& DefaultFormatSettings() {
+    static const TFormatSettings settings = LocaleFormatSettings();
+    return settings;
+}
+
+Extended StrToFloat(std::string_view S, const TFormatSettings& Settings) {
+    std::string text(S);
+    if (const std::size_t at = text.find(Settings.DecimalSeparator); at != std::string::npos)
+        text[at] = '.';
+    const std::string_view trimmed = TrimBlanks(text);
+    if (trimmed.size() > MaxNumberLength)
+        throw InvalidFloat(S);
+    const std::optional<NumberParts> parts = ParseNumber(trimmed);
+    if (!parts)
+        throw InvalidFloat(S);
+    return ComputeValue(*parts);
+}
+
+Extended StrToFloat(std::string_view S) {
+    return StrToFloat(S, DefaultFormatSettings());
+}
+
+std::string FloatToStrF(Extended Value, TFloatFormat Format, int Precision, int Digits,
+                        const TFormatSettings& Settings) {
+    if (!std::isfinite(Value))
+        return NonFiniteText(Value);
+    switch (Format) {
+    case TFloatFormat::ffFixed:
+        return FixedFormat(Value, Digits, Settings.DecimalSeparator);
+    case TFloatFormat::ffExponent:
+        return ExponentFormat(Value, Precision, Settings.DecimalSeparator);
+    case TFloatFormat::ffGeneral:
+        break;
+    }
+    return GeneralFormat(Value, Precision, Settings.DecimalSeparator);
+}
+
+std::string FloatToStrF(Extended Value, TFloatFormat Format, int Precision, int Digits) {
+    return FloatToStrF(Value, Format, Precision, Digits, DefaultFormatSettings());
+}
+
+std::string FloatToStr(Extended Value, const TFormatSettings& Settings) {
+    return FloatToStrF(Value, TFloatFormat::ffGeneral, GeneralIntegerWidth, 0, Settings);
+}
+
+std::string FloatToStr(Extended Value) {
+    return FloatToStr(Value, DefaultFormatSettings());
+}
+
+} // namespace trunkwise
