@@ -1,0 +1,210 @@
+#include "ui/unit1.h"
+
+#include "ui/desktop_center.h"
+#include "ui/handler_guard.h"
+#include "ui/message_dialogs.h"
+#include "ui/radio_button.h"
+#include "ui/unit2.h"
+#include "ui_unit1.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPalette>
+#include <QPushButton>
+#include <QWindow>
+
+namespace trunkwise {
+
+TForm1* Form1 = nullptr;
+
+namespace {
+
+constexpr char CarriageReturn = 13;
+constexpr const char* ColorProperty = "trunkwiseColor";
+
+// Bold titles with a character height of 12 pixels, whatever the screen's
+// resolution; .ui files can only give sizes in points.
+void UseTitleFont(QLabel& label) {
+    QFont font = label.font();
+    font.setBold(true);
+    font.setPixelSize(12);
+    label.setFont(font);
+}
+
+void SetFieldColor(QLineEdit& field, TColor color) {
+    const QPalette::ColorRole source = color == clWindow ? QPalette::Base : QPalette::Button;
+    QPalette palette = field.palette();
+    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        palette.setColor(group, QPalette::Base, QApplication::palette().color(group, source));
+    field.setPalette(palette);
+    field.setProperty(ColorProperty, color);
+}
+
+// Known fields take typing; the unknown one is greyed, emptied and waits for
+// the answer. Decided by the field's own state, not by the radio buttons.
+void ToggleField(QLineEdit& field) {
+    if (field.isEnabled()) {
+        field.setEnabled(false);
+        SetFieldColor(field, clBtnFace);
+        field.setText(QString());
+    } else {
+        field.setEnabled(true);
+        SetFieldColor(field, clWindow);
+    }
+}
+
+} // namespace
+
+TColor FieldColor(const QLineEdit& field) {
+    return static_cast<TColor>(field.property(ColorProperty).toInt());
+}
+
+TForm1::TForm1()
+    : layout_(std::make_unique<Ui::TForm1>()) {
+    layout_->setupUi(this);
+    BindControls();
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setFixedSize(368, 110);
+    // The task bar shows the program's name, the title bar the window's caption.
+    setWindowIconText(QStringLiteral("Trunkwise"));
+    for (QLabel* label : {Label1, Label2, Label3})
+        UseTitleFont(*label);
+    // The first title follows its text's width; the others centre it in theirs.
+    Label1->adjustSize();
+    for (QLineEdit* field : {txtErlang, txtBlocking, txtLines})
+        SetFieldColor(*field, field->isEnabled() ? clWindow : clBtnFace);
+    txtErlang->setFocus();
+    ConnectHandlers();
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::BindControls() {
+    btnCalc = layout_->btnCalc;
+    btnHelp = layout_->btnHelp;
+    GroupBox1 = layout_->GroupBox1;
+    GroupBox2 = layout_->GroupBox2;
+    GroupBox3 = layout_->GroupBox3;
+    Label1 = layout_->Label1;
+    Label2 = layout_->Label2;
+    Label3 = layout_->Label3;
+    radioErlang = layout_->radioErlang;
+    radioBlocking = layout_->radioBlocking;
+    radioLines = layout_->radioLines;
+    txtErlang = layout_->txtErlang;
+    txtBlocking = layout_->txtBlocking;
+    txtLines = layout_->txtLines;
+}
+
+// Bound after the layout has set the starting check, so building the window
+// runs no handler.
+void TForm1::ConnectHandlers() {
+    connect(btnCalc, &QPushButton::clicked, this, guarded([this] { btnCalcClick(btnCalc); }));
+    connect(btnHelp, &QPushButton::clicked, this, guarded([this] { btnHelpClick(btnHelp); }));
+    connect(radioErlang, &QRadioButton::toggled, this,
+            guarded([this] { radioErlangChange(radioErlang); }));
+    connect(radioBlocking, &QRadioButton::toggled, this,
+            guarded([this] { radioBlockingChange(radioBlocking); }));
+    connect(radioLines, &QRadioButton::toggled, this,
+            guarded([this] { radioLinesChange(radioLines); }));
+}
+
+void TForm1::Form1KeyPress(QObject* /*Sender*/, char& Key) {
+    if (Key == CarriageReturn)
+        DoCalculation();
+}
+
+void TForm1::btnCalcClick(QObject* /*Sender*/) {
+    DoCalculation();
+}
+
+void TForm1::btnHelpClick(QObject* /*Sender*/) {
+    Form2->Show();
+}
+
+void TForm1::radioErlangChange(QObject* /*Sender*/) {
+    ToggleField(*txtErlang);
+}
+
+void TForm1::radioBlockingChange(QObject* /*Sender*/) {
+    const bool becomesKnown = !txtBlocking->isEnabled();
+    ToggleField(*txtBlocking);
+    if (becomesKnown)
+        txtBlocking->setText(QStringLiteral("0.001"));
+}
+
+void TForm1::radioLinesChange(QObject* /*Sender*/) {
+    ToggleField(*txtLines);
+}
+
+void TForm1::DoCalculation() {
+    trunkwise::DoCalculation(*this);
+}
+
+// Placed before the native window is mapped, so the window manager puts the
+// frame, not the client area, at the centring point.
+void TForm1::setVisible(bool visible) {
+    if (visible && !isVisible())
+        PlaceAtDesktopCenter(*this);
+    QWidget::setVisible(visible);
+}
+
+void TForm1::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    WatchKeysBeforeControls();
+}
+
+// The native window sees every key once, before any control does, so the
+// preview neither misses a key nor sees one twice as it travels up the
+// widget tree.
+void TForm1::WatchKeysBeforeControls() {
+    if (keysWatched_ || windowHandle() == nullptr)
+        return;
+    windowHandle()->installEventFilter(this);
+    keysWatched_ = true;
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == windowHandle() && event->type() == QEvent::KeyPress) {
+        const QByteArray characters = static_cast<QKeyEvent*>(event)->text().toUtf8();
+        for (char character : characters)
+            GuardedCall([this, character]() mutable { Form1KeyPress(this, character); });
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+bool TForm1::IsErlangChecked() const {
+    return radioErlang->isChecked();
+}
+
+bool TForm1::IsBlockingChecked() const {
+    return radioBlocking->isChecked();
+}
+
+QLineEdit* TForm1::Field(Quantity field) const {
+    switch (field) {
+    case Quantity::Erlang:
+        return txtErlang;
+    case Quantity::Blocking:
+        return txtBlocking;
+    case Quantity::Lines:
+        break;
+    }
+    return txtLines;
+}
+
+std::string TForm1::FieldText(Quantity field) const {
+    return Field(field)->text().toStdString();
+}
+
+void TForm1::SetFieldText(Quantity field, const std::string& text) {
+    Field(field)->setText(QString::fromStdString(text));
+}
+
+void TForm1::ShowMessage(const std::string& text) {
+    MessageDlg(QString::fromStdString(text), mtInformation, {mbOK}, 0);
+}
+
+} // namespace trunkwise
