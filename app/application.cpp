@@ -1,0 +1,91 @@
+#include "app/application.h"
+
+#include "ui/handler_guard.h"
+#include "ui/message_dialogs.h"
+
+#include <QApplication>
+#include <QWidget>
+
+#include <cstdlib>
+
+namespace trunkwise {
+
+TApplication* Application = nullptr;
+
+TApplication::TApplication(int& argc, char** argv)
+    : qt_(std::make_unique<QApplication>(argc, argv)) {}
+
+TApplication::~TApplication() {
+    while (!forms_.empty())
+        forms_.pop_back();
+}
+
+QString TApplication::Title() const {
+    return QApplication::applicationName();
+}
+
+// The name the window system shows for the program as a whole. The display
+// name stays unset: Qt would append it to every window's title.
+void TApplication::SetTitle(const QString& title) {
+    QApplication::setApplicationName(title);
+}
+
+void TApplication::Initialize() {
+    QApplication::setDesktopFileName(QStringLiteral("trunkwise"));
+    SetExceptionReporter([this](const std::exception& error) { HandleException(error); });
+}
+
+void TApplication::Own(QWidget* form) {
+    forms_.emplace_back(form);
+}
+
+QWidget* TApplication::MainForm() const {
+    return forms_.empty() ? nullptr : forms_.front().get();
+}
+
+void TApplication::Run() {
+    MainForm()->show();
+    QApplication::exec();
+}
+
+void TApplication::HandleException(const std::exception& error) {
+    if (terminated_)
+        return;
+    // A failure inside the report itself leaves nothing safe to go on with.
+    if (reporting_)
+        std::_Exit(0);
+    reporting_ = true;
+    if (QWidget* grabber = QWidget::mouseGrabber())
+        grabber->releaseMouse();
+    ShowException(error);
+    reporting_ = false;
+}
+
+void TApplication::ShowException(const std::exception& error) {
+    const QString text = ExceptionReportText(QString::fromUtf8(error.what()));
+    if (MessageBox(text, Title(), MB_OKCANCEL | MB_ICONERROR) != IDOK)
+        Terminate();
+}
+
+// Leaves every event loop, the nested ones included, so that the entry point
+// returns and the windows are destroyed in order.
+void TApplication::Terminate() {
+    terminated_ = true;
+    QApplication::exit(0);
+}
+
+int TApplication::MessageBox(const QString& Text, const QString& Caption, int Flags) {
+    const TMsgDlgType type = (Flags & MB_ICONERROR) != 0 ? mtError : mtInformation;
+    if ((Flags & MB_OKCANCEL) != 0)
+        return MessageDlg(Caption, Text, type, {mbOK, mbCancel}, 0);
+    return MessageDlg(Caption, Text, type, {mbOK}, 0);
+}
+
+QString ExceptionReportText(const QString& message) {
+    QString text = message;
+    if (!text.isEmpty() && !text.endsWith(QLatin1Char('.')))
+        text += QLatin1Char('.');
+    return text + QStringLiteral("\r\rPress Ok to ignore.\rPress Cancel to stop the program.");
+}
+
+} // namespace trunkwise

@@ -1,0 +1,139 @@
+#include "app/application.h"
+
+#include "ui/unit1.h"
+#include "ui/unit2.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <chrono>
+
+namespace trunkwise {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Runs action on the first modal box that comes up; fails the test if none
+// is closed within ten seconds.
+void OnNextBox(std::function<void(QDialog&)> action) {
+    auto* poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, [poll, action] {
+        auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (box == nullptr)
+            return;
+        poll->stop();
+        poll->deleteLater();
+        action(*box);
+    });
+    poll->start(5ms);
+    QTimer::singleShot(10s, [] {
+        if (auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            QTest::qFail("a box was still up after ten seconds", __FILE__, __LINE__);
+            box->done(QDialog::Rejected);
+        }
+    });
+}
+
+} // namespace
+
+class TestApplication : public QObject {
+    Q_OBJECT
+
+private slots:
+    void reportText_data();
+    void reportText();
+    void titleAndWindows();
+    void overflowReportThenOk();
+    void closingMainWindowEndsRunWithHelpShown();
+};
+
+void TestApplication::reportText_data() {
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("text");
+
+    const QString tail =
+        QStringLiteral("\r\rPress Ok to ignore.\rPress Cancel to stop the program.");
+    QTest::newRow("full stop added") << "Floating point overflow"
+                                     << "Floating point overflow." + tail;
+    QTest::newRow("full stop kept") << "Stopped."
+                                    << "Stopped." + tail;
+    QTest::newRow("empty message") << "" << tail;
+}
+
+void TestApplication::reportText() {
+    QFETCH(QString, message);
+    QFETCH(QString, text);
+    QCOMPARE(ExceptionReportText(message), text);
+}
+
+void TestApplication::titleAndWindows() {
+    QCOMPARE(Application->Title(), QStringLiteral("Trunkwise"));
+    QCOMPARE(Application->MainForm(), Form1);
+    QVERIFY(Form2 != nullptr);
+    QVERIFY(!Form2->isVisible());
+    QCOMPARE(Form1->windowIconText(), QStringLiteral("Trunkwise"));
+}
+
+void TestApplication::overflowReportThenOk() {
+    Form1->show();
+    Form1->txtErlang->setText("1e400");
+    Form1->txtBlocking->setText("0.05");
+
+    QString caption;
+    QString text;
+    OnNextBox([&](QDialog& box) {
+        caption = box.windowTitle();
+        text = box.findChild<QLabel*>(QStringLiteral("Message"))->text();
+        QTest::mouseClick(box.findChild<QPushButton*>(QStringLiteral("OK")), Qt::LeftButton);
+    });
+    QTest::mouseClick(Form1->btnCalc, Qt::LeftButton);
+
+    QCOMPARE(caption, QStringLiteral("Trunkwise"));
+    QCOMPARE(text, QStringLiteral("Floating point overflow.\n\nPress Ok to ignore.\n"
+                                  "Press Cancel to stop the program."));
+    QCOMPARE(Form1->txtErlang->text(), QStringLiteral("1e400"));
+    QCOMPARE(Form1->txtLines->text(), QString());
+
+    // The program goes on and answers the next request.
+    Form1->txtErlang->setText("9");
+    QTest::mouseClick(Form1->btnCalc, Qt::LeftButton);
+    QCOMPARE(Form1->txtLines->text(), QStringLiteral("14"));
+}
+
+void TestApplication::closingMainWindowEndsRunWithHelpShown() {
+    bool helpShownAtClose = false;
+    bool stuck = false;
+    QTimer::singleShot(0, [&] {
+        QTest::mouseClick(Form1->btnHelp, Qt::LeftButton);
+        helpShownAtClose = Form2->isVisible();
+        Form1->close();
+    });
+    QTimer::singleShot(10s, [&] {
+        stuck = true;
+        QApplication::exit(1);
+    });
+    Application->Run();
+    QVERIFY(helpShownAtClose);
+    QVERIFY(!stuck);
+}
+
+} // namespace trunkwise
+
+int main(int argc, char* argv[]) {
+    using namespace trunkwise;
+    TApplication application(argc, argv);
+    Application = &application;
+    application.SetTitle(QStringLiteral("Trunkwise"));
+    application.Initialize();
+    application.CreateForm(Form1);
+    application.CreateForm(Form2);
+    TestApplication test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "application_test.moc"

@@ -1,0 +1,443 @@
+#include "ui/unit1.h"
+
+#include "modal_box.h"
+#include "ui/radio_button.h"
+#include "ui/unit2.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+
+#include <chrono>
+#include <memory>
+
+namespace trunkwise {
+namespace {
+
+// Closes every box that comes up with OK and keeps its message, so a test can
+// tell one request from two. A box that is still up after ten seconds fails
+// the test instead of hanging it.
+class BoxRecorder : public QObject {
+public:
+    BoxRecorder() {
+        using namespace std::chrono_literals;
+        connect(&poll_, &QTimer::timeout, this, &BoxRecorder::Poll);
+        poll_.start(5ms);
+        watchdog_.setSingleShot(true);
+        connect(&watchdog_, &QTimer::timeout, this, &BoxRecorder::Expire);
+        watchdog_.start(10s);
+    }
+
+    QStringList messages;
+
+private:
+    void Poll() {
+        auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (box == nullptr || box->property("recorded").toBool())
+            return;
+        box->setProperty("recorded", true);
+        messages << box->findChild<QLabel*>(QStringLiteral("Message"))->text();
+        QTest::mouseClick(box->findChild<QPushButton*>(QStringLiteral("OK")), Qt::LeftButton);
+    }
+    void Expire() {
+        if (auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            QTest::qFail("a message box was still up after ten seconds", __FILE__, __LINE__);
+            box->done(QDialog::Rejected);
+        }
+    }
+
+    QTimer poll_;
+    QTimer watchdog_;
+};
+
+QStringList FieldTexts(const TForm1& form) {
+    return {form.txtErlang->text(), form.txtBlocking->text(), form.txtLines->text()};
+}
+
+} // namespace
+
+class TestUnit1 : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void firstSight();
+    void radioPress_data();
+    void radioPress();
+    void pressOnCheckedButtonDoesNothing();
+    void pressThenDragOffStillChecks();
+    void keyboardCheckNotifiesInTheSameOrder();
+    void answerStaysInKnownFieldAfterSwitch();
+    void request_data();
+    void request();
+    void enterRunsOneRequest_data();
+    void enterRunsOneRequest();
+    void messageLeavesFieldsUnchanged_data();
+    void messageLeavesFieldsUnchanged();
+    void helpButtonShowsHelpOnce();
+    void tabOrderSkipsDisabledField();
+    void accessibleNamesTellGroupsApart();
+
+private:
+    void Press(TRadioButton* radio);
+    void Type(QLineEdit* field, const QString& text);
+    void Enter();
+    TRadioButton* Radio(const QString& name) const;
+
+    std::unique_ptr<TForm1> form_;
+    std::unique_ptr<TForm2> help_;
+    QStringList changes_;
+};
+
+void TestUnit1::init() {
+    help_ = std::make_unique<TForm2>();
+    Form2 = help_.get();
+    form_ = std::make_unique<TForm1>();
+    Form1 = form_.get();
+    changes_.clear();
+    // Connected after the window's own handlers, so these record the order in
+    // which the handlers ran.
+    for (TRadioButton* radio : {form_->radioErlang, form_->radioBlocking, form_->radioLines})
+        connect(radio, &QRadioButton::toggled, this,
+                [this, radio] { changes_ << radio->objectName() + QStringLiteral("Change"); });
+    form_->show();
+    form_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+}
+
+void TestUnit1::cleanup() {
+    form_.reset();
+    help_.reset();
+    Form1 = nullptr;
+    Form2 = nullptr;
+}
+
+void TestUnit1::Press(TRadioButton* radio) {
+    QTest::mousePress(radio, Qt::LeftButton, {}, QPoint(70, 11));
+    QTest::mouseRelease(radio, Qt::LeftButton, {}, QPoint(70, 11));
+}
+
+void TestUnit1::Type(QLineEdit* field, const QString& text) {
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClicks(field, text);
+}
+
+// Through the native window, as the window system delivers keys.
+void TestUnit1::Enter() {
+    QTest::keyClick(form_->windowHandle(), Qt::Key_Return);
+}
+
+TRadioButton* TestUnit1::Radio(const QString& name) const {
+    return form_->findChild<TRadioButton*>(name);
+}
+
+void TestUnit1::firstSight() {
+    QVERIFY(form_->radioLines->isChecked());
+    QVERIFY(!form_->radioErlang->isChecked());
+    QVERIFY(!form_->radioBlocking->isChecked());
+    QVERIFY(!form_->txtLines->isEnabled());
+    QCOMPARE(FieldColor(*form_->txtLines), clBtnFace);
+    QCOMPARE(form_->txtLines->text(), QString());
+    QCOMPARE(form_->txtBlocking->text(), QStringLiteral("0.001"));
+    QCOMPARE(FieldColor(*form_->txtBlocking), clWindow);
+    QCOMPARE(form_->txtErlang->text(), QString());
+    QCOMPARE(QApplication::focusWidget(), form_->txtErlang);
+    QCOMPARE(form_->windowTitle(), QStringLiteral("Trunkwise by Fenmarrow"));
+    QCOMPARE(form_->size(), QSize(368, 110));
+    QVERIFY(changes_.isEmpty());
+    for (QLabel* title : {form_->Label1, form_->Label2, form_->Label3}) {
+        QVERIFY(title->font().bold());
+        QCOMPARE(title->font().pixelSize(), 12);
+    }
+    for (TRadioButton* radio : {form_->radioErlang, form_->radioBlocking, form_->radioLines})
+        QCOMPARE(radio->parentWidget(), form_.get());
+}
+
+void TestUnit1::radioPress_data() {
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("press");
+    QTest::addColumn<QStringList>("handlers");
+    QTest::addColumn<QStringList>("texts");
+
+    const QStringList typed{"9", "0.05", "14"};
+    QTest::newRow("lines to erlang")
+        << "radioLines"
+        << "radioErlang" << QStringList{"radioLinesChange", "radioErlangChange"}
+        << QStringList{"", "0.05", "14"};
+    QTest::newRow("lines to blocking")
+        << "radioLines"
+        << "radioBlocking" << QStringList{"radioLinesChange", "radioBlockingChange"}
+        << QStringList{"9", "", "14"};
+    QTest::newRow("erlang to blocking")
+        << "radioErlang"
+        << "radioBlocking" << QStringList{"radioErlangChange", "radioBlockingChange"}
+        << QStringList{"9", "", "14"};
+    QTest::newRow("erlang to lines")
+        << "radioErlang"
+        << "radioLines" << QStringList{"radioErlangChange", "radioLinesChange"}
+        << QStringList{"9", "0.05", ""};
+    QTest::newRow("blocking to erlang")
+        << "radioBlocking"
+        << "radioErlang" << QStringList{"radioBlockingChange", "radioErlangChange"}
+        << QStringList{"", "0.001", "14"};
+    QTest::newRow("blocking to lines")
+        << "radioBlocking"
+        << "radioLines" << QStringList{"radioBlockingChange", "radioLinesChange"}
+        << QStringList{"9", "0.001", ""};
+}
+
+// Each field holds text of its own before the press, so the test shows which
+// fields keep it, which lose it and which get "0.001" back.
+void TestUnit1::radioPress() {
+    QFETCH(QString, before);
+    QFETCH(QString, press);
+    QFETCH(QStringList, handlers);
+    QFETCH(QStringList, texts);
+
+    if (before != QStringLiteral("radioLines"))
+        Press(Radio(before));
+    form_->txtErlang->setText("9");
+    form_->txtBlocking->setText("0.05");
+    form_->txtLines->setText("14");
+    changes_.clear();
+
+    Press(Radio(press));
+
+    QCOMPARE(changes_, handlers);
+    QCOMPARE(FieldTexts(*form_), texts);
+    QVERIFY(Radio(press)->isChecked());
+    QCOMPARE(QApplication::focusWidget(), Radio(press));
+    const std::pair<TRadioButton*, QLineEdit*> groups[] = {
+        {form_->radioErlang, form_->txtErlang},
+        {form_->radioBlocking, form_->txtBlocking},
+        {form_->radioLines, form_->txtLines}};
+    for (const auto& [radio, field] : groups) {
+        const bool unknown = radio == Radio(press);
+        QCOMPARE(radio->isChecked(), unknown);
+        QCOMPARE(field->isEnabled(), !unknown);
+        QCOMPARE(FieldColor(*field), unknown ? clBtnFace : clWindow);
+    }
+}
+
+void TestUnit1::pressOnCheckedButtonDoesNothing() {
+    form_->txtLines->setText("14");
+    Press(form_->radioLines);
+    QVERIFY(changes_.isEmpty());
+    QVERIFY(form_->radioLines->isChecked());
+    QCOMPARE(form_->txtLines->text(), QStringLiteral("14"));
+}
+
+void TestUnit1::pressThenDragOffStillChecks() {
+    QTest::mousePress(form_->radioErlang, Qt::LeftButton, {}, QPoint(10, 11));
+    QTest::mouseMove(form_->radioErlang, QPoint(200, 60));
+    QTest::mouseRelease(form_->radioErlang, Qt::LeftButton, {}, QPoint(200, 60));
+    QVERIFY(form_->radioErlang->isChecked());
+    QCOMPARE(changes_, (QStringList{"radioLinesChange", "radioErlangChange"}));
+}
+
+void TestUnit1::keyboardCheckNotifiesInTheSameOrder() {
+    form_->radioBlocking->setFocus();
+    QTest::keyClick(form_->windowHandle(), Qt::Key_Space);
+    QVERIFY(form_->radioBlocking->isChecked());
+    QCOMPARE(changes_, (QStringList{"radioLinesChange", "radioBlockingChange"}));
+    changes_.clear();
+    QTest::keyClick(form_->windowHandle(), Qt::Key_Space);
+    QVERIFY(form_->radioBlocking->isChecked());
+    QVERIFY(changes_.isEmpty());
+}
+
+void TestUnit1::answerStaysInKnownFieldAfterSwitch() {
+    BoxRecorder boxes;
+    Type(form_->txtErlang, "9");
+    Type(form_->txtBlocking, "0.05");
+    QTest::mouseClick(form_->btnCalc, Qt::LeftButton);
+    QCOMPARE(form_->txtLines->text(), QStringLiteral("14"));
+
+    Press(form_->radioErlang);
+    QVERIFY(form_->txtLines->isEnabled());
+    QCOMPARE(form_->txtLines->text(), QStringLiteral("14"));
+    QCOMPARE(form_->txtErlang->text(), QString());
+
+    QTest::mouseClick(form_->btnCalc, Qt::LeftButton);
+    QCOMPARE(form_->txtErlang->text(), QStringLiteral("9.700"));
+    QVERIFY(boxes.messages.isEmpty());
+}
+
+void TestUnit1::request_data() {
+    QTest::addColumn<QString>("unknown");
+    QTest::addColumn<QString>("erlang");
+    QTest::addColumn<QString>("blocking");
+    QTest::addColumn<QString>("lines");
+    QTest::addColumn<QString>("answer");
+
+    QTest::newRow("lines") << "radioLines"
+                           << "9"
+                           << "0.05"
+                           << ""
+                           << "14";
+    QTest::newRow("blocking") << "radioBlocking"
+                              << "9"
+                              << ""
+                              << "14"
+                              << "0.034";
+    QTest::newRow("traffic") << "radioErlang"
+                             << ""
+                             << "0.05"
+                             << "14"
+                             << "9.700";
+}
+
+void TestUnit1::request() {
+    QFETCH(QString, unknown);
+    QFETCH(QString, erlang);
+    QFETCH(QString, blocking);
+    QFETCH(QString, lines);
+    QFETCH(QString, answer);
+
+    BoxRecorder boxes;
+    Press(Radio(unknown));
+    const std::pair<QLineEdit*, QString> known[] = {
+        {form_->txtErlang, erlang}, {form_->txtBlocking, blocking}, {form_->txtLines, lines}};
+    for (const auto& [field, text] : known)
+        if (field->isEnabled())
+            Type(field, text);
+    QTest::mouseClick(form_->btnCalc, Qt::LeftButton);
+
+    QVERIFY(boxes.messages.isEmpty());
+    const QLineEdit* target = unknown == "radioErlang"     ? form_->txtErlang
+                              : unknown == "radioBlocking" ? form_->txtBlocking
+                                                           : form_->txtLines;
+    QCOMPARE(target->text(), answer);
+    QVERIFY(!target->isEnabled());
+}
+
+void TestUnit1::enterRunsOneRequest_data() {
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<int>("key");
+
+    QTest::newRow("field") << "txtErlang" << int(Qt::Key_Return);
+    QTest::newRow("second field") << "txtBlocking" << int(Qt::Key_Return);
+    QTest::newRow("keypad enter in field") << "txtErlang" << int(Qt::Key_Enter);
+    QTest::newRow("calc button") << "btnCalc" << int(Qt::Key_Return);
+    QTest::newRow("help button") << "btnHelp" << int(Qt::Key_Return);
+    QTest::newRow("radio button") << "radioErlang" << int(Qt::Key_Return);
+    QTest::newRow("checked radio button") << "radioLines" << int(Qt::Key_Return);
+}
+
+// An empty traffic field makes every request show a box, so the count of
+// boxes is the count of requests.
+void TestUnit1::enterRunsOneRequest() {
+    QFETCH(QString, focus);
+    QFETCH(int, key);
+
+    BoxRecorder boxes;
+    auto* target = form_->findChild<QWidget*>(focus);
+    target->setFocus();
+    QCOMPARE(QApplication::focusWidget(), target);
+
+    const auto modifiers = key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
+    QTest::keyClick(form_->windowHandle(), Qt::Key(key), modifiers);
+    QTest::qWait(50);
+
+    QCOMPARE(boxes.messages, QStringList{"You must enter a valid number!"});
+    QVERIFY(!Form2->isVisible());
+    QCOMPARE(FieldTexts(*form_), (QStringList{"", "0.001", ""}));
+}
+
+void TestUnit1::messageLeavesFieldsUnchanged_data() {
+    QTest::addColumn<QString>("unknown");
+    QTest::addColumn<QString>("erlang");
+    QTest::addColumn<QString>("blocking");
+    QTest::addColumn<QString>("lines");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("not a number") << "radioLines"
+                                  << "abc"
+                                  << "0.05"
+                                  << ""
+                                  << "You must enter a valid number!";
+    QTest::newRow("traffic range") << "radioLines"
+                                   << "181"
+                                   << "0.05"
+                                   << ""
+                                   << "Busy Hour Traffic must be between 0.1 and 180.";
+    QTest::newRow("blocking range") << "radioErlang"
+                                    << ""
+                                    << "1"
+                                    << "14"
+                                    << "Blocking rate must be between 0.001 and 0.999.";
+    QTest::newRow("lines range") << "radioBlocking"
+                                 << "9"
+                                 << ""
+                                 << "0"
+                                 << "Line count must be between 1 and 180.";
+    QTest::newRow("fractional lines") << "radioErlang"
+                                      << ""
+                                      << "0.05"
+                                      << "14.5"
+                                      << "Line count must be a whole number.";
+}
+
+void TestUnit1::messageLeavesFieldsUnchanged() {
+    QFETCH(QString, unknown);
+    QFETCH(QString, erlang);
+    QFETCH(QString, blocking);
+    QFETCH(QString, lines);
+    QFETCH(QString, message);
+
+    BoxRecorder boxes;
+    Press(Radio(unknown));
+    form_->txtErlang->setText(erlang);
+    form_->txtBlocking->setText(blocking);
+    form_->txtLines->setText(lines);
+    form_->txtErlang->setFocus();
+    Enter();
+
+    QCOMPARE(boxes.messages, QStringList{message});
+    QCOMPARE(FieldTexts(*form_), (QStringList{erlang, blocking, lines}));
+    QVERIFY(Radio(unknown)->isChecked());
+}
+
+void TestUnit1::helpButtonShowsHelpOnce() {
+    QTest::mouseClick(form_->btnHelp, Qt::LeftButton);
+    QVERIFY(Form2->isVisible());
+    const QPoint place = Form2->pos();
+    Form2->move(place + QPoint(40, 40));
+    QTest::mouseClick(form_->btnHelp, Qt::LeftButton);
+    QCOMPARE(Form2->pos(), place + QPoint(40, 40));
+}
+
+void TestUnit1::tabOrderSkipsDisabledField() {
+    form_->txtErlang->setFocus();
+    QStringList visited;
+    for (int step = 0; step < 8; ++step) {
+        QTest::keyClick(form_->windowHandle(), Qt::Key_Tab);
+        visited << QApplication::focusWidget()->objectName();
+    }
+    QCOMPARE(visited, (QStringList{"txtBlocking", "btnCalc", "btnHelp", "radioErlang",
+                                   "radioBlocking", "radioLines", "txtErlang", "txtBlocking"}));
+}
+
+void TestUnit1::accessibleNamesTellGroupsApart() {
+    QCOMPARE(form_->txtErlang->accessibleName(), QStringLiteral("BHT (Erl.)"));
+    QCOMPARE(form_->txtBlocking->accessibleName(), QStringLiteral("Blocking"));
+    QCOMPARE(form_->txtLines->accessibleName(), QStringLiteral("Lines"));
+    QCOMPARE(form_->radioErlang->accessibleDescription(), QStringLiteral("BHT (Erl.)"));
+    QCOMPARE(form_->radioBlocking->accessibleDescription(), QStringLiteral("Blocking"));
+    QCOMPARE(form_->radioLines->accessibleDescription(), QStringLiteral("Lines"));
+    for (TRadioButton* radio : {form_->radioErlang, form_->radioBlocking, form_->radioLines})
+        QCOMPARE(radio->text(), QStringLiteral("Unknown"));
+}
+
+} // namespace trunkwise
+
+QTEST_MAIN(trunkwise::TestUnit1)
+#include "unit1_test.moc"
