@@ -1,5 +1,6 @@
 #include "calc/calculation.h"
 #include "calc/erlang_b.h"
+#include "calc/traffic_search.h"
 
 #include <benchmark/benchmark.h>
 
@@ -16,6 +17,31 @@ void BM_ErlangB(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ErlangB)->Arg(14)->Arg(180);
+
+using TrafficSearchFunction = Extended (*)(double lines, double blocking, GridSpacing spacing);
+
+void BM_TrafficSearch(benchmark::State& state, TrafficSearchFunction search, double lines,
+                      double blocking) {
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(lines);
+        benchmark::DoNotOptimize(blocking);
+        benchmark::DoNotOptimize(search(lines, blocking, TrafficGridSpacing));
+    }
+}
+// Side by side, so that one run gives the speed-up: the worst case within the
+// window's ranges, a typical one and a long one.
+BENCHMARK_CAPTURE(BM_TrafficSearch, literal_180lines_0_999, LiteralTrafficSearch, 180, 0.999)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_TrafficSearch, fast_180lines_0_999, TrafficSearch, 180, 0.999)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_TrafficSearch, literal_10lines_0_01, LiteralTrafficSearch, 10, 0.01)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_TrafficSearch, fast_10lines_0_01, TrafficSearch, 10, 0.01)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_TrafficSearch, literal_100lines_0_9, LiteralTrafficSearch, 100, 0.9)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_TrafficSearch, fast_100lines_0_9, TrafficSearch, 100, 0.9)
+    ->Unit(benchmark::kMicrosecond);
 
 // A front end that answers from fixed texts, so a whole request is measured.
 class FixedFront final : public CalculationFront {
@@ -48,8 +74,6 @@ BENCHMARK_CAPTURE(BM_Request, blocking_9erl_14lines, Quantity::Blocking, "9", ""
 BENCHMARK_CAPTURE(BM_Request, lines_9erl_5pct, Quantity::Lines, "9", "0.05", "");
 BENCHMARK_CAPTURE(BM_Request, lines_180erl_0_1pct, Quantity::Lines, "180", "0.001", "");
 BENCHMARK_CAPTURE(BM_Request, traffic_14lines_5pct, Quantity::Erlang, "", "0.05", "14");
-BENCHMARK_CAPTURE(BM_Request, traffic_180lines_99_9pct, Quantity::Erlang, "", "0.999", "180")
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1);
+BENCHMARK_CAPTURE(BM_Request, traffic_180lines_99_9pct, Quantity::Erlang, "", "0.999", "180");
 
 } // namespace

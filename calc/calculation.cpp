@@ -3,6 +3,7 @@
 #include "calc/erlang_b.h"
 #include "calc/exceptions.h"
 #include "calc/number_text.h"
+#include "calc/traffic_search.h"
 
 #include <cmath>
 #include <optional>
@@ -24,9 +25,6 @@ struct Range {
 constexpr Range TrafficRange{0.1L, 180.0L, messages::TrafficRange};
 constexpr Range BlockingRange{0.001L, 0.999L, messages::BlockingRange};
 constexpr Range LinesRange{1.0L, 180.0L, messages::LinesRange};
-
-constexpr double TrafficGridStart = 0.05;
-constexpr Extended TrafficGridStep = 0.05L;
 
 double NarrowToDouble(Extended value) {
     const double narrowed = static_cast<double>(value);
@@ -122,13 +120,6 @@ double LineSearch(double traffic, double blocking) {
     while (ErlangB(traffic, lines) > blocking)
         lines += 1;
     return lines;
-}
-
-Extended TrafficSearch(double lines, double blocking) {
-    double traffic = TrafficGridStart;
-    while (ErlangB(traffic, lines) < blocking)
-        traffic = static_cast<double>(traffic + TrafficGridStep);
-    return traffic - TrafficGridStep;
 }
 
 } // namespace trunkwise

@@ -5,8 +5,6 @@
 // request talks to its front end only through CalculationFront, so the window
 // and the command line run exactly the same code.
 
-#include "calc/extended.h"
-
 #include <string>
 
 namespace trunkwise {
@@ -40,9 +38,5 @@ void DoCalculation(CalculationFront& front);
 
 // The smallest line count whose blocking at traffic is at or below blocking.
 double LineSearch(double traffic, double blocking);
-
-// The largest traffic on the 0.05-erlang grid whose blocking on lines stays
-// strictly below blocking; lines must be a whole number.
-Extended TrafficSearch(double lines, double blocking);
 
 } // namespace trunkwise

@@ -1,0 +1,94 @@
+#include "calc/traffic_search.h"
+
+#include "calc/erlang_b.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace trunkwise {
+
+namespace {
+
+// ErlangB answers 0 once 1/B passes this.
+constexpr Extended ErlangBReciprocalLimit = 10000;
+
+Extended ScanFrom(double traffic, double lines, double blocking, Extended step) {
+    while (ErlangB(traffic, lines) < blocking)
+        traffic = NextGridValue(traffic, step);
+    return traffic - step;
+}
+
+// Each step of the recurrence rounds at most three times to extended and once
+// to double, and never magnifies an earlier relative error, since the 1 it
+// adds carries none. So over lines steps, with the first value and the final
+// reciprocal, ErlangB and the extended twin below both stay within this
+// relative distance of the true 1/B, with room to spare.
+Extended RelativeErrorBound(double lines) {
+    return (static_cast<Extended>(lines) + 2) * 0x1p-52L;
+}
+
+// A computed 1/B past this shows a grid value surely below blocking.
+Extended SurelyBelowReciprocal(double lines, double blocking) {
+    const Extended margin = 1 + RelativeErrorBound(lines);
+    Extended reciprocal = 1 / static_cast<Extended>(blocking);
+    // On one line the guard never looks; on more, 1/B past the limit gives 0.
+    if (lines >= 2)
+        reciprocal = std::min(reciprocal, ErlangBReciprocalLimit);
+    return margin * margin * margin * reciprocal;
+}
+
+// Whether the recurrence of ErlangB, carried wholly in extended, passes bound
+// at some line count up to lines. It stops there, as the true 1/B only grows
+// with the line count.
+bool ReciprocalPasses(double traffic, double lines, Extended bound) {
+    const Extended erlangs = traffic;
+    Extended reciprocal = (1 + erlangs) / erlangs;
+    for (Extended n = 2; n <= lines && reciprocal <= bound; n += 1)
+        reciprocal = reciprocal * (n / erlangs) + 1;
+    return reciprocal > bound;
+}
+
+} // namespace
+
+Extended LiteralTrafficSearch(double lines, double blocking, GridSpacing spacing) {
+    return ScanFrom(spacing.start, lines, blocking, spacing.step);
+}
+
+// Why skipping evaluations cannot change the answer. The true Erlang B value
+// rises strictly with traffic, and the grid values rise with their index.
+// ErlangB and its extended twin both keep the computed 1/B within a relative
+// error e of the true one (RelativeErrorBound). Where the true 1/B exceeds
+// (1 + e) / blocking, ErlangB answers at most (1 + e) B, below blocking, at
+// that grid value and at every lower one, whose true B is smaller still. On
+// two lines or more, where it exceeds (1 + e) * 10000, ErlangB's guard answers
+// 0 there and below. The twin shows the true 1/B above these once its own
+// value passes them times another 1 + e, and a third factor covers the
+// rounding of the bound itself. A grid value so shown, "surely below", cannot
+// end the literal search, and neither can any before it.
+//
+// The search doubles an index until it is not surely below, then bisects to a
+// surely-below index followed by one that is not. From that second one on,
+// every grid value is evaluated literally and in order, exactly as the
+// literal search would. There the true B is already within a few e of the
+// target, the narrow band where rounding could decide, so this scan takes a
+// step or two. TrafficGrid gives exactly the running sums at any index.
+Extended TrafficSearch(double lines, double blocking, GridSpacing spacing) {
+    TrafficGrid grid(spacing);
+    const Extended bound = SurelyBelowReciprocal(lines, blocking);
+    const auto surelyBelow = [&](std::int64_t index) {
+        return ReciprocalPasses(grid.Value(index), lines, bound);
+    };
+    std::int64_t below = -1;
+    std::int64_t notBelow = 0;
+    while (surelyBelow(notBelow)) {
+        below = notBelow;
+        notBelow = 2 * notBelow + 1;
+    }
+    while (notBelow - below > 1) {
+        const std::int64_t middle = below + (notBelow - below) / 2;
+        (surelyBelow(middle) ? below : notBelow) = middle;
+    }
+    return ScanFrom(grid.Value(notBelow), lines, blocking, spacing.step);
+}
+
+} // namespace trunkwise
