@@ -7,7 +7,7 @@ packages=(
     cmake g++ make
     libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev
     qt6-base-dev qt6-base-dev-tools libgl-dev
-    xvfb xauth xdotool locales
+    xvfb xauth xdotool locales dpkg-dev file
 )
 
 missing=()
