@@ -1,5 +1,6 @@
 #include "calc/calculation.h"
 #include "calc/erlang_b.h"
+#include "calc/erlang_table.h"
 #include "calc/traffic_search.h"
 
 #include <benchmark/benchmark.h>
@@ -75,5 +76,27 @@ BENCHMARK_CAPTURE(BM_Request, lines_9erl_5pct, Quantity::Lines, "9", "0.05", "")
 BENCHMARK_CAPTURE(BM_Request, lines_180erl_0_1pct, Quantity::Lines, "180", "0.001", "");
 BENCHMARK_CAPTURE(BM_Request, traffic_14lines_5pct, Quantity::Erlang, "", "0.05", "14");
 BENCHMARK_CAPTURE(BM_Request, traffic_180lines_99_9pct, Quantity::Erlang, "", "0.999", "180");
+
+const std::vector<double> ClassicTargets{0.001, 0.002, 0.005, 0.01, 0.02, 0.05, 0.1};
+
+// The whole table, lines 1 to range(0), with the classic targets.
+void BM_TrafficTable(benchmark::State& state, double step) {
+    const int lastLines = int(state.range(0));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(TrafficTable(1, lastLines, ClassicTargets, {step, step}));
+}
+BENCHMARK_CAPTURE(BM_TrafficTable, step_0_05, 0.05)
+    ->Arg(180)
+    ->Arg(2000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_TrafficTable, step_0_001, 0.001)->Arg(180)->Unit(benchmark::kMillisecond);
+
+void BM_LinesTable(benchmark::State& state) {
+    const std::vector<double> traffics{1, 10, 100, 1000, 5000};
+    for (auto _ : state)
+        benchmark::DoNotOptimize(LinesTable(traffics, ClassicTargets));
+}
+BENCHMARK(BM_LinesTable)->Unit(benchmark::kMillisecond);
 
 } // namespace

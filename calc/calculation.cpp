@@ -115,10 +115,21 @@ void DoCalculation(CalculationFront& front) {
         SolveLines(front);
 }
 
+// ErlangB(traffic, n) runs the same recurrence for every whole n, stopping
+// after n - 1 steps or once 1/B passes its limit, where it answers 0. So
+// following the recurrence once, line count by line count, meets exactly the
+// values that calling it for 1, 2, 3... would give, in one pass instead of a
+// pass per line count.
 double LineSearch(double traffic, double blocking) {
+    const Extended erlangs = traffic;
+    double reciprocal = static_cast<double>((1 + erlangs) / erlangs);
     double lines = 1;
-    while (ErlangB(traffic, lines) > blocking)
+    while (static_cast<double>(1 / static_cast<Extended>(reciprocal)) > blocking) {
         lines += 1;
+        reciprocal = static_cast<double>(reciprocal * (lines / erlangs) + 1);
+        if (reciprocal > ErlangBReciprocalLimit)
+            break;
+    }
     return lines;
 }
 

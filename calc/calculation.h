@@ -36,7 +36,8 @@ inline constexpr const char* LinesWhole = "Line count must be a whole number.";
 // passed out uncaught.
 void DoCalculation(CalculationFront& front);
 
-// The smallest line count whose blocking at traffic is at or below blocking.
+// The smallest line count whose blocking at traffic is at or below blocking;
+// traffic and blocking must be positive.
 double LineSearch(double traffic, double blocking);
 
 } // namespace trunkwise

@@ -4,11 +4,6 @@
 
 namespace trunkwise {
 
-namespace {
-// 1/B(n) above this means a blocking below 0.0001: treated as none at all.
-constexpr double ReciprocalLimit = 10000.0;
-} // namespace
-
 double ErlangB(double Traffic, double pLines) {
     if (Traffic <= 0)
         return 0;
@@ -20,7 +15,7 @@ double ErlangB(double Traffic, double pLines) {
     const Extended end = static_cast<Extended>(pLines) + 1;
     for (double Index = 2; Index != end; Index += 1) {
         PBR = static_cast<double>(PBR * (Index / traffic) + 1);
-        if (PBR > ReciprocalLimit)
+        if (PBR > ErlangBReciprocalLimit)
             return 0;
     }
     return static_cast<double>(1 / static_cast<Extended>(PBR));

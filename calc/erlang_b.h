@@ -6,6 +6,9 @@
 
 namespace trunkwise {
 
+// 1/B(n) above this means a blocking below 0.0001, which ErlangB treats as 0.
+inline constexpr double ErlangBReciprocalLimit = 10000.0;
+
 // Blocking probability of pLines lines offered Traffic erlangs. Runs the
 // recurrence on 1/B(n) in extended precision, storing each step as a double.
 // Gives 0 when Traffic is not positive, when 1/B(n) passes 10000 (blocking

@@ -9,13 +9,12 @@ namespace trunkwise {
 
 namespace {
 
-// ErlangB answers 0 once 1/B passes this.
-constexpr Extended ErlangBReciprocalLimit = 10000;
-
-Extended ScanFrom(double traffic, double lines, double blocking, Extended step) {
-    while (ErlangB(traffic, lines) < blocking)
-        traffic = NextGridValue(traffic, step);
-    return traffic - step;
+// Evaluates grid values in order from index on; returns the index of the
+// first one whose blocking reaches the target.
+std::int64_t ScanFrom(TrafficGrid& grid, std::int64_t index, double lines, double blocking) {
+    while (ErlangB(grid.Value(index), lines) < blocking)
+        ++index;
+    return index;
 }
 
 // Each step of the recurrence rounds at most three times to extended and once
@@ -33,7 +32,7 @@ Extended SurelyBelowReciprocal(double lines, double blocking) {
     Extended reciprocal = 1 / static_cast<Extended>(blocking);
     // On one line the guard never looks; on more, 1/B past the limit gives 0.
     if (lines >= 2)
-        reciprocal = std::min(reciprocal, ErlangBReciprocalLimit);
+        reciprocal = std::min(reciprocal, Extended(ErlangBReciprocalLimit));
     return margin * margin * margin * reciprocal;
 }
 
@@ -51,7 +50,10 @@ bool ReciprocalPasses(double traffic, double lines, Extended bound) {
 } // namespace
 
 Extended LiteralTrafficSearch(double lines, double blocking, GridSpacing spacing) {
-    return ScanFrom(spacing.start, lines, blocking, spacing.step);
+    double traffic = spacing.start;
+    while (ErlangB(traffic, lines) < blocking)
+        traffic = NextGridValue(traffic, spacing.step);
+    return traffic - spacing.step;
 }
 
 // Why skipping evaluations cannot change the answer. The true Erlang B value
@@ -72,23 +74,49 @@ Extended LiteralTrafficSearch(double lines, double blocking, GridSpacing spacing
 // literal search would. There the true B is already within a few e of the
 // target, the narrow band where rounding could decide, so this scan takes a
 // step or two. TrafficGrid gives exactly the running sums at any index.
+//
+// A hint only moves where the doubling starts: it counts once it is shown
+// surely below, like any other index, and one that is not makes the search
+// step back from it, doubling the stride, until an index is.
 Extended TrafficSearch(double lines, double blocking, GridSpacing spacing) {
-    TrafficGrid grid(spacing);
+    return TrafficSearcher(spacing).Search(lines, blocking).traffic;
+}
+
+TrafficSearcher::TrafficSearcher(GridSpacing spacing)
+    : spacing_(spacing)
+    , grid_(spacing) {}
+
+TrafficSearcher::Answer TrafficSearcher::Search(double lines, double blocking, std::int64_t hint) {
     const Extended bound = SurelyBelowReciprocal(lines, blocking);
     const auto surelyBelow = [&](std::int64_t index) {
-        return ReciprocalPasses(grid.Value(index), lines, bound);
+        return ReciprocalPasses(grid_.Value(index), lines, bound);
     };
     std::int64_t below = -1;
-    std::int64_t notBelow = 0;
-    while (surelyBelow(notBelow)) {
-        below = notBelow;
-        notBelow = 2 * notBelow + 1;
+    std::int64_t notBelow = -1;
+    // Back off from a hint that overshoots, doubling the stride, until an
+    // index is surely below.
+    for (std::int64_t probe = hint, back = 1; probe >= 0; probe -= back, back *= 2) {
+        if (surelyBelow(probe)) {
+            below = probe;
+            break;
+        }
+        notBelow = probe;
+    }
+    if (notBelow < 0) {
+        notBelow = below + 1;
+        for (std::int64_t stride = 2; surelyBelow(notBelow); stride *= 2) {
+            below = notBelow;
+            notBelow = below + stride;
+        }
     }
     while (notBelow - below > 1) {
         const std::int64_t middle = below + (notBelow - below) / 2;
         (surelyBelow(middle) ? below : notBelow) = middle;
     }
-    return ScanFrom(grid.Value(notBelow), lines, blocking, spacing.step);
+    const std::int64_t reached = ScanFrom(grid_, notBelow, lines, blocking);
+    // One step below the first value that reaches the target, formed in
+    // extended: not the grid value before it, which was rounded to double.
+    return {grid_.Value(reached) - spacing_.step, reached - 1};
 }
 
 } // namespace trunkwise
