@@ -1,5 +1,7 @@
 #include "cli/command_line.h"
 
+#include "cli/table_command.h"
+
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
@@ -100,6 +102,7 @@ private:
     };
 
     void AddRequest(const RequestCommand& request);
+    void AddTable();
     std::string Usage() const;
     int ReportParseError(const CLI::ParseError& error, std::ostream& out, std::ostream& err);
     const Action& ChosenAction() const;
@@ -120,6 +123,7 @@ CommandLine::CommandLine()
     for (const RequestCommand& request : RequestCommands) {
         AddRequest(request);
     }
+    AddTable();
 }
 
 void CommandLine::AddRequest(const RequestCommand& request) {
@@ -140,6 +144,44 @@ void CommandLine::AddRequest(const RequestCommand& request) {
     }
     commands_.push_back({subcommand, synopsis, [front](std::ostream& out, std::ostream& err) {
                              return RunRequest(*front, out, err);
+                         }});
+}
+
+void CommandLine::AddTable() {
+    CLI::App* subcommand = app_.add_subcommand(
+        "table", "Print an Erlang B table: the traffic each line count carries at each "
+                 "blocking target, or with --lines-for the lines each traffic needs");
+    subcommand->footer(ExitStatusNote);
+    auto options = std::make_shared<TableOptions>();
+    CLI::Option* lines =
+        subcommand
+            ->add_option("--lines", options->lines,
+                         "Line counts of the rows, FIRST-LAST or one count, up to 10000")
+            ->type_name("RANGE")
+            ->capture_default_str();
+    CLI::Option* step = subcommand
+                            ->add_option("--step", options->step,
+                                         "Traffic grid step in erlangs; the window's is 0.05")
+                            ->type_name("ERLANGS")
+                            ->capture_default_str();
+    subcommand
+        ->add_option("--lines-for", options->linesFor,
+                     "Traffic values of the rows of the reverse table, in erlangs")
+        ->type_name("ERLANGS...")
+        ->excludes(lines)
+        ->excludes(step);
+    subcommand
+        ->add_option("--blocking", options->blocking,
+                     "Blocking targets of the columns, each between 0 and 1")
+        ->type_name("TARGET...")
+        ->capture_default_str();
+    subcommand->add_flag("--csv", options->csv,
+                         "Comma-separated values with a header row, always with a point");
+    commands_.push_back({subcommand,
+                         " [--lines RANGE | --lines-for ERLANGS...] [--blocking TARGET...] "
+                         "[--step ERLANGS] [--csv]",
+                         [options](std::ostream& out, std::ostream& err) {
+                             return RunTable(*options, out, err);
                          }});
 }
 

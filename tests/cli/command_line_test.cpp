@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <clocale>
 #include <string>
 #include <vector>
@@ -167,6 +168,103 @@ INSTANTIATE_TEST_SUITE_P(
                                "Floating point overflow\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+INSTANTIATE_TEST_SUITE_P(
+    Tables, ExactRunTest,
+    ::testing::Values(ExactRun{"TrafficTable",
+                               {"table", "--lines", "14-15", "--blocking", "0.01", "0.05"},
+                               0,
+                               "lines   0.01    0.05\n"
+                               "   14  7.350   9.700\n"
+                               "   15  8.100  10.600\n",
+                               ""},
+                      // Published tables: 15 lines carry 8.1080 erlangs at 1 %, 17 lines 9.6516
+                      // at 1 % and 12.4613 at 5 %, rounded down to the 0.001 grid.
+                      ExactRun{"FineStep",
+                               {"table", "--lines", "15-17", "--blocking", "0.01", "0.05", "--step",
+                                "0.001"},
+                               0,
+                               "lines   0.01    0.05\n"
+                               "   15  8.108  10.632\n"
+                               "   16  8.875  11.543\n"
+                               "   17  9.651  12.461\n",
+                               ""},
+                      ExactRun{"LinesFor",
+                               {"table", "--lines-for", "10", "13.5", "--blocking", "0.01", "0.02"},
+                               0,
+                               "erlangs  0.01  0.02\n"
+                               "     10    18    17\n"
+                               "   13.5    22    21\n",
+                               ""},
+                      ExactRun{"CsvShape",
+                               {"table", "--lines", "1-2", "--blocking", "0.05", "0.1", "--csv"},
+                               0,
+                               "lines,0.05,0.1\n1,0.050,0.100\n2,0.350,0.550\n",
+                               ""},
+                      ExactRun{"CommaLocaleAligned",
+                               {"table", "--lines", "14", "--blocking", "0,05"},
+                               0,
+                               "lines   0,05\n"
+                               "   14  9,700\n",
+                               "",
+                               CommaLocale},
+                      ExactRun{"CommaLocaleCsvKeepsPoint",
+                               {"table", "--lines-for", "13,5", "--blocking", "0,01", "--csv"},
+                               0,
+                               "erlangs,0.01\n13.5,22\n",
+                               "",
+                               CommaLocale}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TableShape, DefaultTableHasEveryLineCountAndClassicTargets) {
+    const ChildResult result = RunCli({"table", "--csv"});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    std::vector<std::string> rows;
+    for (std::size_t start = 0, end; (end = result.out.find('\n', start)) != std::string::npos;
+         start = end + 1)
+        rows.push_back(result.out.substr(start, end - start));
+    ASSERT_EQ(rows.size(), 181U);
+    EXPECT_EQ(rows.front(), "lines,0.001,0.002,0.005,0.01,0.02,0.05,0.1");
+    EXPECT_EQ(rows.back(), "180,147.250,150.550,155.650,160.400,166.350,177.750,192.200");
+    for (const std::string& row : rows)
+        EXPECT_EQ(std::count(row.begin(), row.end(), ','), 7) << row;
+}
+
+struct TableRefusal {
+    const char* name;
+    std::vector<std::string> arguments;
+};
+
+void PrintTo(const TableRefusal& refusal, std::ostream* os) {
+    *os << refusal.name;
+}
+
+class TableRefusalTest : public ::testing::TestWithParam<TableRefusal> {};
+
+TEST_P(TableRefusalTest, SaysWhyAndExitsWithTwoBeforeAnyOutput) {
+    const ChildResult result = RunCli(GetParam().arguments);
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_EQ(result.out, "");
+    EXPECT_TRUE(result.err.starts_with("trunkwise-cli")) << result.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BadTables, TableRefusalTest,
+    ::testing::Values(
+        TableRefusal{"TargetOne", {"table", "--blocking", "1"}},
+        TableRefusal{"TargetZero", {"table", "--blocking", "0.01", "0"}},
+        TableRefusal{"TargetNotANumber", {"table", "--blocking", "abc"}},
+        TableRefusal{"TargetOverflow", {"table", "--blocking", "1e400"}},
+        TableRefusal{"StepZero", {"table", "--step", "0"}},
+        TableRefusal{"StepNegative", {"table", "--step", "-0.05"}},
+        TableRefusal{"StepTooFine", {"table", "--step", "1e-300"}},
+        TableRefusal{"EmptyRange", {"table", "--lines", "5-3"}},
+        TableRefusal{"FractionalLines", {"table", "--lines", "1-2.5"}},
+        TableRefusal{"TooManyLines", {"table", "--lines", "1-10001"}},
+        TableRefusal{"TrafficNotPositive", {"table", "--lines-for", "0"}},
+        TableRefusal{"LinesForWithStep", {"table", "--lines-for", "5", "--step", "1"}},
+        TableRefusal{"LinesForWithLines", {"table", "--lines-for", "5", "--lines", "3"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 struct UsageFault {
     const char* name;
     std::vector<std::string> arguments;
@@ -206,7 +304,7 @@ TEST(CommandLineInformation, HelpListsEverySubcommandOnStdout) {
     const ChildResult result = RunCli({"--help"});
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_EQ(result.err, "");
-    for (const char* subcommand : {"lines", "blocking", "traffic"}) {
+    for (const char* subcommand : {"lines", "blocking", "traffic", "table"}) {
         EXPECT_NE(result.out.find(subcommand), std::string::npos) << subcommand;
     }
 }
