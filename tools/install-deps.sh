@@ -8,6 +8,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev
     qt6-base-dev qt6-base-dev-tools libgl-dev
     xvfb xauth xdotool locales dpkg-dev file
+    openbox x11-utils
 )
 
 missing=()

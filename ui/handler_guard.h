@@ -7,9 +7,9 @@
 // guarded(); whatever it throws is handed to the exception reporter, which the
 // application shell points at its error report.
 
-#include <concepts>
 #include <exception>
 #include <functional>
+#include <type_traits>
 #include <utility>
 
 namespace trunkwise {
@@ -29,7 +29,7 @@ void GuardedCall(const std::function<void()>& handler) noexcept;
 // arguments the handler takes and runs it through GuardedCall.
 template <typename Handler> auto guarded(Handler handler) {
     return [handler = std::move(handler)]<typename... Args>(
-        Args && ... args) requires std::invocable<const Handler&, Args...> {
+        Args && ... args) requires std::is_invocable_v<const Handler&, Args...> {
         GuardedCall([&] { std::invoke(handler, std::forward<Args>(args)...); });
     };
 }
