@@ -16,7 +16,6 @@
 #include <QString>
 #include <QStyle>
 
-#include <algorithm>
 #include <vector>
 
 namespace trunkwise {
