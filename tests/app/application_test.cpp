@@ -3,6 +3,8 @@
 #include "ui/unit1.h"
 #include "ui/unit2.h"
 
+#include "modal_box.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
@@ -14,32 +16,8 @@
 #include <chrono>
 
 namespace trunkwise {
-namespace {
-
 using namespace std::chrono_literals;
-
-// Runs action on the first modal box that comes up; fails the test if none
-// is closed within ten seconds.
-void OnNextBox(std::function<void(QDialog&)> action) {
-    auto* poll = new QTimer;
-    QObject::connect(poll, &QTimer::timeout, [poll, action] {
-        auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (box == nullptr)
-            return;
-        poll->stop();
-        poll->deleteLater();
-        action(*box);
-    });
-    poll->start(5ms);
-    QTimer::singleShot(10s, [] {
-        if (auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-            QTest::qFail("a box was still up after ten seconds", __FILE__, __LINE__);
-            box->done(QDialog::Rejected);
-        }
-    });
-}
-
-} // namespace
+using testing::ModalBoxDriver;
 
 class TestApplication : public QObject {
     Q_OBJECT
@@ -86,13 +64,14 @@ void TestApplication::overflowReportThenOk() {
 
     QString caption;
     QString text;
-    OnNextBox([&](QDialog& box) {
+    const ModalBoxDriver report([&](QDialog& box) {
         caption = box.windowTitle();
         text = box.findChild<QLabel*>(QStringLiteral("Message"))->text();
         QTest::mouseClick(box.findChild<QPushButton*>(QStringLiteral("OK")), Qt::LeftButton);
     });
     QTest::mouseClick(Form1->btnCalc, Qt::LeftButton);
 
+    QVERIFY(report.Acted());
     QCOMPARE(caption, QStringLiteral("Trunkwise"));
     QCOMPARE(text, QStringLiteral("Floating point overflow.\n\nPress Ok to ignore.\n"
                                   "Press Cancel to stop the program."));
