@@ -12,8 +12,13 @@ namespace trunkwise {
 class Exception : public std::runtime_error {
 public:
     explicit Exception(const std::string& message)
-        : std::runtime_error(message) {}
-    std::string Message() const { return what(); }
+        : std::runtime_error(message)
+        , message_(message) {}
+    // Kept whole: what() ends at the first NUL, and a field's text may hold one.
+    const std::string& Message() const { return message_; }
+
+private:
+    std::string message_;
 };
 
 // A text that is not a number.
