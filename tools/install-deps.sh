@@ -9,6 +9,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools libgl-dev
     xvfb xauth xdotool locales dpkg-dev file
     openbox x11-utils
+    clang libclang-rt-14-dev
 )
 
 missing=()

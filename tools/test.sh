@@ -1,12 +1,42 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs the whole suite through CTest.
-# GUI tests run on Xvfb; each test chooses its own Qt platform.
+# Installs what is missing, builds everything and runs the whole suite through
+# CTest; then builds it again with AddressSanitizer and UndefinedBehaviorSanitizer
+# in build-asan/ and runs it once more there; then fuzzes the calculation core
+# for about a minute (tools/fuzz.sh). GUI tests run on Xvfb; each test chooses
+# its own Qt platform.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 tools/install-deps.sh
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
-cmake --build build -j"$(nproc)"
 export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
-cd build
-xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j"$(nproc)"
+
+# suite DIR CTEST_ARGS -- CMAKE_ARGS: configures and builds in DIR, then runs
+# CTest there.
+suite() {
+    local dir=$1 ctest_args=()
+    shift
+    while (($#)) && [[ $1 != -- ]]; do
+        ctest_args+=("$1")
+        shift
+    done
+    shift
+    cmake -S . -B "$dir" "$@"
+    cmake --build "$dir" -j"$(nproc)"
+    (cd "$dir" &&
+        xvfb-run -a -s "-screen 0 1280x1024x24" \
+            ctest --output-on-failure -j"$(nproc)" "${ctest_args[@]}")
+}
+
+suite build -- -DCMAKE_BUILD_TYPE=Release
+
+# Benchmarks measure speed, which the sanitizers distort, and the package
+# test checks packaging, not memory, so both stay out of this run. The leak
+# suppressions cover a system library only; the file says which and why.
+(
+    export LSAN_OPTIONS="suppressions=$PWD/tools/lsan.supp:print_suppressions=0"
+    export UBSAN_OPTIONS=print_stacktrace=1
+    suite build-asan -LE packaging -- -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTRUNKWISE_SANITIZE=ON \
+        -DTRUNKWISE_BUILD_BENCHMARKS=OFF
+)
+
+tools/fuzz.sh

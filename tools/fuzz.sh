@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets of fuzz/ with clang, AddressSanitizer and
+# UndefinedBehaviorSanitizer in build-fuzz/, and runs each for a bounded time
+# from the committed seeds. Fails on any finding: a broken property, a crash,
+# a sanitizer report, a leak or an input that runs longer than the timeout.
+# The inputs behind a finding are left in build-fuzz/findings/.
+#
+#   tools/fuzz.sh            about a minute in all, as CI runs it
+#   tools/fuzz.sh 600        600 seconds for each run instead of 30 and 15
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+seconds="${1:-}"
+build=build-fuzz
+# Seconds a single input may take. The slowest requests, traffic searches on
+# 180 lines, take milliseconds even instrumented; this only catches a hang.
+timeout=5
+
+cmake -S . -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DTRUNKWISE_FUZZ=ON -DTRUNKWISE_BUILD_TESTS=OFF -DTRUNKWISE_BUILD_BENCHMARKS=OFF >/dev/null
+cmake --build "$build" -j"$(nproc)" --target str_to_float_fuzzer request_fuzzer
+
+mkdir -p "$build/findings"
+
+# run TARGET SEEDS DEFAULT_SECONDS [ENV...]: fuzzes TARGET from a working copy
+# of the seeds, so what it learns stays out of the source tree.
+run() {
+    local target=$1 seeds=$2 time=${seconds:-$3}
+    shift 3
+    local corpus="$build/corpus/$seeds"
+    mkdir -p "$corpus"
+    cp -n "fuzz/corpus/$seeds"/* "$corpus"/
+    local log="$build/$target${1:+-${1#*=}}.log"
+    echo "== $target ${*:-} for ${time} s"
+    if env "$@" "$build/fuzz/$target" "$corpus" -max_total_time="$time" -timeout="$timeout" \
+        -artifact_prefix="$build/findings/$target-" -print_final_stats=1 >"$log" 2>&1; then
+        grep -E '^(stat::number_of_executed_units|Done )' "$log"
+    else
+        tail -n 60 "$log"
+        return 1
+    fi
+}
+
+status=0
+run str_to_float_fuzzer str_to_float 30 || status=1
+run request_fuzzer request 15 LC_ALL=C || status=1
+run request_fuzzer request 15 LC_ALL=de_DE.UTF-8 || status=1
+
+if ((status)); then
+    echo "fuzzing found a problem; the inputs are in $build/findings/" >&2
+fi
+exit "$status"
