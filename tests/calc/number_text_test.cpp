@@ -101,6 +101,17 @@ TEST(RejectsText, MessageQuotesTheTextAsPassed) {
     }
 }
 
+// A field's text may hold a NUL; the message must still quote all of it.
+TEST(RejectsText, MessageKeepsTextAfterANul) {
+    const std::string text("5\0x", 3);
+    try {
+        StrToFloat(text, Point);
+        FAIL() << "no conversion failure";
+    } catch (const EConvertError& error) {
+        EXPECT_EQ(error.Message(), "\"" + text + "\" is an invalid float");
+    }
+}
+
 TEST(LengthLimit, CountsOnlyTheTrimmedText) {
     const std::string longest = "1" + std::string(254, '0');
     EXPECT_NO_THROW(StrToFloat(longest, Point));
