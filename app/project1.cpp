@@ -3,19 +3,39 @@
 #include "ui/unit1.h"
 #include "ui/unit2.h"
 
+#include <xcb/xcb.h>
+
 #include <cstdlib>
 #include <iostream>
+#include <optional>
+#include <string>
 
 namespace {
 
 using namespace trunkwise;
 
-// Qt would print a stack of warnings and abort; one line says it better.
-bool HasDisplay() {
-    for (const char* variable : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
-        if (const char* value = std::getenv(variable); value != nullptr && *value != '\0')
-            return true;
-    return false;
+std::string Variable(const char* name) {
+    const char* value = std::getenv(name);
+    return value == nullptr ? std::string() : std::string(value);
+}
+
+// Where Qt will talk to X, try the server first: Qt would print a stack of
+// warnings and abort, and one line says it better. Other platforms, and
+// Wayland, are left to Qt.
+std::optional<std::string> MissingDisplay() {
+    const std::string platform = Variable("QT_QPA_PLATFORM");
+    if ((!platform.empty() && platform != "xcb") ||
+        (platform.empty() && !Variable("WAYLAND_DISPLAY").empty()))
+        return std::nullopt;
+    const std::string display = Variable("DISPLAY");
+    if (display.empty())
+        return "no display to show the window on (DISPLAY is not set)";
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    const bool reached = xcb_connection_has_error(connection) == 0;
+    xcb_disconnect(connection);
+    if (reached)
+        return std::nullopt;
+    return "cannot open the display \"" + display + "\"";
 }
 
 int project1() {
@@ -30,9 +50,9 @@ int project1() {
 } // namespace
 
 int main(int argc, char* argv[]) {
-    if (!HasDisplay()) {
-        std::cerr << "trunkwise: no display to show the window on (DISPLAY is not set); "
-                     "without a screen, run it as: xvfb-run trunkwise\n";
+    if (const auto missing = MissingDisplay()) {
+        std::cerr << "trunkwise: " << *missing
+                  << "; without a screen, run it as: xvfb-run trunkwise\n";
         return 1;
     }
     // The separators are read once, before any window exists.

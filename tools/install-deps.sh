@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
     cmake g++ make
     libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev
-    qt6-base-dev qt6-base-dev-tools libgl-dev
+    qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev
     xvfb xauth xdotool locales dpkg-dev file
     openbox x11-utils
     clang libclang-rt-14-dev

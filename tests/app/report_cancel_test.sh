@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Drives the real program on an X server as a person would: a value beyond
-# the number range, Enter, then Escape in the error report. The program must
-# end by itself with exit code 0.
+# the number range, Enter, then the given keys in the error report (Escape,
+# or Right and Return for the Cancel button). The program must end by itself
+# with exit code 0.
 set -euo pipefail
 
 program=$1
+read -r -a keys <<<"$2"
 fail() { echo "FAIL: $*" >&2; kill "$pid" 2>/dev/null || true; exit 1; }
 
 QT_QPA_PLATFORM=xcb "$program" &
@@ -21,14 +23,14 @@ report=$(timeout 20 xdotool search --sync --onlyvisible --name '^Trunkwise$' | h
     fail "the error report did not appear"
 xdotool windowfocus --sync "$report"
 sleep 0.5
-xdotool key Escape
+xdotool key "${keys[@]}"
 
 for _ in $(seq 100); do
     kill -0 "$pid" 2>/dev/null || break
     sleep 0.1
 done
-kill -0 "$pid" 2>/dev/null && fail "the program is still running after Escape"
+kill -0 "$pid" 2>/dev/null && fail "the program is still running after ${keys[*]}"
 status=0
 wait "$pid" || status=$?
 [ "$status" -eq 0 ] || fail "exit code $status, expected 0"
-echo "PASS: Escape in the error report ended the program with exit code 0"
+echo "PASS: ${keys[*]} in the error report ended the program with exit code 0"
