@@ -74,6 +74,7 @@ private slots:
     void pressOnCheckedButtonDoesNothing();
     void pressThenDragOffStillChecks();
     void keyboardCheckNotifiesInTheSameOrder();
+    void arrowKeysCheckNothing();
     void answerStaysInKnownFieldAfterSwitch();
     void request_data();
     void request();
@@ -252,6 +253,14 @@ void TestUnit1::keyboardCheckNotifiesInTheSameOrder() {
     QTest::keyClick(form_->windowHandle(), Qt::Key_Space);
     QVERIFY(form_->radioBlocking->isChecked());
     QVERIFY(changes_.isEmpty());
+}
+
+void TestUnit1::arrowKeysCheckNothing() {
+    form_->radioErlang->setFocus();
+    for (const Qt::Key key : {Qt::Key_Right, Qt::Key_Down, Qt::Key_Left, Qt::Key_Up})
+        QTest::keyClick(form_->windowHandle(), key);
+    QVERIFY(changes_.isEmpty());
+    QVERIFY(form_->radioLines->isChecked());
 }
 
 void TestUnit1::answerStaysInKnownFieldAfterSwitch() {
