@@ -18,10 +18,13 @@ QDialog* ShownModalBox() {
     return box;
 }
 
+constexpr const char* HandledProperty = "trunkwiseHandledByDriver";
+
 } // namespace
 
-ModalBoxDriver::ModalBoxDriver(Action action)
-    : action_(std::move(action)) {
+ModalBoxDriver::ModalBoxDriver(Action action, Boxes boxes)
+    : action_(std::move(action))
+    , boxes_(boxes) {
     using namespace std::chrono_literals;
     connect(&poll_, &QTimer::timeout, this, &ModalBoxDriver::Poll);
     poll_.start(5ms);
@@ -32,9 +35,12 @@ ModalBoxDriver::ModalBoxDriver(Action action)
 
 void ModalBoxDriver::Poll() {
     QDialog* box = ShownModalBox();
-    if (box == nullptr)
+    // A box the action has just closed may still count as shown for a moment.
+    if (box == nullptr || box->property(HandledProperty).toBool())
         return;
-    poll_.stop();
+    box->setProperty(HandledProperty, true);
+    if (boxes_ == Boxes::First)
+        poll_.stop();
     acted_ = true;
     action_(*box);
 }

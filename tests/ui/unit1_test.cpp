@@ -13,46 +13,24 @@
 #include <QTimer>
 #include <QWindow>
 
-#include <chrono>
 #include <memory>
 
 namespace trunkwise {
 namespace {
 
 // Closes every box that comes up with OK and keeps its message, so a test can
-// tell one request from two. A box that is still up after ten seconds fails
-// the test instead of hanging it.
-class BoxRecorder : public QObject {
+// tell one request from two.
+class BoxRecorder {
 public:
-    BoxRecorder() {
-        using namespace std::chrono_literals;
-        connect(&poll_, &QTimer::timeout, this, &BoxRecorder::Poll);
-        poll_.start(5ms);
-        watchdog_.setSingleShot(true);
-        connect(&watchdog_, &QTimer::timeout, this, &BoxRecorder::Expire);
-        watchdog_.start(10s);
-    }
-
     QStringList messages;
 
 private:
-    void Poll() {
-        auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (box == nullptr || box->property("recorded").toBool())
-            return;
-        box->setProperty("recorded", true);
-        messages << box->findChild<QLabel*>(QStringLiteral("Message"))->text();
-        QTest::mouseClick(box->findChild<QPushButton*>(QStringLiteral("OK")), Qt::LeftButton);
-    }
-    void Expire() {
-        if (auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-            QTest::qFail("a message box was still up after ten seconds", __FILE__, __LINE__);
-            box->done(QDialog::Rejected);
-        }
-    }
-
-    QTimer poll_;
-    QTimer watchdog_;
+    testing::ModalBoxDriver driver_{[this](QDialog& box) {
+                                        messages << box.findChild<QLabel*>("Message")->text();
+                                        QTest::mouseClick(box.findChild<QPushButton*>("OK"),
+                                                          Qt::LeftButton);
+                                    },
+                                    testing::ModalBoxDriver::Boxes::Every};
 };
 
 QStringList FieldTexts(const TForm1& form) {
