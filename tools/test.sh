@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs the whole suite through
-# CTest; then builds it again with AddressSanitizer and UndefinedBehaviorSanitizer
-# in build-asan/ and runs it once more there; then fuzzes the calculation core
-# for about a minute (tools/fuzz.sh). GUI tests run on Xvfb; each test chooses
-# its own Qt platform.
+# CTest; then fuzzes the calculation core for about a minute (tools/fuzz.sh);
+# then builds the suite again with AddressSanitizer and UndefinedBehaviorSanitizer
+# in build-asan/ and runs it once more there, so the run ends with CTest's
+# summary. GUI tests run on Xvfb; each test chooses its own Qt platform.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -29,6 +29,8 @@ suite() {
 
 suite build -- -DCMAKE_BUILD_TYPE=Release
 
+tools/fuzz.sh
+
 # Benchmarks measure speed, which the sanitizers distort, and the package
 # test checks packaging, not memory, so both stay out of this run. The leak
 # suppressions cover a system library only; the file says which and why.
@@ -38,5 +40,3 @@ suite build -- -DCMAKE_BUILD_TYPE=Release
     suite build-asan -LE packaging -- -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTRUNKWISE_SANITIZE=ON \
         -DTRUNKWISE_BUILD_BENCHMARKS=OFF
 )
-
-tools/fuzz.sh
