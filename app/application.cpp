@@ -76,9 +76,9 @@ void TApplication::Terminate() {
 
 int TApplication::MessageBox(const QString& Text, const QString& Caption, int Flags) {
     const TMsgDlgType type = (Flags & MB_ICONERROR) != 0 ? mtError : mtInformation;
-    if ((Flags & MB_OKCANCEL) != 0)
-        return MessageDlg(Caption, Text, type, {mbOK, mbCancel}, 0);
-    return MessageDlg(Caption, Text, type, {mbOK}, 0);
+    const TMsgDlgButtons buttons =
+        (Flags & MB_OKCANCEL) != 0 ? TMsgDlgButtons{mbOK, mbCancel} : TMsgDlgButtons{mbOK};
+    return MessageDlg(Caption, Text, type, buttons, 0);
 }
 
 QString ExceptionReportText(const QString& message) {

@@ -165,8 +165,4 @@ int MessageDlg(const QString& Caption, const QString& Msg, TMsgDlgType DlgType,
     return result;
 }
 
-int MessageBoxError(const QString& Text, const QString& Caption) {
-    return MessageDlg(Caption, Text, mtError, {mbOK, mbCancel}, 0);
-}
-
 } // namespace trunkwise

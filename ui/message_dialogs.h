@@ -48,9 +48,4 @@ int MessageDlg(const QString& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons, 
 int MessageDlg(const QString& Caption, const QString& Msg, TMsgDlgType DlgType,
                TMsgDlgButtons Buttons, int HelpCtx);
 
-// The error report box: Text under Caption, with the error picture and the
-// buttons OK and Cancel. Returns 1 when OK was pressed and 2 when the box was
-// closed any other way.
-int MessageBoxError(const QString& Text, const QString& Caption);
-
 } // namespace trunkwise

@@ -24,8 +24,9 @@ namespace {
 enum class Box { Information, ErrorReport };
 
 int Run(Box box, const QString& text) {
-    return box == Box::Information ? MessageDlg(text, mtInformation, {mbOK}, 0)
-                                   : MessageBoxError(text, QStringLiteral("Trunkwise"));
+    return box == Box::Information
+               ? MessageDlg(text, mtInformation, {mbOK}, 0)
+               : MessageDlg(QStringLiteral("Trunkwise"), text, mtError, {mbOK, mbCancel}, 0);
 }
 
 // The ways a user can close a box, each as the keys, clicks or window-manager

@@ -67,7 +67,8 @@ void WmPlacementTest::message_box() {
         client = box.size();
         box.done(mrOK);
     });
-    MessageBoxError(QStringLiteral("Floating point overflow."), QStringLiteral("Trunkwise"));
+    MessageDlg(QStringLiteral("Trunkwise"), QStringLiteral("Floating point overflow."), mtError,
+               {mbOK, mbCancel}, 0);
     QVERIFY(driver.Acted());
 
     QVERIFY2(framed, "no window manager framed the box");
