@@ -122,11 +122,11 @@ void DoCalculation(CalculationFront& front) {
 // pass per line count.
 double LineSearch(double traffic, double blocking) {
     const Extended erlangs = traffic;
-    double reciprocal = static_cast<double>((1 + erlangs) / erlangs);
+    double reciprocal = FirstReciprocal(erlangs);
     double lines = 1;
-    while (static_cast<double>(1 / static_cast<Extended>(reciprocal)) > blocking) {
+    while (BlockingOf(reciprocal) > blocking) {
         lines += 1;
-        reciprocal = static_cast<double>(reciprocal * (lines / erlangs) + 1);
+        reciprocal = NextReciprocal(reciprocal, lines, erlangs);
         if (reciprocal > ErlangBReciprocalLimit)
             break;
     }

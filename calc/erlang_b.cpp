@@ -1,7 +1,5 @@
 #include "calc/erlang_b.h"
 
-#include "calc/extended.h"
-
 namespace trunkwise {
 
 double ErlangB(double Traffic, double pLines) {
@@ -9,16 +7,16 @@ double ErlangB(double Traffic, double pLines) {
         return 0;
 
     const Extended traffic = Traffic;
-    double PBR = static_cast<double>((1 + traffic) / traffic);
+    double PBR = FirstReciprocal(traffic);
     // Exact equality on purpose: a line count that is not a whole number never
     // matches, and the loop then ends through the limit instead.
     const Extended end = static_cast<Extended>(pLines) + 1;
     for (double Index = 2; Index != end; Index += 1) {
-        PBR = static_cast<double>(PBR * (Index / traffic) + 1);
+        PBR = NextReciprocal(PBR, Index, traffic);
         if (PBR > ErlangBReciprocalLimit)
             return 0;
     }
-    return static_cast<double>(1 / static_cast<Extended>(PBR));
+    return BlockingOf(PBR);
 }
 
 } // namespace trunkwise

@@ -4,7 +4,22 @@
 // request calls it once for a blocking answer and many times in its searches
 // for a line count or a traffic value.
 
+#include "calc/extended.h"
+
 namespace trunkwise {
+
+// The recurrence on 1/B(n), each value formed in extended and stored as a
+// double. ErlangB and the line search share these steps, so that following
+// the recurrence once meets exactly the values ErlangB gives.
+inline double FirstReciprocal(Extended traffic) {
+    return static_cast<double>((1 + traffic) / traffic);
+}
+inline double NextReciprocal(double reciprocal, double lines, Extended traffic) {
+    return static_cast<double>(reciprocal * (lines / traffic) + 1);
+}
+inline double BlockingOf(double reciprocal) {
+    return static_cast<double>(1 / static_cast<Extended>(reciprocal));
+}
 
 // 1/B(n) above this means a blocking below 0.0001, which ErlangB treats as 0.
 inline constexpr double ErlangBReciprocalLimit = 10000.0;
