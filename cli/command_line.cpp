@@ -1,5 +1,6 @@
 #include "cli/command_line.h"
 
+#include "build_config.h"
 #include "cli/table_command.h"
 
 #include <CLI/CLI.hpp>

@@ -1,5 +1,6 @@
 #include "ui/unit2.h"
 
+#include "build_config.h"
 #include "ui/desktop_center.h"
 #include "ui/handler_guard.h"
 #include "ui_unit2.h"

@@ -1,5 +1,6 @@
 #include "child_process.h"
 
+#include "build_config.h"
 #include "calc/calculation.h"
 
 #include <gtest/gtest.h>
