@@ -1,5 +1,7 @@
 #include "app/application.h"
 
+#include "calc/form_rules.h"
+
 #include "ui/handler_guard.h"
 #include "ui/message_dialogs.h"
 
@@ -82,10 +84,7 @@ int TApplication::MessageBox(const QString& Text, const QString& Caption, int Fl
 }
 
 QString ExceptionReportText(const QString& message) {
-    QString text = message;
-    if (!text.isEmpty() && !text.endsWith(QLatin1Char('.')))
-        text += QLatin1Char('.');
-    return text + QStringLiteral("\r\rPress Ok to ignore.\rPress Cancel to stop the program.");
+    return QString::fromStdString(ExceptionReportText(message.toStdString()));
 }
 
 } // namespace trunkwise

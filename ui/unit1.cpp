@@ -41,19 +41,6 @@ void SetFieldColor(QLineEdit& field, TColor color) {
     field.setProperty(ColorProperty, color);
 }
 
-// Known fields take typing; the unknown one is greyed, emptied and waits for
-// the answer. Decided by the field's own state, not by the radio buttons.
-void ToggleField(QLineEdit& field) {
-    if (field.isEnabled()) {
-        field.setEnabled(false);
-        SetFieldColor(field, clBtnFace);
-        field.setText(QString());
-    } else {
-        field.setEnabled(true);
-        SetFieldColor(field, clWindow);
-    }
-}
-
 } // namespace
 
 TColor FieldColor(const QLineEdit& field) {
@@ -73,9 +60,9 @@ TForm1::TForm1()
         UseTitleFont(*label);
     // The first title follows its text's width; the others centre it in theirs.
     Label1->adjustSize();
-    for (QLineEdit* field : {txtErlang, txtBlocking, txtLines})
-        SetFieldColor(*field, field->isEnabled() ? clWindow : clBtnFace);
-    txtErlang->setFocus();
+    ShowFirstSight(*this);
+    RadioButton(FirstUnknown)->setChecked(true);
+    Field(FirstFocus)->setFocus();
     ConnectHandlers();
 }
 
@@ -125,18 +112,15 @@ void TForm1::btnHelpClick(QObject* /*Sender*/) {
 }
 
 void TForm1::radioErlangChange(QObject* /*Sender*/) {
-    ToggleField(*txtErlang);
+    ToggleField(*this, Quantity::Erlang);
 }
 
 void TForm1::radioBlockingChange(QObject* /*Sender*/) {
-    const bool becomesKnown = !txtBlocking->isEnabled();
-    ToggleField(*txtBlocking);
-    if (becomesKnown)
-        txtBlocking->setText(QStringLiteral("0.001"));
+    ToggleField(*this, Quantity::Blocking);
 }
 
 void TForm1::radioLinesChange(QObject* /*Sender*/) {
-    ToggleField(*txtLines);
+    ToggleField(*this, Quantity::Lines);
 }
 
 void TForm1::DoCalculation() {
@@ -195,12 +179,34 @@ QLineEdit* TForm1::Field(Quantity field) const {
     return txtLines;
 }
 
+TRadioButton* TForm1::RadioButton(Quantity field) const {
+    switch (field) {
+    case Quantity::Erlang:
+        return radioErlang;
+    case Quantity::Blocking:
+        return radioBlocking;
+    case Quantity::Lines:
+        break;
+    }
+    return radioLines;
+}
+
 std::string TForm1::FieldText(Quantity field) const {
     return Field(field)->text().toStdString();
 }
 
 void TForm1::SetFieldText(Quantity field, const std::string& text) {
     Field(field)->setText(QString::fromStdString(text));
+}
+
+bool TForm1::IsFieldEnabled(Quantity field) const {
+    return Field(field)->isEnabled();
+}
+
+void TForm1::SetFieldEnabled(Quantity field, bool enabled) {
+    QLineEdit& edit = *Field(field);
+    edit.setEnabled(enabled);
+    SetFieldColor(edit, enabled ? clWindow : clBtnFace);
 }
 
 void TForm1::ShowMessage(const std::string& text) {

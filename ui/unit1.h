@@ -8,7 +8,7 @@
 // radio buttons and the information message box. Help shows Form2. The
 // application shell creates the single instance and stores it in Form1.
 
-#include "calc/calculation.h"
+#include "calc/form_rules.h"
 
 #include <QWidget>
 
@@ -34,7 +34,7 @@ enum TColor { clWindow, clBtnFace };
 // The colour a field shows as its background, as the window has set it.
 TColor FieldColor(const QLineEdit& field);
 
-class TForm1 : public QWidget, private CalculationFront {
+class TForm1 : public QWidget, private FormFront {
     Q_OBJECT
 
 public:
@@ -77,8 +77,11 @@ private:
     std::string FieldText(Quantity field) const override;
     void SetFieldText(Quantity field, const std::string& text) override;
     void ShowMessage(const std::string& text) override;
+    bool IsFieldEnabled(Quantity field) const override;
+    void SetFieldEnabled(Quantity field, bool enabled) override;
 
     QLineEdit* Field(Quantity field) const;
+    TRadioButton* RadioButton(Quantity field) const;
     void BindControls();
     void ConnectHandlers();
     void WatchKeysBeforeControls();
