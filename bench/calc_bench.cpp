@@ -1,6 +1,7 @@
 #include "calc/calculation.h"
 #include "calc/erlang_b.h"
 #include "calc/erlang_table.h"
+#include "calc/text_front.h"
 #include "calc/traffic_search.h"
 
 #include <benchmark/benchmark.h>
@@ -44,31 +45,12 @@ BENCHMARK_CAPTURE(BM_TrafficSearch, literal_100lines_0_9, LiteralTrafficSearch, 
 BENCHMARK_CAPTURE(BM_TrafficSearch, fast_100lines_0_9, TrafficSearch, 100, 0.9)
     ->Unit(benchmark::kMicrosecond);
 
-// A front end that answers from fixed texts, so a whole request is measured.
-class FixedFront final : public CalculationFront {
-public:
-    FixedFront(Quantity unknown, std::string erlang, std::string blocking, std::string lines)
-        : unknown_(unknown)
-        , texts_{std::move(erlang), std::move(blocking), std::move(lines)} {}
-    bool IsErlangChecked() const override { return unknown_ == Quantity::Erlang; }
-    bool IsBlockingChecked() const override { return unknown_ == Quantity::Blocking; }
-    std::string FieldText(Quantity field) const override { return texts_[int(field)]; }
-    void SetFieldText(Quantity field, const std::string& text) override {
-        texts_[int(field)] = text;
-    }
-    void ShowMessage(const std::string&) override {}
-
-private:
-    Quantity unknown_;
-    std::string texts_[3];
-};
-
 void BM_Request(benchmark::State& state, Quantity unknown, const char* erlang, const char* blocking,
                 const char* lines) {
     for (auto _ : state) {
-        FixedFront front(unknown, erlang, blocking, lines);
+        TextFront front(unknown, {erlang, blocking, lines});
         DoCalculation(front);
-        benchmark::DoNotOptimize(front.FieldText(unknown));
+        benchmark::DoNotOptimize(front.Answer());
     }
 }
 BENCHMARK_CAPTURE(BM_Request, blocking_9erl_14lines, Quantity::Blocking, "9", "", "14");

@@ -2,6 +2,7 @@
 
 #include "calc/erlang_b.h"
 #include "calc/exceptions.h"
+#include "calc/line_search.h"
 #include "calc/number_text.h"
 #include "calc/traffic_search.h"
 
@@ -107,30 +108,17 @@ void SolveLines(CalculationFront& front) {
 } // namespace
 
 void DoCalculation(CalculationFront& front) {
-    if (front.IsErlangChecked())
+    switch (front.Unknown()) {
+    case Quantity::Erlang:
         SolveTraffic(front);
-    else if (front.IsBlockingChecked())
+        return;
+    case Quantity::Blocking:
         SolveBlocking(front);
-    else
+        return;
+    case Quantity::Lines:
         SolveLines(front);
-}
-
-// ErlangB(traffic, n) runs the same recurrence for every whole n, stopping
-// after n - 1 steps or once 1/B passes its limit, where it answers 0. So
-// following the recurrence once, line count by line count, meets exactly the
-// values that calling it for 1, 2, 3... would give, in one pass instead of a
-// pass per line count.
-double LineSearch(double traffic, double blocking) {
-    const Extended erlangs = traffic;
-    double reciprocal = FirstReciprocal(erlangs);
-    double lines = 1;
-    while (BlockingOf(reciprocal) > blocking) {
-        lines += 1;
-        reciprocal = NextReciprocal(reciprocal, lines, erlangs);
-        if (reciprocal > ErlangBReciprocalLimit)
-            break;
+        return;
     }
-    return lines;
 }
 
 } // namespace trunkwise

@@ -15,8 +15,8 @@ enum class Quantity { Erlang, Blocking, Lines };
 class CalculationFront {
 public:
     virtual ~CalculationFront() = default;
-    virtual bool IsErlangChecked() const = 0;
-    virtual bool IsBlockingChecked() const = 0;
+    // The quantity the request solves for; it reads the other two.
+    virtual Quantity Unknown() const = 0;
     virtual std::string FieldText(Quantity field) const = 0;
     virtual void SetFieldText(Quantity field, const std::string& text) = 0;
     // Returns once the user has dismissed the message.
@@ -35,9 +35,5 @@ inline constexpr const char* LinesWhole = "Line count must be a whole number.";
 // field after one. EOverflow from a typed value beyond the number range is
 // passed out uncaught.
 void DoCalculation(CalculationFront& front);
-
-// The smallest line count whose blocking at traffic is at or below blocking;
-// traffic and blocking must be positive.
-double LineSearch(double traffic, double blocking);
 
 } // namespace trunkwise

@@ -1,8 +1,9 @@
 #pragma once
 
 // The Erlang B loss formula, the one formula of the program. The calculation
-// request calls it once for a blocking answer and many times in its searches
-// for a line count or a traffic value.
+// request calls it once for a blocking answer, and the traffic search once for
+// each grid value it tries. The line search calls it not at all: it follows
+// the recurrence itself, through the steps below that ErlangB shares with it.
 
 #include "calc/extended.h"
 

@@ -1,6 +1,6 @@
 #include "calc/erlang_table.h"
 
-#include "calc/calculation.h"
+#include "calc/line_search.h"
 #include "calc/traffic_search.h"
 
 #include <cstdint>

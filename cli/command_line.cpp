@@ -1,11 +1,13 @@
 #include "cli/command_line.h"
 
 #include "build_config.h"
+#include "calc/text_front.h"
 #include "cli/table_command.h"
 
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <exception>
 #include <functional>
@@ -15,18 +17,6 @@
 #include <vector>
 
 namespace trunkwise {
-
-std::string TextFront::FieldText(Quantity field) const {
-    return texts_[static_cast<std::size_t>(field)];
-}
-
-void TextFront::SetFieldText(Quantity field, const std::string& text) {
-    texts_[static_cast<std::size_t>(field)] = text;
-}
-
-void TextFront::ShowMessage(const std::string& text) {
-    message_ = text;
-}
 
 namespace {
 
@@ -79,8 +69,9 @@ constexpr const char* ExitStatusNote =
 
 int RunRequest(TextFront& front, std::ostream& out, std::ostream& err) {
     DoCalculation(front);
-    if (const std::optional<std::string>& message = front.Message()) {
-        err << *message << '\n';
+    // A request shows at most one message.
+    if (!front.Messages().empty()) {
+        err << front.Messages().front() << '\n';
         return exit_code::RequestMessage;
     }
     out << front.Answer() << '\n';

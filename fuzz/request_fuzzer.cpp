@@ -15,6 +15,7 @@
 #include "calc/calculation.h"
 #include "calc/exceptions.h"
 #include "calc/number_text.h"
+#include "calc/text_front.h"
 #include "property.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
@@ -24,9 +25,9 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace trunkwise::fuzz {
@@ -36,33 +37,20 @@ namespace {
 // are covered too.
 constexpr std::size_t MaxFieldLength = 400;
 
-class RecordingFront : public CalculationFront {
-public:
-    RecordingFront(Quantity unknown, std::array<std::string, 3> texts)
-        : unknown_(unknown)
-        , texts_(std::move(texts)) {}
+using Event = TextFront::Event;
 
-    bool IsErlangChecked() const override { return unknown_ == Quantity::Erlang; }
-    bool IsBlockingChecked() const override { return unknown_ == Quantity::Blocking; }
-    std::string FieldText(Quantity field) const override {
-        unknownRead_ = unknownRead_ || field == unknown_;
-        return texts_[std::size_t(field)];
-    }
-    void SetFieldText(Quantity field, const std::string& text) override {
-        writes.emplace_back(field, text);
-    }
-    void ShowMessage(const std::string& text) override { messages.push_back(text); }
+bool ReadsUnknown(const TextFront& front) {
+    return std::any_of(front.Events().begin(), front.Events().end(), [&](const Event& event) {
+        return event.kind == Event::Kind::Read && event.field == front.Unknown();
+    });
+}
 
-    bool UnknownRead() const { return unknownRead_; }
-
-    std::vector<std::pair<Quantity, std::string>> writes;
-    std::vector<std::string> messages;
-
-private:
-    Quantity unknown_;
-    std::array<std::string, 3> texts_;
-    mutable bool unknownRead_ = false;
-};
+std::vector<Event> Writes(const TextFront& front) {
+    std::vector<Event> writes;
+    std::copy_if(front.Events().begin(), front.Events().end(), std::back_inserter(writes),
+                 [](const Event& event) { return event.kind == Event::Kind::Write; });
+    return writes;
+}
 
 // What the fuzzer shows for a failing input: the unknown and the three texts.
 std::string Describe(Quantity unknown, const std::array<std::string, 3>& texts) {
@@ -112,26 +100,27 @@ void CheckAnswer(Quantity unknown, const std::string& answer, const std::string&
 
 void CheckRequest(Quantity unknown, const std::array<std::string, 3>& texts) {
     const std::string input = Describe(unknown, texts);
-    RecordingFront front(unknown, texts);
+    TextFront front(unknown, texts);
     try {
         DoCalculation(front);
     } catch (const EOverflow&) {
-        Require(front.writes.empty() && front.messages.empty(),
+        Require(Writes(front).empty() && front.Messages().empty(),
                 "EOverflow leaves the fields alone and shows nothing", input);
         return;
     } catch (const std::exception& error) {
         PropertyFailed(std::string("no exception but EOverflow escapes: ") + error.what(), input);
     }
-    Require(!front.UnknownRead(), "the unknown's own field is never read", input);
-    if (!front.messages.empty()) {
-        Require(front.messages.size() == 1 && IsKnownMessage(front.messages.front()),
+    Require(!ReadsUnknown(front), "the unknown's own field is never read", input);
+    const std::vector<Event> writes = Writes(front);
+    if (!front.Messages().empty()) {
+        Require(front.Messages().size() == 1 && IsKnownMessage(front.Messages().front()),
                 "exactly one known message", input);
-        Require(front.writes.empty(), "a message writes no field", input);
+        Require(writes.empty(), "a message writes no field", input);
         return;
     }
-    Require(front.writes.size() == 1 && front.writes.front().first == unknown,
+    Require(writes.size() == 1 && writes.front().field == unknown,
             "a request without a message writes the unknown's field once", input);
-    CheckAnswer(unknown, front.writes.front().second, input);
+    CheckAnswer(unknown, writes.front().text, input);
 }
 
 } // namespace

@@ -159,12 +159,13 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-bool TForm1::IsErlangChecked() const {
-    return radioErlang->isChecked();
-}
-
-bool TForm1::IsBlockingChecked() const {
-    return radioBlocking->isChecked();
+// With neither of the first two checked, the lines are the unknown.
+Quantity TForm1::Unknown() const {
+    if (radioErlang->isChecked())
+        return Quantity::Erlang;
+    if (radioBlocking->isChecked())
+        return Quantity::Blocking;
+    return Quantity::Lines;
 }
 
 QLineEdit* TForm1::Field(Quantity field) const {

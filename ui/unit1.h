@@ -72,8 +72,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    bool IsErlangChecked() const override;
-    bool IsBlockingChecked() const override;
+    Quantity Unknown() const override;
     std::string FieldText(Quantity field) const override;
     void SetFieldText(Quantity field, const std::string& text) override;
     void ShowMessage(const std::string& text) override;

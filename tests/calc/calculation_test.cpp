@@ -1,7 +1,7 @@
 #include "calc/calculation.h"
 
 #include "calc/exceptions.h"
-#include "fake_front.h"
+#include "request_log.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -10,7 +10,7 @@ namespace {
 
 using namespace trunkwise;
 using ::testing::ElementsAre;
-using trunkwise::testing::FakeFront;
+using trunkwise::testing::Log;
 
 // The unknown's own field starts with text of its own, which must neither be
 // read nor matter.
@@ -29,8 +29,8 @@ void PrintTo(const RequestCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-FakeFront MakeFront(const RequestCase& c) {
-    return FakeFront(c.unknown, c.erlang, c.blocking, c.lines);
+TextFront MakeFront(const RequestCase& c) {
+    return TextFront(c.unknown, {c.erlang, c.blocking, c.lines});
 }
 
 RequestCase Lines(const char* name, const char* erlang, const char* blocking,
@@ -56,7 +56,7 @@ class Answers : public ::testing::TestWithParam<RequestCase> {};
 
 TEST_P(Answers, WritesOnlyTheUnknownField) {
     const RequestCase& c = GetParam();
-    FakeFront front = MakeFront(c);
+    TextFront front = MakeFront(c);
     auto expected = front.Texts();
     expected[std::size_t(c.unknown)] = c.expected;
 
@@ -116,23 +116,23 @@ void PrintTo(const MessageCase& c, std::ostream* os) {
 }
 
 // Fills the two known fields in the order the request reads them.
-FakeFront MakeFront(const MessageCase& c) {
+TextFront MakeFront(const MessageCase& c) {
     switch (c.unknown) {
     case Quantity::Erlang:
-        return FakeFront(c.unknown, Stale, c.second, c.first);
+        return TextFront(c.unknown, {Stale, c.second, c.first});
     case Quantity::Blocking:
-        return FakeFront(c.unknown, c.first, Stale, c.second);
+        return TextFront(c.unknown, {c.first, Stale, c.second});
     case Quantity::Lines:
         break;
     }
-    return FakeFront(c.unknown, c.first, c.second, Stale);
+    return TextFront(c.unknown, {c.first, c.second, Stale});
 }
 
 class Refuses : public ::testing::TestWithParam<MessageCase> {};
 
 TEST_P(Refuses, WithOneMessageAndNoFieldChanged) {
     const MessageCase& c = GetParam();
-    FakeFront front = MakeFront(c);
+    TextFront front = MakeFront(c);
     const auto before = front.Texts();
 
     DoCalculation(front);
@@ -181,18 +181,16 @@ INSTANTIATE_TEST_SUITE_P(
                       MessageCase{"NearlyWhole", B, "9", "13.999999999", LinesWhole}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(RequestOrder, AsksErlangFirstAndSkipsTheSecondReadAfterAFailure) {
-    FakeFront front(Quantity::Erlang, Stale, "0.05", "abc");
+TEST(RequestOrder, SkipsTheSecondReadAfterAFailure) {
+    TextFront front(Quantity::Erlang, {Stale, "0.05", "abc"});
     DoCalculation(front);
-    EXPECT_THAT(front.Log(),
-                ElementsAre("ask Erlang", "read Lines", "message " + std::string(InvalidNumber)));
+    EXPECT_THAT(Log(front), ElementsAre("read Lines", "message " + std::string(InvalidNumber)));
 }
 
 TEST(RequestOrder, ReadsBothFieldsBeforeChecking) {
-    FakeFront front(Quantity::Blocking, "9", Stale, "14");
+    TextFront front(Quantity::Blocking, {"9", Stale, "14"});
     DoCalculation(front);
-    EXPECT_THAT(front.Log(), ElementsAre("ask Erlang", "ask Blocking", "read Erlang", "read Lines",
-                                         "write Blocking 0.034"));
+    EXPECT_THAT(Log(front), ElementsAre("read Erlang", "read Lines", "write Blocking 0.034"));
 }
 
 struct OverflowCase {
@@ -211,7 +209,7 @@ class PassesOverflowOut : public ::testing::TestWithParam<OverflowCase> {};
 
 TEST_P(PassesOverflowOut, WithoutMessageOrWrite) {
     const OverflowCase& c = GetParam();
-    FakeFront front(c.unknown, c.erlang, c.blocking, c.lines);
+    TextFront front(c.unknown, {c.erlang, c.blocking, c.lines});
     const auto before = front.Texts();
 
     EXPECT_THROW(DoCalculation(front), EOverflow);

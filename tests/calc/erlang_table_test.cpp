@@ -1,7 +1,5 @@
 #include "calc/erlang_table.h"
 
-#include "calc/calculation.h"
-#include "calc/erlang_b.h"
 #include "calc/number_text.h"
 #include "calc/traffic_search.h"
 
@@ -20,30 +18,6 @@ constexpr GridSpacing FineGrid{0.001, 0.001L};
 
 std::string TrafficText(Extended traffic) {
     return FloatToStrF(traffic, TFloatFormat::ffFixed, 3, 3, Point);
-}
-
-// One evaluation per line count, as the request was first written.
-double LiteralLineSearch(double traffic, double blocking) {
-    double lines = 1;
-    while (ErlangB(traffic, lines) > blocking)
-        lines += 1;
-    return lines;
-}
-
-TEST(LineSearch, AnswersAsOneEvaluationPerLineCount) {
-    for (double traffic : {0.1, 0.35, 1.0, 2.5, 9.0, 13.5, 50.0, 99.95, 180.0, 1000.0})
-        for (double blocking : {0.001, 0.0011, 0.01, 0.0476, 0.05, 0.3, 0.999})
-            ASSERT_EQ(LineSearch(traffic, blocking), LiteralLineSearch(traffic, blocking))
-                << traffic << " erlangs at " << blocking;
-}
-
-TEST(LineSearch, ExactHitIsAccepted) {
-    for (double lines = 1; lines <= 60; ++lines) {
-        const double blocking = ErlangB(30, lines);
-        if (blocking > 0) {
-            ASSERT_EQ(LineSearch(30, blocking), LiteralLineSearch(30, blocking)) << lines;
-        }
-    }
 }
 
 // A hint is checked, never trusted: any hint gives the answer of no hint.

@@ -36,8 +36,7 @@ public:
     explicit FieldsFront(std::array<Field, 3> fields)
         : fields_(std::move(fields)) {}
 
-    bool IsErlangChecked() const override { return false; }
-    bool IsBlockingChecked() const override { return false; }
+    Quantity Unknown() const override { return Quantity::Lines; }
     std::string FieldText(Quantity field) const override { return At(field).text; }
     void SetFieldText(Quantity field, const std::string& text) override {
         log.push_back(std::string("write ") + Name(field) + " '" + text + "'");

@@ -10,6 +10,7 @@
 // TRUNKWISE_SOAK_STEPS choose another seed or a longer session.
 
 #include "calc/calculation.h"
+#include "calc/text_front.h"
 #include "modal_box.h"
 #include "ui/handler_guard.h"
 #include "ui/radio_button.h"
@@ -49,30 +50,16 @@ constexpr std::size_t LinesAt = 2;
 
 using Texts = std::array<QString, 3>;
 
-// Runs the core on the model's texts: what one request must write, show and
-// let escape.
-class ModelFront : public CalculationFront {
-public:
-    ModelFront(std::size_t unknown, const Texts& fields)
-        : texts(fields)
-        , unknown_(unknown) {}
+// The model's texts in the core's terms, and back.
+std::array<std::string, 3> ToCore(const Texts& texts) {
+    return {texts[ErlangAt].toStdString(), texts[BlockingAt].toStdString(),
+            texts[LinesAt].toStdString()};
+}
 
-    bool IsErlangChecked() const override { return unknown_ == ErlangAt; }
-    bool IsBlockingChecked() const override { return unknown_ == BlockingAt; }
-    std::string FieldText(Quantity field) const override {
-        return texts[std::size_t(field)].toStdString();
-    }
-    void SetFieldText(Quantity field, const std::string& text) override {
-        texts[std::size_t(field)] = QString::fromStdString(text);
-    }
-    void ShowMessage(const std::string& text) override { boxes << QString::fromStdString(text); }
-
-    Texts texts;
-    QStringList boxes;
-
-private:
-    std::size_t unknown_;
-};
+Texts FromCore(const std::array<std::string, 3>& texts) {
+    return {QString::fromStdString(texts[ErlangAt]), QString::fromStdString(texts[BlockingAt]),
+            QString::fromStdString(texts[LinesAt])};
+}
 
 // Texts a user might type: good values in their ranges, the same with
 // blanks or the other separator, and texts that are wrong in every way the
@@ -237,15 +224,18 @@ void TestSoak::MoveUnknown(std::size_t at) {
 
 void TestSoak::ExpectRequest() {
     ++requests_;
-    ModelFront model(unknown_, texts_);
+    // The core on the model's texts: what one request must write, show and
+    // let escape.
+    TextFront model(Quantity(unknown_), ToCore(texts_));
     try {
         DoCalculation(model);
-        answers_ += model.boxes.isEmpty();
+        answers_ += model.Messages().empty();
     } catch (const std::exception& error) {
         expectedReports_ << error.what();
     }
-    expectedBoxes_ << model.boxes;
-    texts_ = model.texts;
+    for (const std::string& message : model.Messages())
+        expectedBoxes_ << QString::fromStdString(message);
+    texts_ = FromCore(model.Texts());
 }
 
 // OK, Enter or Escape: each closes the information box.
