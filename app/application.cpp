@@ -1,11 +1,12 @@
 #include "app/application.h"
 
+#include "build_config.h"
 #include "calc/form_rules.h"
-
 #include "ui/handler_guard.h"
 #include "ui/message_dialogs.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QWidget>
 
 #include <cstdlib>
@@ -32,8 +33,18 @@ void TApplication::SetTitle(const QString& title) {
     QApplication::setApplicationName(title);
 }
 
+// The icon theme's copy wins where the program is installed; the compiled-in
+// renders stand in where it is not, as in a build tree.
+QIcon TApplication::Icon() {
+    QIcon renders;
+    for (const int size : {16, 22, 24, 32, 48, 64, 128, 256})
+        renders.addFile(QStringLiteral(":/icons/%1/" TRUNKWISE_APP_ID ".png").arg(size));
+    return QIcon::fromTheme(QStringLiteral(TRUNKWISE_APP_ID), renders);
+}
+
 void TApplication::Initialize() {
-    QApplication::setDesktopFileName(QStringLiteral("trunkwise"));
+    QApplication::setDesktopFileName(QStringLiteral(TRUNKWISE_APP_ID));
+    QApplication::setWindowIcon(Icon());
     SetExceptionReporter([this](const std::exception& error) { HandleException(error); });
 }
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 class QApplication;
+class QIcon;
 class QWidget;
 
 namespace trunkwise {
@@ -35,7 +36,11 @@ public:
     QString Title() const;
     void SetTitle(const QString& title);
 
+    // Names the program to the desktop and gives every window its icon.
     void Initialize();
+
+    // The program's icon, which the title bars and the task bar show.
+    static QIcon Icon();
 
     // Creates a window hidden and stores it in reference; the first becomes
     // the main window, whose closing ends the program.

@@ -1,4 +1,5 @@
 #include "app/application.h"
+#include "build_config.h"
 #include "calc/number_text.h"
 #include "ui/unit1.h"
 #include "ui/unit2.h"
@@ -6,6 +7,7 @@
 #include <xcb/xcb.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -38,6 +40,32 @@ std::optional<std::string> MissingDisplay() {
     return "cannot open the display \"" + display + "\"";
 }
 
+constexpr const char* kUsage = "Usage: trunkwise [--help | --version]\n";
+
+// The window takes no arguments, so every argument is checked here, before Qt
+// could read its own (-reverse, -qwindowtitle and the rest) and change the
+// window. Returns the exit code when the program should end at once.
+std::optional<int> EndedByArguments(int argc, char* argv[]) {
+    if (argc == 1)
+        return std::nullopt;
+    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+        std::cout << kUsage
+                  << "Computes the lines, blocking or traffic of a telephone trunk group by\n"
+                     "Erlang B, in a window. It takes no other arguments; the Qt platform is\n"
+                     "chosen with QT_QPA_PLATFORM. For the command line, see trunkwise-cli(1).\n"
+                     "\n"
+                     "  --help     show this help and exit\n"
+                     "  --version  show the version and exit\n";
+        return 0;
+    }
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::cout << "trunkwise " TRUNKWISE_VERSION "\n";
+        return 0;
+    }
+    std::cerr << "trunkwise: unexpected argument \"" << argv[1] << "\"\n" << kUsage;
+    return 2;
+}
+
 int project1() {
     Application->SetTitle(QStringLiteral("Trunkwise"));
     Application->Initialize();
@@ -50,6 +78,8 @@ int project1() {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    if (const auto code = EndedByArguments(argc, argv))
+        return *code;
     if (const auto missing = MissingDisplay()) {
         std::cerr << "trunkwise: " << *missing
                   << "; without a screen, run it as: xvfb-run trunkwise\n";

@@ -9,6 +9,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev
     xvfb xauth xdotool locales dpkg-dev file
     openbox x11-utils
+    librsvg2-bin lintian appstream desktop-file-utils
     clang libclang-rt-14-dev
 )
 

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -26,6 +27,8 @@ private slots:
     void reportText_data();
     void reportText();
     void titleAndWindows();
+    void iconInEverySize_data();
+    void iconInEverySize();
     void overflowReportThenOk();
     void closingMainWindowEndsRunWithHelpShown();
 };
@@ -55,6 +58,23 @@ void TestApplication::titleAndWindows() {
     QVERIFY(Form2 != nullptr);
     QVERIFY(!Form2->isVisible());
     QCOMPARE(Form1->windowIconText(), QStringLiteral("Trunkwise"));
+}
+
+void TestApplication::iconInEverySize_data() {
+    QTest::addColumn<int>("size");
+    for (const int size : {16, 22, 24, 32, 48, 64, 128, 256})
+        QTest::addRow("%d px", size) << size;
+}
+
+// Drawn for each size, not scaled from another: the window system asks for
+// the size it shows, the title bar 16 px, a task switcher 48 px or more.
+void TestApplication::iconInEverySize() {
+    QFETCH(int, size);
+    const QIcon icon = QApplication::windowIcon();
+    QVERIFY(!icon.isNull());
+    QVERIFY(icon.availableSizes().contains(QSize(size, size)));
+    QCOMPARE(Form1->windowIcon().cacheKey(), icon.cacheKey());
+    QCOMPARE(icon.pixmap(size).size(), QSize(size, size));
 }
 
 void TestApplication::overflowReportThenOk() {
