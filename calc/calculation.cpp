@@ -72,7 +72,7 @@ bool CheckLines(CalculationFront& front, double lines) {
 }
 
 std::string FixedAnswer(Extended value) {
-    return FloatToStrF(value, TFloatFormat::ffFixed, 3, 3);
+    return FloatToStrF(value, 3);
 }
 
 void SolveTraffic(CalculationFront& front) {

@@ -3,11 +3,11 @@
 #include "calc/exceptions.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <langinfo.h>
+#include <limits>
 #include <locale.h>
 #include <optional>
 
@@ -21,8 +21,9 @@ constexpr std::size_t MaxNumberLength = 255;
 constexpr unsigned OverflowingExponent = 4933;
 constexpr int MaxFixedDigits = 18;
 constexpr int MaxSignificantDigits = 17;
-// Above this count of characters before the separator the general format
-// switches to the exponent form.
+// The general format keeps this many decimals, and above this count of
+// characters before the separator switches to the exponent form.
+constexpr int GeneralDecimals = 15;
 constexpr int GeneralIntegerWidth = 15;
 constexpr Extended GeneralSmallest = 0.00001L;
 
@@ -138,7 +139,9 @@ EConvertError InvalidFloat(std::string_view text) {
 
 // The exact decimal expansion of |value|: digits with the point after
 // integerLength of them. A binary fraction with n fractional bits has exactly
-// n decimals, so printing that many loses nothing.
+// n decimals, so printing that many loses nothing. snprintf is the one way
+// digits are made: floating to_chars for long double is missing from some of
+// the C++ libraries Trunkwise is built with.
 struct DecimalDigits {
     std::string digits;
     std::size_t integerLength = 0;
@@ -150,10 +153,9 @@ DecimalDigits ExactDigits(Extended magnitude) {
     const int fractionBits = std::max(0, std::numeric_limits<Extended>::digits - exponent);
     // The integer part of the largest extended value has 4933 digits.
     std::string text(std::size_t(fractionBits) + 4940, '\0');
-    const auto end = std::to_chars(text.data(), text.data() + text.size(), magnitude,
-                                   std::chars_format::fixed, fractionBits)
-                         .ptr;
-    text.resize(std::size_t(end - text.data()));
+    const int length = std::snprintf(text.data(), text.size(), "%.*Lf", fractionBits,
+                                     static_cast<long double>(magnitude));
+    text.resize(std::size_t(length));
 
     DecimalDigits result;
     const std::size_t point = text.find('.');
@@ -221,10 +223,12 @@ std::string FixedFormat(Extended value, int digits, char separator) {
     return text;
 }
 
-std::string ExponentFormat(Extended value, int precision, char separator) {
-    precision = std::clamp(precision, 1, MaxSignificantDigits + 1);
+// Never written by a request: only the general format's values beyond its
+// reach come here.
+std::string ExponentFormat(Extended value, char separator) {
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.*LE", precision - 1, (long double)value);
+    std::snprintf(buffer, sizeof buffer, "%.*LE", GeneralDecimals - 1,
+                  static_cast<long double>(value));
     std::string text = buffer;
     const std::size_t exponentAt = text.find('E');
     std::string mantissa = text.substr(0, exponentAt);
@@ -238,14 +242,14 @@ std::string ExponentFormat(Extended value, int precision, char separator) {
     return mantissa + exponent;
 }
 
-std::string GeneralFormat(Extended value, int precision, char separator) {
+std::string GeneralFormat(Extended value, char separator) {
     if (value > 0 && value < GeneralSmallest)
-        return ExponentFormat(value, precision, separator);
-    FixedText fixed = RoundedFixed(std::fabs(value), precision);
+        return ExponentFormat(value, separator);
+    FixedText fixed = RoundedFixed(std::fabs(value), GeneralDecimals);
     std::string text = value < 0 ? "-" : "";
     text += fixed.integerPart;
     if (int(text.size()) > GeneralIntegerWidth)
-        return ExponentFormat(value, precision, separator);
+        return ExponentFormat(value, separator);
     fixed.fractionPart.erase(fixed.fractionPart.find_last_not_of('0') + 1);
     if (!fixed.fractionPart.empty())
         text += separator + fixed.fractionPart;
@@ -261,7 +265,6 @@ TFormatSettings LocaleFormatSettings() {
     if (locale == locale_t(nullptr))
         return settings;
     settings.DecimalSeparator = SingleCharacter(nl_langinfo_l(RADIXCHAR, locale), '.');
-    settings.ThousandSeparator = SingleCharacter(nl_langinfo_l(THOUSEP, locale), ',');
     freelocale(locale);
     return settings;
 }
@@ -288,27 +291,20 @@ Extended StrToFloat(std::string_view S) {
     return StrToFloat(S, DefaultFormatSettings());
 }
 
-std::string FloatToStrF(Extended Value, TFloatFormat Format, int Precision, int Digits,
-                        const TFormatSettings& Settings) {
+std::string FloatToStrF(Extended Value, int Digits, const TFormatSettings& Settings) {
     if (!std::isfinite(Value))
         return NonFiniteText(Value);
-    switch (Format) {
-    case TFloatFormat::ffFixed:
-        return FixedFormat(Value, Digits, Settings.DecimalSeparator);
-    case TFloatFormat::ffExponent:
-        return ExponentFormat(Value, Precision, Settings.DecimalSeparator);
-    case TFloatFormat::ffGeneral:
-        break;
-    }
-    return GeneralFormat(Value, Precision, Settings.DecimalSeparator);
+    return FixedFormat(Value, Digits, Settings.DecimalSeparator);
 }
 
-std::string FloatToStrF(Extended Value, TFloatFormat Format, int Precision, int Digits) {
-    return FloatToStrF(Value, Format, Precision, Digits, DefaultFormatSettings());
+std::string FloatToStrF(Extended Value, int Digits) {
+    return FloatToStrF(Value, Digits, DefaultFormatSettings());
 }
 
 std::string FloatToStr(Extended Value, const TFormatSettings& Settings) {
-    return FloatToStrF(Value, TFloatFormat::ffGeneral, GeneralIntegerWidth, 0, Settings);
+    if (!std::isfinite(Value))
+        return NonFiniteText(Value);
+    return GeneralFormat(Value, Settings.DecimalSeparator);
 }
 
 std::string FloatToStr(Extended Value) {

@@ -14,17 +14,14 @@
 
 namespace trunkwise {
 
-enum class TFloatFormat { ffGeneral, ffExponent, ffFixed };
-
+// No grouping is read or written, so the decimal separator is the only setting.
 struct TFormatSettings {
     char DecimalSeparator = '.';
-    // Read with the decimal separator but never used: no grouping is read or written.
-    char ThousandSeparator = ',';
 };
 
-// The separators of the user's locale (LC_ALL, LC_NUMERIC, LANG, as the C
-// library resolves them), with "." and "," wherever the locale gives none or
-// more than one character.
+// The decimal separator of the user's locale (LC_ALL, LC_NUMERIC, LANG, as the
+// C library resolves them), or "." where the locale gives none or more than
+// one character.
 TFormatSettings LocaleFormatSettings();
 
 // The process-wide settings, taken from the locale on first use and kept.
@@ -35,11 +32,12 @@ const TFormatSettings& DefaultFormatSettings();
 Extended StrToFloat(std::string_view S, const TFormatSettings& Settings);
 Extended StrToFloat(std::string_view S);
 
-std::string FloatToStrF(Extended Value, TFloatFormat Format, int Precision, int Digits,
-                        const TFormatSettings& Settings);
-std::string FloatToStrF(Extended Value, TFloatFormat Format, int Precision, int Digits);
+// The fixed format, for traffic and blocking answers: Digits decimals, -1
+// standing for 2 and anything above 18 for 18.
+std::string FloatToStrF(Extended Value, int Digits, const TFormatSettings& Settings);
+std::string FloatToStrF(Extended Value, int Digits);
 
-// The general format: a whole number as its plain digits.
+// The general format, for line counts: a whole number as its plain digits.
 std::string FloatToStr(Extended Value, const TFormatSettings& Settings);
 std::string FloatToStr(Extended Value);
 

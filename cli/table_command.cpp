@@ -27,7 +27,7 @@ constexpr int FewestDecimals = 3;
 constexpr int MostDecimals = 6;
 
 // CSV is for programs: always a point, whatever the user's locale.
-const TFormatSettings CsvSettings{'.', ','};
+const TFormatSettings CsvSettings{'.'};
 
 class UsageError : public std::runtime_error {
 public:
@@ -192,7 +192,7 @@ Table TrafficTableText(const TableOptions& options, const TFormatSettings& setti
         auto& line = table.emplace_back();
         line.push_back(std::to_string(range.first + static_cast<int>(row)));
         for (Extended traffic : cells[row])
-            line.push_back(FloatToStrF(traffic, TFloatFormat::ffFixed, 3, decimals, settings));
+            line.push_back(FloatToStrF(traffic, decimals, settings));
     }
     return table;
 }

@@ -93,8 +93,7 @@ void CheckAnswer(Quantity unknown, const std::string& answer, const std::string&
         break;
     }
     const Extended highest = unknown == Quantity::Blocking ? 1 : 179998.95L;
-    Require(FloatToStrF(*value, TFloatFormat::ffFixed, 3, 3) == answer && *value >= 0 &&
-                *value <= highest,
+    Require(FloatToStrF(*value, 3) == answer && *value >= 0 && *value <= highest,
             "a fixed answer within its quantity's reach: " + answer, input);
 }
 

@@ -71,7 +71,7 @@ bool IsFixedText(std::string_view text, char separator) {
 }
 
 void CheckFixedRoundTrip(std::string_view input, const TFormatSettings& settings, Extended value) {
-    const std::string fixed = FloatToStrF(value, TFloatFormat::ffFixed, 3, 3, settings);
+    const std::string fixed = FloatToStrF(value, 3, settings);
     Require(IsFixedText(fixed, settings.DecimalSeparator),
             "the fixed format is digits, the separator and three decimals: " + fixed, input);
     if (std::fabs(value) >= LongestReadableFixed)

@@ -12,12 +12,12 @@ namespace {
 
 using namespace trunkwise;
 
-const TFormatSettings Point{'.', ','};
+const TFormatSettings Point{'.'};
 const std::vector<double> ClassicTargets{0.001, 0.002, 0.005, 0.01, 0.02, 0.05, 0.1};
 constexpr GridSpacing FineGrid{0.001, 0.001L};
 
 std::string TrafficText(Extended traffic) {
-    return FloatToStrF(traffic, TFloatFormat::ffFixed, 3, 3, Point);
+    return FloatToStrF(traffic, 3, Point);
 }
 
 // A hint is checked, never trusted: any hint gives the answer of no hint.

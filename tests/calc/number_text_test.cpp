@@ -15,8 +15,8 @@ namespace {
 
 using namespace trunkwise;
 
-const TFormatSettings Point{'.', ','};
-const TFormatSettings Comma{',', '.'};
+const TFormatSettings Point{'.'};
+const TFormatSettings Comma{','};
 
 struct ReadCase {
     const char* name;
@@ -183,8 +183,7 @@ void PrintTo(const WriteCase& c, std::ostream* os) {
 class WritesFixed : public testing::TestWithParam<WriteCase> {};
 
 TEST_P(WritesFixed, WithThreeDecimals) {
-    EXPECT_EQ(FloatToStrF(GetParam().value, TFloatFormat::ffFixed, 3, 3, Point),
-              GetParam().expected);
+    EXPECT_EQ(FloatToStrF(GetParam().value, 3, Point), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -211,13 +210,13 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(WritesFixed, UsesTheDecimalSeparator) {
-    EXPECT_EQ(FloatToStrF(4.45, TFloatFormat::ffFixed, 3, 3, Comma), "4,450");
+    EXPECT_EQ(FloatToStrF(4.45, 3, Comma), "4,450");
 }
 
 TEST(WritesFixed, ReadsBackAsTheRoundedValue) {
     for (int thousandths = 0; thousandths < 200000; thousandths += 7) {
         const double value = thousandths / 1000.0 + 0.000123;
-        const std::string text = FloatToStrF(value, TFloatFormat::ffFixed, 3, 3, Comma);
+        const std::string text = FloatToStrF(value, 3, Comma);
         ASSERT_NEAR(static_cast<double>(StrToFloat(text, Comma)), value, 0.0005) << text;
     }
 }
