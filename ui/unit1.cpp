@@ -21,7 +21,8 @@ TForm1* Form1 = nullptr;
 namespace {
 
 constexpr char CarriageReturn = 13;
-constexpr const char* ColorProperty = "trunkwiseColor";
+
+enum TColor { clWindow, clBtnFace };
 
 // Bold titles with a character height of 12 pixels, whatever the screen's
 // resolution; .ui files can only give sizes in points.
@@ -32,20 +33,21 @@ void UseTitleFont(QLabel& label) {
     label.setFont(font);
 }
 
+// The unknown field is disabled but holds the answer, so its text keeps the
+// palette's normal text colour: the disabled colour is too faint to read on
+// the button face. Taken from the palette, so a dark one stays readable too.
 void SetFieldColor(QLineEdit& field, TColor color) {
     const QPalette::ColorRole source = color == clWindow ? QPalette::Base : QPalette::Button;
+    const QPalette application = QApplication::palette();
     QPalette palette = field.palette();
     for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
-        palette.setColor(group, QPalette::Base, QApplication::palette().color(group, source));
+        palette.setColor(group, QPalette::Base, application.color(group, source));
+    palette.setColor(QPalette::Disabled, QPalette::Text,
+                     application.color(QPalette::Active, QPalette::Text));
     field.setPalette(palette);
-    field.setProperty(ColorProperty, color);
 }
 
 } // namespace
-
-TColor FieldColor(const QLineEdit& field) {
-    return static_cast<TColor>(field.property(ColorProperty).toInt());
-}
 
 TForm1::TForm1()
     : layout_(std::make_unique<Ui::TForm1>()) {

@@ -29,11 +29,6 @@ namespace trunkwise {
 
 class TRadioButton;
 
-enum TColor { clWindow, clBtnFace };
-
-// The colour a field shows as its background, as the window has set it.
-TColor FieldColor(const QLineEdit& field);
-
 class TForm1 : public QWidget, private FormFront {
     Q_OBJECT
 

@@ -11,6 +11,7 @@
 
 #include "calc/calculation.h"
 #include "calc/text_front.h"
+#include "field_palette.h"
 #include "modal_box.h"
 #include "ui/handler_guard.h"
 #include "ui/radio_button.h"
@@ -388,7 +389,7 @@ void TestSoak::CheckWindow() {
                  qPrintable(where + ": checked " + Radio(at)->objectName()));
         QVERIFY2(Field(at)->isEnabled() == !unknown,
                  qPrintable(where + ": state of " + Field(at)->objectName()));
-        QVERIFY2(FieldColor(*Field(at)) == (unknown ? clBtnFace : clWindow),
+        QVERIFY2(testing::Background(*Field(at)) == (unknown ? QPalette::Button : QPalette::Base),
                  qPrintable(where + ": colour of " + Field(at)->objectName()));
         QVERIFY2(
             Field(at)->text() == texts_[at],

@@ -1,5 +1,6 @@
 #include "ui/unit1.h"
 
+#include "field_palette.h"
 #include "modal_box.h"
 #include "ui/radio_button.h"
 #include "ui/unit2.h"
@@ -9,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -32,6 +34,18 @@ private:
                                     },
                                     testing::ModalBoxDriver::Boxes::Every};
 };
+
+// A dark palette whose disabled text, like the default one's, is too faint to
+// read on the button face.
+QPalette DarkPalette() {
+    QPalette palette(QColor(0x35, 0x35, 0x35), QColor(0x35, 0x35, 0x35));
+    palette.setColor(QPalette::Base, QColor(0x23, 0x23, 0x23));
+    palette.setColor(QPalette::Text, Qt::white);
+    palette.setColor(QPalette::WindowText, Qt::white);
+    palette.setColor(QPalette::ButtonText, Qt::white);
+    palette.setColor(QPalette::Disabled, QPalette::Text, QColor(0x50, 0x50, 0x50));
+    return palette;
+}
 
 QStringList FieldTexts(const TForm1& form) {
     return {form.txtErlang->text(), form.txtBlocking->text(), form.txtLines->text()};
@@ -63,6 +77,8 @@ private slots:
     void helpButtonShowsHelpOnce();
     void tabOrderSkipsDisabledField();
     void accessibleNamesTellGroupsApart();
+    void answerIsReadable_data();
+    void answerIsReadable();
 
 private:
     void Press(TRadioButton* radio);
@@ -123,10 +139,10 @@ void TestUnit1::firstSight() {
     QVERIFY(!form_->radioErlang->isChecked());
     QVERIFY(!form_->radioBlocking->isChecked());
     QVERIFY(!form_->txtLines->isEnabled());
-    QCOMPARE(FieldColor(*form_->txtLines), clBtnFace);
+    QCOMPARE(testing::Background(*form_->txtLines), QPalette::Button);
     QCOMPARE(form_->txtLines->text(), QString());
     QCOMPARE(form_->txtBlocking->text(), QStringLiteral("0.001"));
-    QCOMPARE(FieldColor(*form_->txtBlocking), clWindow);
+    QCOMPARE(testing::Background(*form_->txtBlocking), QPalette::Base);
     QCOMPARE(form_->txtErlang->text(), QString());
     QCOMPARE(QApplication::focusWidget(), form_->txtErlang);
     QCOMPARE(form_->windowTitle(), QStringLiteral("Trunkwise by Fenmarrow"));
@@ -202,7 +218,7 @@ void TestUnit1::radioPress() {
         const bool unknown = radio == Radio(press);
         QCOMPARE(radio->isChecked(), unknown);
         QCOMPARE(field->isEnabled(), !unknown);
-        QCOMPARE(FieldColor(*field), unknown ? clBtnFace : clWindow);
+        QCOMPARE(testing::Background(*field), unknown ? QPalette::Button : QPalette::Base);
     }
 }
 
@@ -422,6 +438,42 @@ void TestUnit1::accessibleNamesTellGroupsApart() {
     QCOMPARE(form_->radioLines->accessibleDescription(), QStringLiteral("Lines"));
     for (TRadioButton* radio : {form_->radioErlang, form_->radioBlocking, form_->radioLines})
         QCOMPARE(radio->text(), QStringLiteral("Unknown"));
+}
+
+void TestUnit1::answerIsReadable_data() {
+    QTest::addColumn<QString>("unknown");
+    QTest::addColumn<bool>("dark");
+    for (const bool dark : {false, true})
+        for (const char* radio : {"radioErlang", "radioBlocking", "radioLines"})
+            QTest::addRow("%s, %s palette", radio, dark ? "dark" : "default")
+                << QString::fromLatin1(radio) << dark;
+}
+
+// The unknown field holds the answer: disabled and button-face coloured, its
+// text must still reach the 4.5:1 contrast that WCAG AA asks of body text,
+// in the palette and as drawn.
+void TestUnit1::answerIsReadable() {
+    QFETCH(QString, unknown);
+    QFETCH(bool, dark);
+    const QPalette original = QApplication::palette();
+    const auto restore = qScopeGuard([&original] { QApplication::setPalette(original); });
+    if (dark)
+        QApplication::setPalette(DarkPalette());
+    // A field takes the palette's colours when it changes state.
+    Press(unknown == QStringLiteral("radioErlang") ? form_->radioLines : form_->radioErlang);
+    Press(Radio(unknown));
+    QLineEdit* field = form_->findChild<QLineEdit*>(QString(unknown).replace("radio", "txt"));
+    field->setText("14");
+
+    QVERIFY(!field->isEnabled());
+    QCOMPARE(testing::Background(*field), QPalette::Button);
+    const QPalette& palette = field->palette();
+    const double ratio = testing::ContrastRatio(palette.color(QPalette::Disabled, QPalette::Text),
+                                                palette.color(QPalette::Disabled, QPalette::Base));
+    QVERIFY2(ratio >= 4.5, qPrintable(QStringLiteral("palette contrast %1:1").arg(ratio)));
+    const double drawn = testing::DrawnTextContrast(*field);
+    QVERIFY2(drawn >= 4.5, qPrintable(QStringLiteral("drawn contrast %1:1").arg(drawn)));
+    qInfo("%s: palette %.2f:1, drawn %.2f:1", qPrintable(unknown), ratio, drawn);
 }
 
 } // namespace trunkwise
