@@ -65,7 +65,8 @@ const std::vector<double> ClassicTargets{0.001, 0.002, 0.005, 0.01, 0.02, 0.05, 
 void BM_TrafficTable(benchmark::State& state, double step) {
     const int lastLines = int(state.range(0));
     for (auto _ : state)
-        benchmark::DoNotOptimize(TrafficTable(1, lastLines, ClassicTargets, {step, step}));
+        TrafficTable(1, lastLines, ClassicTargets, {step, step},
+                     [](const std::vector<Extended>& cells) { benchmark::DoNotOptimize(cells); });
 }
 BENCHMARK_CAPTURE(BM_TrafficTable, step_0_05, 0.05)
     ->Arg(180)
@@ -77,7 +78,8 @@ BENCHMARK_CAPTURE(BM_TrafficTable, step_0_001, 0.001)->Arg(180)->Unit(benchmark:
 void BM_LinesTable(benchmark::State& state) {
     const std::vector<double> traffics{1, 10, 100, 1000, 5000};
     for (auto _ : state)
-        benchmark::DoNotOptimize(LinesTable(traffics, ClassicTargets));
+        LinesTable(traffics, ClassicTargets,
+                   [](const std::vector<int>& cells) { benchmark::DoNotOptimize(cells); });
 }
 BENCHMARK(BM_LinesTable)->Unit(benchmark::kMillisecond);
 

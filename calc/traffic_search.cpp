@@ -1,6 +1,7 @@
 #include "calc/traffic_search.h"
 
 #include "calc/erlang_b.h"
+#include "calc/exact_blocking.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -117,6 +118,46 @@ TrafficSearcher::Answer TrafficSearcher::Search(double lines, double blocking, s
     // One step below the first value that reaches the target, formed in
     // extended: not the grid value before it, which was rounded to double.
     return {grid_.Value(reached) - spacing_.step, reached - 1};
+}
+
+ExactTrafficSearcher::ExactTrafficSearcher(GridSpacing spacing)
+    : spacing_(spacing)
+    , grid_(spacing) {}
+
+// The search gallops from the hint, or from the start, doubling its stride
+// until the boundary lies between an index below the target (or -1, the value
+// before the start) and one that is not, then bisects between them.
+ExactTrafficSearcher::Answer ExactTrafficSearcher::Search(int lines, double blocking,
+                                                          std::int64_t hint) {
+    const auto below = [&](std::int64_t index) {
+        return CompareBlocking(grid_.Value(index), lines, blocking) < 0;
+    };
+    std::int64_t lastBelow = -1;
+    std::int64_t firstNot = -1;
+    if (hint >= 0 && !below(hint)) {
+        firstNot = hint;
+        for (std::int64_t stride = 1; lastBelow < 0; stride *= 2) {
+            const std::int64_t probe = firstNot - stride;
+            if (probe < 0)
+                break;
+            (below(probe) ? lastBelow : firstNot) = probe;
+        }
+    } else {
+        lastBelow = hint;
+        for (std::int64_t stride = 1;; stride *= 2) {
+            const std::int64_t probe = lastBelow + stride;
+            if (!below(probe)) {
+                firstNot = probe;
+                break;
+            }
+            lastBelow = probe;
+        }
+    }
+    while (firstNot - lastBelow > 1) {
+        const std::int64_t middle = lastBelow + (firstNot - lastBelow) / 2;
+        (below(middle) ? lastBelow : firstNot) = middle;
+    }
+    return {grid_.Value(firstNot) - spacing_.step, lastBelow};
 }
 
 } // namespace trunkwise

@@ -44,4 +44,22 @@ private:
     TrafficGrid grid_;
 };
 
+// The tables' search, on the same grid and with the same answer form, but
+// decided by the exact blocking (CompareBlocking) instead of ErlangB: the
+// largest grid value whose exact blocking stays strictly below the target,
+// with no guard, so targets below 0.0001 get their true answer too. Exact
+// comparisons rise with the grid, so a plain bisection finds the boundary.
+class ExactTrafficSearcher {
+public:
+    explicit ExactTrafficSearcher(GridSpacing spacing = TrafficGridSpacing);
+
+    using Answer = TrafficSearcher::Answer;
+    // lines 1 or more, blocking strictly between 0 and 1; the hint as above.
+    Answer Search(int lines, double blocking, std::int64_t hint = -1);
+
+private:
+    GridSpacing spacing_;
+    TrafficGrid grid_;
+};
+
 } // namespace trunkwise

@@ -2,21 +2,31 @@
 
 #include "build_config.h"
 #include "calc/text_front.h"
+#include "cli/quoted_text.h"
 #include "cli/table_command.h"
 
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
 #include <array>
+#include <cctype>
+#include <cerrno>
 #include <cstddef>
+#include <cstring>
 #include <exception>
 #include <functional>
 #include <memory>
 #include <ostream>
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
 namespace trunkwise {
+
+void FlushOrThrow(std::ostream& out) {
+    if (!out.flush())
+        throw OutputFailure(errno);
+}
 
 namespace {
 
@@ -64,18 +74,115 @@ constexpr std::array RequestCommands{
 };
 
 constexpr const char* ExitStatusNote =
-    "Exit status: 0 answer printed, 1 the input was refused (the reason is printed),\n"
-    "2 bad usage, 3 an error the calculation did not expect (such as an overflow).";
+    "Exit status: 0 answer printed, 1 a value was refused (the reason is printed),\n"
+    "2 bad usage, 3 an error the calculation did not expect (such as an overflow),\n"
+    "4 the output could not be written.";
 
-int RunRequest(TextFront& front, std::ostream& out, std::ostream& err) {
-    DoCalculation(front);
+// A command line that is not well formed; the text says what is wrong.
+class UsageFault : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// "--name=" gives the empty text, as "--name ''" does; the parser would
+// otherwise take the next word as the value.
+std::vector<std::string> SplitEmptyValues(int argc, const char* const* argv) {
+    std::vector<std::string> arguments;
+    for (int index = 1; index < argc; ++index) {
+        const std::string argument = argv[index];
+        if (argument.starts_with("--") && argument.find('=') == argument.size() - 1) {
+            arguments.push_back(argument.substr(0, argument.size() - 1));
+            arguments.emplace_back();
+        } else
+            arguments.push_back(argument);
+    }
+    return arguments;
+}
+
+// An option given once: the parser keeps every occurrence, so that a second
+// one is reported by name instead of being dropped.
+struct SingleOption {
+    CLI::Option* option = nullptr;
+    std::vector<std::string> values;
+
+    bool Given() const { return !values.empty(); }
+    const std::string& Value() const { return values.front(); }
+};
+
+void AddSingle(CLI::App& app, SingleOption& single, const std::string& name,
+               const std::string& description, const std::string& typeName) {
+    single.option = app.add_option(name, single.values, description)
+                        ->type_name(typeName)
+                        ->expected(1)
+                        ->allow_extra_args(false)
+                        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+}
+
+void CheckOnce(const SingleOption& single) {
+    if (single.values.size() > 1)
+        throw UsageFault(single.option->get_name() + " is given more than once");
+}
+
+struct RequestState {
+    explicit RequestState(Quantity unknown)
+        : front(unknown) {}
+
+    TextFront front;
+    std::array<std::pair<Quantity, SingleOption>, 2> known;
+};
+
+int RunRequest(RequestState& state, std::ostream& out, std::ostream& err) {
+    for (auto& [quantity, single] : state.known) {
+        CheckOnce(single);
+        if (!single.Given())
+            throw UsageFault(single.option->get_name() + " is missing");
+    }
+    for (auto& [quantity, single] : state.known)
+        state.front.SetFieldText(quantity, single.Value());
+    DoCalculation(state.front);
     // A request shows at most one message.
-    if (!front.Messages().empty()) {
-        err << front.Messages().front() << '\n';
+    if (!state.front.Messages().empty()) {
+        err << state.front.Messages().front() << '\n';
         return exit_code::RequestMessage;
     }
-    out << front.Answer() << '\n';
+    out << state.front.Answer() << '\n';
     return exit_code::Success;
+}
+
+struct TableState {
+    SingleOption lines;
+    SingleOption step;
+    std::vector<std::string> linesFor;
+    std::vector<std::string> blocking;
+    CLI::Option* linesForOption = nullptr;
+    CLI::Option* blockingOption = nullptr;
+    bool csv = false;
+};
+
+int RunTableState(const TableState& state, std::ostream& out, std::ostream& err) {
+    CheckOnce(state.lines);
+    CheckOnce(state.step);
+    if (!state.linesFor.empty())
+        for (const SingleOption* other : {&state.lines, &state.step})
+            if (other->Given())
+                throw UsageFault("--lines-for cannot be used with " + other->option->get_name());
+    TableOptions options;
+    if (state.lines.Given())
+        options.lines = state.lines.Value();
+    if (state.step.Given())
+        options.step = state.step.Value();
+    options.linesFor = state.linesFor;
+    if (!state.blocking.empty())
+        options.blocking = state.blocking;
+    options.csv = state.csv;
+    return RunTable(options, out, err);
+}
+
+std::string Joined(const std::vector<std::string>& texts) {
+    std::string joined;
+    for (const std::string& text : texts)
+        joined += (joined.empty() ? "" : " ") + text;
+    return joined;
 }
 
 // Each subcommand brings its own action, so a new kind of command is one more
@@ -96,8 +203,9 @@ private:
     void AddRequest(const RequestCommand& request);
     void AddTable();
     std::string Usage() const;
-    int ReportParseError(const CLI::ParseError& error, std::ostream& out, std::ostream& err);
+    int ReportUsageFault(const std::string& what, std::ostream& err) const;
     const Action& ChosenAction() const;
+    void CheckWords() const;
 
     CLI::App app_;
     std::vector<Command> commands_;
@@ -106,12 +214,10 @@ private:
 CommandLine::CommandLine()
     : app_("Erlang B calculator: give two of traffic, blocking and lines to get the third.",
            ProgramName) {
-    app_.require_subcommand(1);
     app_.set_version_flag("--version", std::string(ProgramName) + " " + TRUNKWISE_VERSION);
     app_.footer(ExitStatusNote);
-    app_.failure_message([this](const CLI::App*, const CLI::Error& error) {
-        return std::string(ProgramName) + ": " + error.what() + "\n" + Usage();
-    });
+    // Words the parser does not know are kept, so that the message can name them.
+    app_.allow_extras();
     for (const RequestCommand& request : RequestCommands) {
         AddRequest(request);
     }
@@ -121,21 +227,19 @@ CommandLine::CommandLine()
 void CommandLine::AddRequest(const RequestCommand& request) {
     CLI::App* subcommand = app_.add_subcommand(request.name, request.description);
     subcommand->footer(ExitStatusNote);
-    auto front = std::make_shared<TextFront>(request.unknown);
+    subcommand->allow_extras();
+    auto state = std::make_shared<RequestState>(request.unknown);
     std::string synopsis;
-    for (Quantity quantity : request.known) {
+    for (std::size_t index = 0; index < request.known.size(); ++index) {
+        const Quantity quantity = request.known[index];
         const QuantityOption option = OptionFor(quantity);
-        subcommand
-            ->add_option_function<std::string>(
-                option.name,
-                [front, quantity](const std::string& text) { front->SetFieldText(quantity, text); },
-                option.description)
-            ->required()
-            ->type_name("TEXT");
+        state->known[index].first = quantity;
+        AddSingle(*subcommand, state->known[index].second, option.name,
+                  std::string(option.description) + " (required)", "TEXT");
         synopsis += std::string(" ") + option.name + " TEXT";
     }
-    commands_.push_back({subcommand, synopsis, [front](std::ostream& out, std::ostream& err) {
-                             return RunRequest(*front, out, err);
+    commands_.push_back({subcommand, synopsis, [state](std::ostream& out, std::ostream& err) {
+                             return RunRequest(*state, out, err);
                          }});
 }
 
@@ -144,36 +248,37 @@ void CommandLine::AddTable() {
         "table", "Print an Erlang B table: the traffic each line count carries at each "
                  "blocking target, or with --lines-for the lines each traffic needs");
     subcommand->footer(ExitStatusNote);
-    auto options = std::make_shared<TableOptions>();
-    CLI::Option* lines =
+    subcommand->allow_extras();
+    auto state = std::make_shared<TableState>();
+    const TableOptions defaults;
+    AddSingle(*subcommand, state->lines, "--lines",
+              "Line counts of the rows, FIRST-LAST or one count, 1 to 10000 (default: " +
+                  defaults.lines + ")",
+              "RANGE");
+    AddSingle(*subcommand, state->step, "--step",
+              "Traffic grid step in erlangs, 0.000001 to 1000; the window's is 0.05 (default: " +
+                  defaults.step + ")",
+              "ERLANGS");
+    state->linesForOption =
         subcommand
-            ->add_option("--lines", options->lines,
-                         "Line counts of the rows, FIRST-LAST or one count, up to 10000")
-            ->type_name("RANGE")
-            ->capture_default_str();
-    CLI::Option* step = subcommand
-                            ->add_option("--step", options->step,
-                                         "Traffic grid step in erlangs; the window's is 0.05")
-                            ->type_name("ERLANGS")
-                            ->capture_default_str();
-    subcommand
-        ->add_option("--lines-for", options->linesFor,
-                     "Traffic values of the rows of the reverse table, in erlangs")
-        ->type_name("ERLANGS...")
-        ->excludes(lines)
-        ->excludes(step);
-    subcommand
-        ->add_option("--blocking", options->blocking,
-                     "Blocking targets of the columns, each between 0 and 1")
-        ->type_name("TARGET...")
-        ->capture_default_str();
-    subcommand->add_flag("--csv", options->csv,
+            ->add_option("--lines-for", state->linesFor,
+                         "Traffic values of the rows of the reverse table, in erlangs, above 0 "
+                         "and up to 10000")
+            ->type_name("ERLANGS");
+    state->blockingOption =
+        subcommand
+            ->add_option("--blocking", state->blocking,
+                         "Blocking targets of the columns, each from 0.000000001 to 0.999 "
+                         "(default: " +
+                             Joined(defaults.blocking) + ")")
+            ->type_name("TARGET");
+    subcommand->add_flag("--csv", state->csv,
                          "Comma-separated values with a header row, always with a point");
     commands_.push_back({subcommand,
                          " [--lines RANGE | --lines-for ERLANGS...] [--blocking TARGET...] "
                          "[--step ERLANGS] [--csv]",
-                         [options](std::ostream& out, std::ostream& err) {
-                             return RunTable(*options, out, err);
+                         [state](std::ostream& out, std::ostream& err) {
+                             return RunTableState(*state, out, err);
                          }});
 }
 
@@ -193,11 +298,9 @@ std::string CommandLine::Usage() const {
     return usage + "Run '" + ProgramName + " --help' for more information.\n";
 }
 
-int CommandLine::ReportParseError(const CLI::ParseError& error, std::ostream& out,
-                                  std::ostream& err) {
-    // Help and version requests arrive as parse errors whose own code is success.
-    const bool usageFault = app_.exit(error, out, err) != static_cast<int>(CLI::ExitCodes::Success);
-    return usageFault ? exit_code::BadUsage : exit_code::Success;
+int CommandLine::ReportUsageFault(const std::string& what, std::ostream& err) const {
+    err << ProgramName << ": " << what << "\n" << Usage();
+    return exit_code::BadUsage;
 }
 
 const CommandLine::Action& CommandLine::ChosenAction() const {
@@ -207,14 +310,63 @@ const CommandLine::Action& CommandLine::ChosenAction() const {
         ->action;
 }
 
+// "-5" and "-.5" are values, "-x" and "--x" options.
+bool LooksLikeOption(const std::string& word) {
+    return word.size() > 1 && word[0] == '-' &&
+           !(std::isdigit(static_cast<unsigned char>(word[1])) || word[1] == '.');
+}
+
+// The words the parser could not place, first the subcommand's own.
+void CommandLine::CheckWords() const {
+    const std::vector<CLI::App*> chosen = app_.get_subcommands();
+    if (chosen.size() > 1)
+        throw UsageFault("one subcommand at a time: " + QuotedText(chosen[0]->get_name()) +
+                         " and " + QuotedText(chosen[1]->get_name()));
+    const std::vector<std::string> before = app_.remaining();
+    if (chosen.empty()) {
+        if (before.empty())
+            throw UsageFault("a subcommand is required");
+        if (LooksLikeOption(before.front()))
+            throw UsageFault("an option before the subcommand: " + QuotedText(before.front()));
+        throw UsageFault("unknown subcommand " + QuotedText(before.front()));
+    }
+    const std::string& name = chosen.front()->get_name();
+    for (const std::string& word : chosen.front()->remaining()) {
+        if (LooksLikeOption(word))
+            throw UsageFault(name + ": unknown option " + QuotedText(word));
+        throw UsageFault(name + ": unexpected argument " + QuotedText(word));
+    }
+    if (!before.empty())
+        throw UsageFault(QuotedText(before.front()) + " must come after the subcommand " +
+                         QuotedText(name));
+}
+
 int CommandLine::Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+    std::vector<std::string> arguments = SplitEmptyValues(argc, argv);
+    // The parser takes the words last first.
+    std::reverse(arguments.begin(), arguments.end());
     try {
-        app_.parse(argc, argv);
+        app_.parse(arguments);
+        CheckWords();
+    } catch (const CLI::CallForHelp& help) {
+        return app_.exit(help, out, err);
+    } catch (const CLI::CallForVersion& version) {
+        return app_.exit(version, out, err);
+    } catch (const CLI::ArgumentMismatch& error) {
+        // The one mismatch left: an option at the end without its value.
+        const std::string what = error.what();
+        return ReportUsageFault(what.substr(0, what.find(':')) + " needs a value", err);
     } catch (const CLI::ParseError& error) {
-        return ReportParseError(error, out, err);
+        return ReportUsageFault(error.what(), err);
+    } catch (const UsageFault& fault) {
+        return ReportUsageFault(fault.what(), err);
     }
     try {
         return ChosenAction()(out, err);
+    } catch (const OutputFailure&) {
+        throw;
+    } catch (const UsageFault& fault) {
+        return ReportUsageFault(fault.what(), err);
     } catch (const std::exception& error) {
         err << error.what() << '\n';
         return exit_code::UncaughtError;
@@ -224,7 +376,15 @@ int CommandLine::Run(int argc, const char* const* argv, std::ostream& out, std::
 } // namespace
 
 int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
-    return CommandLine().Run(argc, argv, out, err);
+    try {
+        const int code = CommandLine().Run(argc, argv, out, err);
+        FlushOrThrow(out);
+        return code;
+    } catch (const OutputFailure& failure) {
+        err << ProgramName << ": " << failure.what() << ": " << std::strerror(failure.cause)
+            << '\n';
+        return exit_code::WriteFailure;
+    }
 }
 
 } // namespace trunkwise

@@ -4,8 +4,9 @@
 // of line counts, columns of blocking targets, the traffic carried in each
 // cell) or its reverse (rows of traffic values, the lines needed in each
 // cell), as aligned text in the user's locale or as CSV. Every option is
-// checked before any cell is computed; the cells come from the core's table
-// functions, which answer exactly as single requests would.
+// checked against the core's table limits before any cell is computed; the
+// cells come from the core's exact table functions, and each row is written
+// and flushed as soon as it is known.
 
 #include <iosfwd>
 #include <string>
@@ -23,8 +24,9 @@ struct TableOptions {
     bool csv = false;
 };
 
-// Prints the table to out and returns 0, or a complaint to err and the
-// bad-usage exit code.
+// Prints the table to out and returns 0, or a complaint naming the option and
+// its accepted range to err and the refused-value exit code. A failed write
+// throws OutputFailure.
 int RunTable(const TableOptions& options, std::ostream& out, std::ostream& err);
 
 } // namespace trunkwise

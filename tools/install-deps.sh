@@ -11,6 +11,7 @@ packages=(
     openbox x11-utils
     librsvg2-bin lintian appstream desktop-file-utils
     clang libclang-rt-14-dev
+    libboost-dev
 )
 
 missing=()

@@ -20,6 +20,22 @@ std::string TrafficText(Extended traffic) {
     return FloatToStrF(traffic, 3, Point);
 }
 
+std::vector<std::vector<Extended>> TrafficRows(int first, int last,
+                                               const std::vector<double>& targets,
+                                               GridSpacing spacing = TrafficGridSpacing) {
+    std::vector<std::vector<Extended>> rows;
+    TrafficTable(first, last, targets, spacing,
+                 [&](const std::vector<Extended>& cells) { rows.push_back(cells); });
+    return rows;
+}
+
+std::vector<std::vector<int>> LinesRows(const std::vector<double>& traffics,
+                                        const std::vector<double>& targets) {
+    std::vector<std::vector<int>> rows;
+    LinesTable(traffics, targets, [&](const std::vector<int>& cells) { rows.push_back(cells); });
+    return rows;
+}
+
 // A hint is checked, never trusted: any hint gives the answer of no hint.
 TEST(TrafficSearcher, AnyHintGivesTheSameAnswer) {
     TrafficSearcher searcher;
@@ -39,7 +55,7 @@ TEST(TrafficSearcher, AnyHintGivesTheSameAnswer) {
 }
 
 TEST(TrafficTable, EveryCellIsTheSingleRequestAnswer) {
-    const auto table = TrafficTable(1, 180, ClassicTargets);
+    const auto table = TrafficRows(1, 180, ClassicTargets);
     ASSERT_EQ(table.size(), 180U);
     for (std::size_t row = 0; row < table.size(); ++row)
         for (std::size_t column = 0; column < ClassicTargets.size(); ++column)
@@ -49,19 +65,70 @@ TEST(TrafficTable, EveryCellIsTheSingleRequestAnswer) {
 
 TEST(TrafficTable, LargeLineCountsMatchTheSingleSearch) {
     const std::vector<double> targets{0.001, 0.01, 0.1};
-    const auto table = TrafficTable(2990, 3010, targets);
+    const auto table = TrafficRows(2990, 3010, targets);
     for (std::size_t row = 0; row < table.size(); ++row)
         for (std::size_t column = 0; column < targets.size(); ++column)
             ASSERT_EQ(table[row][column], TrafficSearch(2990.0 + double(row), targets[column]));
 }
 
-TEST(TrafficTable, ReportsProgressRowByRow) {
-    std::vector<std::size_t> done;
-    TrafficTable(5, 9, {0.01}, TrafficGridSpacing, [&](std::size_t rows, std::size_t total) {
-        EXPECT_EQ(total, 5U);
-        done.push_back(rows);
-    });
-    EXPECT_EQ(done, (std::vector<std::size_t>{1, 2, 3, 4, 5}));
+TEST(TrafficTable, HandsOutOneRowPerLineCountInOrder) {
+    const auto table = TrafficRows(5, 9, {0.01, 0.1});
+    ASSERT_EQ(table.size(), 5U);
+    for (std::size_t row = 0; row < table.size(); ++row)
+        EXPECT_EQ(table[row][1], TrafficSearch(double(row + 5), 0.1)) << row + 5;
+}
+
+// Below 0.0001 the window's ErlangB answers 0, which once made every such
+// target look like 0.0001. Published values (rounded down to the grid) and
+// the line counts tables give for them.
+struct SmallTarget {
+    const char* name;
+    int lines;
+    double blocking;
+    const char* traffic;
+};
+
+void PrintTo(const SmallTarget& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class SmallTargets : public ::testing::TestWithParam<SmallTarget> {};
+
+TEST_P(SmallTargets, GetTheirOwnAnswerOnTheFineGrid) {
+    const SmallTarget& c = GetParam();
+    EXPECT_EQ(TrafficText(TrafficRows(c.lines, c.lines, {c.blocking}, FineGrid)[0][0]), c.traffic);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SmallTargets,
+    ::testing::Values(SmallTarget{"Ten_OneIn100000", 10, 0.00001, "1.696"},
+                      SmallTarget{"Twelve_OneIn100000", 12, 0.00001, "2.494"},
+                      SmallTarget{"Ten_OneInAMillion", 10, 0.000001, "1.294"},
+                      SmallTarget{"Twelve_OneInAMillion", 12, 0.000001, "1.971"},
+                      SmallTarget{"Large_OneInAMillion", 2510, 0.000001, "2303.596"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LinesTable, SmallTargetsNeedMoreLines) {
+    EXPECT_EQ(LinesRows({10, 50}, {0.00001}), (std::vector<std::vector<int>>{{27}, {82}}));
+}
+
+// Near 1 one line carries A/(1+A): at 0.999 the exact answer is just below
+// 999 erlangs, and the cell may never pass it.
+TEST(TrafficTable, OneLineNearOneStaysBelowTheExactAnswer) {
+    const double target = 0.999;
+    const Extended exact = static_cast<Extended>(target) / (1 - static_cast<Extended>(target));
+    const Extended cell = TrafficRows(1, 1, {target})[0][0];
+    EXPECT_LE(cell, exact);
+    EXPECT_GT(cell, exact - 0.05L);
+}
+
+// Each limit is the finest step that keeps a table quick; the limit itself,
+// as written, is accepted.
+TEST(FinestStepFor, CoarsensOnlyWhereTheReachIsLarge) {
+    EXPECT_EQ(FinestStepFor(180, 0.1), table_limits::FinestStep);
+    EXPECT_EQ(FinestStepFor(10000, 0.5), table_limits::FinestStep);
+    EXPECT_EQ(FinestStepFor(10000, 0.999), 0.0018);
+    EXPECT_LE(FinestStepFor(10000, 0.999), TrafficGridSpacing.start);
 }
 
 // Published Erlang B tables give the traffic to four decimals. On a 0.001
@@ -82,7 +149,7 @@ class PublishedTrafficValues : public ::testing::TestWithParam<PublishedTraffic>
 
 TEST_P(PublishedTrafficValues, OnTheFineGrid) {
     const PublishedTraffic& c = GetParam();
-    const auto table = TrafficTable(c.lines, c.lines, {c.blocking}, FineGrid);
+    const auto table = TrafficRows(c.lines, c.lines, {c.blocking}, FineGrid);
     EXPECT_EQ(TrafficText(table[0][0]), c.text);
 }
 
@@ -97,7 +164,7 @@ struct PublishedLines {
     const char* name;
     double traffic;
     double blocking;
-    double lines;
+    int lines;
 };
 
 void PrintTo(const PublishedLines& c, std::ostream* os) {
@@ -108,7 +175,7 @@ class PublishedLineCounts : public ::testing::TestWithParam<PublishedLines> {};
 
 TEST_P(PublishedLineCounts, InTheReverseTable) {
     const PublishedLines& c = GetParam();
-    EXPECT_EQ(LinesTable({c.traffic}, {c.blocking})[0][0], c.lines);
+    EXPECT_EQ(LinesRows({c.traffic}, {c.blocking})[0][0], c.lines);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, PublishedLineCounts,

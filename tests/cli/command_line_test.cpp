@@ -171,50 +171,98 @@ INSTANTIATE_TEST_SUITE_P(
 
 INSTANTIATE_TEST_SUITE_P(
     Tables, ExactRunTest,
-    ::testing::Values(ExactRun{"TrafficTable",
-                               {"table", "--lines", "14-15", "--blocking", "0.01", "0.05"},
-                               0,
-                               "lines   0.01    0.05\n"
-                               "   14  7.350   9.700\n"
-                               "   15  8.100  10.600\n",
-                               ""},
-                      // Published tables: 15 lines carry 8.1080 erlangs at 1 %, 17 lines 9.6516
-                      // at 1 % and 12.4613 at 5 %, rounded down to the 0.001 grid.
-                      ExactRun{"FineStep",
-                               {"table", "--lines", "15-17", "--blocking", "0.01", "0.05", "--step",
-                                "0.001"},
-                               0,
-                               "lines   0.01    0.05\n"
-                               "   15  8.108  10.632\n"
-                               "   16  8.875  11.543\n"
-                               "   17  9.651  12.461\n",
-                               ""},
-                      ExactRun{"LinesFor",
-                               {"table", "--lines-for", "10", "13.5", "--blocking", "0.01", "0.02"},
-                               0,
-                               "erlangs  0.01  0.02\n"
-                               "     10    18    17\n"
-                               "   13.5    22    21\n",
-                               ""},
-                      ExactRun{"CsvShape",
-                               {"table", "--lines", "1-2", "--blocking", "0.05", "0.1", "--csv"},
-                               0,
-                               "lines,0.05,0.1\n1,0.050,0.100\n2,0.350,0.550\n",
-                               ""},
-                      ExactRun{"CommaLocaleAligned",
-                               {"table", "--lines", "14", "--blocking", "0,05"},
-                               0,
-                               "lines   0,05\n"
-                               "   14  9,700\n",
-                               "",
-                               CommaLocale},
-                      ExactRun{"CommaLocaleCsvKeepsPoint",
-                               {"table", "--lines-for", "13,5", "--blocking", "0,01", "--csv"},
-                               0,
-                               "erlangs,0.01\n13.5,22\n",
-                               "",
-                               CommaLocale}),
+    ::testing::Values(
+        ExactRun{"TrafficTable",
+                 {"table", "--lines", "14-15", "--blocking", "0.01", "0.05"},
+                 0,
+                 "lines   0.01    0.05\n"
+                 "   14  7.350   9.700\n"
+                 "   15  8.100  10.600\n",
+                 ""},
+        // Published tables: 15 lines carry 8.1080 erlangs at 1 %, 17 lines 9.6516
+        // at 1 % and 12.4613 at 5 %, rounded down to the 0.001 grid.
+        ExactRun{"FineStep",
+                 {"table", "--lines", "15-17", "--blocking", "0.01", "0.05", "--step", "0.001"},
+                 0,
+                 "lines   0.01    0.05\n"
+                 "   15  8.108  10.632\n"
+                 "   16  8.875  11.543\n"
+                 "   17  9.651  12.461\n",
+                 ""},
+        ExactRun{"LinesFor",
+                 {"table", "--lines-for", "10", "13.5", "--blocking", "0.01", "0.02"},
+                 0,
+                 "erlangs  0.01  0.02\n"
+                 "     10    18    17\n"
+                 "   13.5    22    21\n",
+                 ""},
+        ExactRun{"CsvShape",
+                 {"table", "--lines", "1-2", "--blocking", "0.05", "0.1", "--csv"},
+                 0,
+                 "lines,0.05,0.1\n1,0.050,0.100\n2,0.350,0.550\n",
+                 ""},
+        ExactRun{"CommaLocaleAligned",
+                 {"table", "--lines", "14", "--blocking", "0,05"},
+                 0,
+                 "lines   0,05\n"
+                 "   14  9,700\n",
+                 "",
+                 CommaLocale},
+        ExactRun{"CommaLocaleCsvKeepsPoint",
+                 {"table", "--lines-for", "13,5", "--blocking", "0,01", "--csv"},
+                 0,
+                 "erlangs,0.01\n13.5,22\n",
+                 "",
+                 CommaLocale},
+        // Below 0.0001 every target once gave the answers of 0.0001.
+        ExactRun{"SmallTargetsExactAndPlainInTheHeader",
+                 {"table", "--lines", "10-12", "--blocking", "0.00001", "0.000001", "--step",
+                  "0.001", "--csv"},
+                 0,
+                 "lines,0.00001,0.000001\n10,1.696,1.294\n11,2.083,1.620\n"
+                 "12,2.494,1.971\n",
+                 ""},
+        ExactRun{"SmallTargetNeedsMoreLines",
+                 {"table", "--lines-for", "10", "50", "--blocking", "0.00001"},
+                 0,
+                 "erlangs  0.00001\n"
+                 "     10       27\n"
+                 "     50       82\n",
+                 ""},
+        ExactRun{"LargeGroupOneInAMillion",
+                 {"table", "--lines", "2510", "--blocking", "0.000001", "--step", "0.001"},
+                 0,
+                 "lines  0.000001\n"
+                 " 2510  2303.596\n",
+                 ""},
+        ExactRun{"WindowLimitOnOneLine",
+                 {"table", "--lines", "1", "--blocking", "0.999"},
+                 0,
+                 "lines    0.999\n"
+                 "    1  999.000\n",
+                 ""},
+        // Widths are fixed from the last row before the first is written.
+        ExactRun{"AlignedFromTheLastRow",
+                 {"table", "--lines", "5-6", "--blocking", "0.5", "0.01"},
+                 0,
+                 "lines     0.5   0.01\n"
+                 "    5   8.400  1.350\n"
+                 "    6  10.350  1.900\n",
+                 ""}),
     [](const auto& info) { return std::string(info.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(EmptyValues, ExactRunTest,
+                         ::testing::Values(ExactRun{"EmptyAfterEqualsSignIsTheEmptyText",
+                                                    {"lines", "--traffic=", "--blocking", "0.05"},
+                                                    1,
+                                                    "",
+                                                    Line(messages::InvalidNumber)},
+                                           ExactRun{"EmptyAfterEqualsSignLast",
+                                                    {"traffic", "--lines", "14", "--blocking="},
+                                                    1,
+                                                    "",
+                                                    Line(messages::InvalidNumber)}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TableShape, DefaultTableHasEveryLineCountAndClassicTargets) {
     const ChildResult result = RunCli({"table", "--csv"});
@@ -241,11 +289,14 @@ void PrintTo(const TableRefusal& refusal, std::ostream* os) {
 
 class TableRefusalTest : public ::testing::TestWithParam<TableRefusal> {};
 
-TEST_P(TableRefusalTest, SaysWhyAndExitsWithTwoBeforeAnyOutput) {
+// A refused value ends with 1, as a request's message does, and the message
+// names the option.
+TEST_P(TableRefusalTest, NamesTheOptionAndExitsWithOneBeforeAnyOutput) {
     const ChildResult result = RunCli(GetParam().arguments);
-    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.out, "");
-    EXPECT_TRUE(result.err.starts_with("trunkwise-cli")) << result.err;
+    EXPECT_TRUE(result.err.starts_with("trunkwise-cli table: --")) << result.err;
+    EXPECT_EQ(result.err.find('\n'), result.err.size() - 1) << result.err;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -262,8 +313,19 @@ INSTANTIATE_TEST_SUITE_P(
         TableRefusal{"FractionalLines", {"table", "--lines", "1-2.5"}},
         TableRefusal{"TooManyLines", {"table", "--lines", "1-10001"}},
         TableRefusal{"TrafficNotPositive", {"table", "--lines-for", "0"}},
-        TableRefusal{"LinesForWithStep", {"table", "--lines-for", "5", "--step", "1"}},
-        TableRefusal{"LinesForWithLines", {"table", "--lines-for", "5", "--lines", "3"}}),
+        // Targets near 1 that once ran without end or answered above the exact traffic.
+        TableRefusal{"TargetNearOneRanForever",
+                     {"table", "--lines", "1", "--blocking", "0.999999999999999"}},
+        TableRefusal{"TargetNearOneAnsweredTooHigh",
+                     {"table", "--lines", "1", "--blocking", "0.999999999"}},
+        TableRefusal{
+            "FineStepNearOneOnManyLines",
+            {"table", "--lines", "10000", "--blocking", "0.9999999", "--step", "0.000001"}},
+        TableRefusal{"FineStepForTheReach",
+                     {"table", "--lines", "10000", "--blocking", "0.999", "--step", "0.001"}},
+        TableRefusal{"TargetBelowTheLowest", {"table", "--blocking", "0.0000000009"}},
+        TableRefusal{"NoCountBeforeTheDash", {"table", "--lines", "-5"}},
+        TableRefusal{"NoCountAfterTheDash", {"table", "--lines", "5-"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct UsageFault {
@@ -298,7 +360,12 @@ INSTANTIATE_TEST_SUITE_P(
         UsageFault{"OptionGivenTwice",
                    {"lines", "--traffic", "9", "--traffic", "10", "--blocking", "0.05"}},
         UsageFault{"StrayArgument", {"lines", "--traffic", "9", "--blocking", "0.05", "extra"}},
-        UsageFault{"OptionBeforeSubcommand", {"--traffic", "9", "lines", "--blocking", "0.05"}}),
+        UsageFault{"OptionBeforeSubcommand", {"--traffic", "9", "lines", "--blocking", "0.05"}},
+        UsageFault{"StrayWordAfterEmptyValue", {"lines", "--traffic=", "9", "--blocking", "0.05"}},
+        UsageFault{"LinesForWithStep", {"table", "--lines-for", "5", "--step", "1"}},
+        UsageFault{"LinesForWithLines", {"table", "--lines-for", "5", "--lines", "3"}},
+        UsageFault{"TableOptionTwice", {"table", "--lines", "3", "--lines", "4"}},
+        UsageFault{"TableStrayWord", {"table", "extra"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CommandLineInformation, HelpListsEverySubcommandOnStdout) {

@@ -1,0 +1,79 @@
+#include "calc/exact_blocking.h"
+
+#include "calc/extended.h"
+
+namespace trunkwise {
+
+namespace {
+
+// Why the bounds hold. The recurrence x(1) = 1 + 1/A, x(k) = x(k-1) * (k/A)
+// + 1 gives x(n) = 1/B exactly. Carried in a format whose unit roundoff is u,
+// with 1/A formed once and k/A as k * (1/A), each step rounds four times:
+// 1/A, k * (1/A), the product and the sum. Adding the exact, positive 1 never
+// magnifies the relative error already in the product, so after n steps the
+// computed x(n) lies within a relative (4n + 2) u of the true one, to first
+// order; the bound below takes twice that, which also covers the second-order
+// terms, the rounding of 1/target and of the bound itself for n up to far
+// beyond any table. The true 1/B only grows with the line count, so a
+// computed value that passes the upper bound early settles the comparison.
+template <typename Real> struct Recurrence {
+    // Relative error bound for n steps.
+    static Real Margin(int lines, Real unitRoundoff) {
+        return 1 + (4 * static_cast<Real>(lines) + 8) * 2 * unitRoundoff;
+    }
+
+    // Sign of B - target as this format can prove it, 0 when it cannot.
+    static int Compare(double traffic, int lines, double target, Real unitRoundoff) {
+        const Real inverse = 1 / static_cast<Real>(traffic);
+        const Real reciprocalTarget = 1 / static_cast<Real>(target);
+        const Real margin = Margin(lines, unitRoundoff);
+        // 1/B above this: B surely below the target; under low, surely above.
+        const Real high = reciprocalTarget * margin;
+        const Real low = reciprocalTarget / margin;
+        Real reciprocal = 1 + inverse;
+        for (int k = 2; k <= lines && reciprocal <= high; ++k)
+            reciprocal = reciprocal * (static_cast<Real>(k) * inverse) + 1;
+        if (reciprocal > high)
+            return -1;
+        if (reciprocal < low)
+            return 1;
+        return 0;
+    }
+};
+
+constexpr Extended ExtendedRoundoff = 0x1p-64L;
+
+} // namespace
+
+int CompareBlocking(double traffic, int lines, double target) {
+    // Extended settles all but the closest calls, quickly.
+    if (const int sign = Recurrence<Extended>::Compare(traffic, lines, target, ExtendedRoundoff))
+        return sign;
+#if defined(__SIZEOF_FLOAT128__)
+    __extension__ using Binary128 = __float128;
+    return Recurrence<Binary128>::Compare(traffic, lines, target,
+                                          static_cast<Binary128>(0x1p-113L));
+#else
+    return 0;
+#endif
+}
+
+// One pass up the line counts. Each computed 1/B is checked against the same
+// bounds as CompareBlocking; a close call there is settled by CompareBlocking
+// itself, which starts over in the wider format.
+int ExactLineSearch(double traffic, double target) {
+    const Extended inverse = 1 / static_cast<Extended>(traffic);
+    const Extended reciprocalTarget = 1 / static_cast<Extended>(target);
+    Extended reciprocal = 1 + inverse;
+    for (int lines = 1;; ++lines) {
+        if (lines > 1)
+            reciprocal = reciprocal * (static_cast<Extended>(lines) * inverse) + 1;
+        const Extended margin = Recurrence<Extended>::Margin(lines, ExtendedRoundoff);
+        if (reciprocal > reciprocalTarget * margin)
+            return lines;
+        if (reciprocal >= reciprocalTarget / margin && CompareBlocking(traffic, lines, target) <= 0)
+            return lines;
+    }
+}
+
+} // namespace trunkwise
