@@ -15,6 +15,7 @@
 #include <QScreen>
 #include <QString>
 #include <QStyle>
+#include <QWindow>
 
 #include <vector>
 
@@ -159,6 +160,23 @@ int MessageDlg(const QString& Caption, const QString& Msg, TMsgDlgType DlgType,
     // nothing else would give it to the window the user was working in.
     const QPointer<QWidget> previouslyActive = QApplication::activeWindow();
     MessageForm box(Caption, Msg, DlgType, Buttons);
+    // Transient for the window it blocks, so the window manager keeps it
+    // above that window and gives it no task-bar entry of its own.
+    if (previouslyActive && previouslyActive->windowHandle() != nullptr) {
+        box.winId();
+        box.windowHandle()->setTransientParent(previouslyActive->windowHandle());
+    }
+    // A window manager may minimise the box all the same. Then a click on a
+    // window it blocks activates that window; bring the box back instead of
+    // leaving the program locked behind an invisible box.
+    QObject::connect(qApp, &QGuiApplication::focusWindowChanged, &box, [&box](QWindow* focused) {
+        if (focused == nullptr || focused == box.windowHandle() ||
+            QGuiApplication::modalWindow() != box.windowHandle())
+            return;
+        box.setWindowState(box.windowState() & ~Qt::WindowMinimized);
+        box.raise();
+        box.activateWindow();
+    });
     const int result = box.exec();
     if (previouslyActive && previouslyActive->isVisible())
         previouslyActive->activateWindow();

@@ -120,6 +120,8 @@ private slots:
     void frame_corner_goes_to_the_centre_of_the_client_size_data();
     void frame_corner_goes_to_the_centre_of_the_client_size();
     void other_windows_take_no_input_while_the_box_is_up();
+    void box_is_transient_for_the_active_window();
+    void minimised_box_comes_back_when_a_blocked_window_is_activated();
 };
 
 void MessageDialogsTest::closing_data() {
@@ -365,6 +367,48 @@ void MessageDialogsTest::other_windows_take_no_input_while_the_box_is_up() {
     QVERIFY(QTest::qWaitForWindowActive(&main));
     QTest::keyClick(main.windowHandle(), Qt::Key_X);
     QCOMPARE(field->text(), QStringLiteral("x"));
+}
+
+void MessageDialogsTest::box_is_transient_for_the_active_window() {
+    QWidget main;
+    main.show();
+    main.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&main));
+
+    QWindow* parent = nullptr;
+    bool dialog = false;
+    ModalBoxDriver driver([&](QDialog& box) {
+        parent = box.windowHandle()->transientParent();
+        dialog = box.windowHandle()->type() == Qt::Dialog;
+        Close(box, Closing::ClickOK);
+    });
+    Run(Box::Information, QStringLiteral("You must enter a valid number!"));
+    QVERIFY(driver.Acted());
+    QCOMPARE(parent, main.windowHandle());
+    QVERIFY(dialog);
+}
+
+// Where the window manager minimises the box and leaves the window it blocks
+// on the screen, activating that window must bring the box back, or the
+// program is locked.
+void MessageDialogsTest::minimised_box_comes_back_when_a_blocked_window_is_activated() {
+    QWidget main;
+    main.show();
+    main.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&main));
+
+    bool back = false;
+    ModalBoxDriver driver([&](QDialog& box) {
+        box.showMinimized();
+        QTRY_VERIFY(box.isMinimized());
+        main.activateWindow();
+        back = QTest::qWaitFor(
+            [&] { return !box.isMinimized() && QApplication::activeWindow() == &box; });
+        Close(box, Closing::ClickOK);
+    });
+    Run(Box::Information, QStringLiteral("You must enter a valid number!"));
+    QVERIFY(driver.Acted());
+    QVERIFY(back);
 }
 
 } // namespace trunkwise
