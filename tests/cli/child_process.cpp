@@ -7,6 +7,7 @@
 #include <spawn.h>
 #include <stdexcept>
 #include <string_view>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <system_error>
 #include <unistd.h>
@@ -82,6 +83,9 @@ public:
 
     void Redirect(int from, int to) { posix_spawn_file_actions_adddup2(&actions_, from, to); }
     void Close(int descriptor) { posix_spawn_file_actions_addclose(&actions_, descriptor); }
+    void Open(int descriptor, const char* path, int flags) {
+        posix_spawn_file_actions_addopen(&actions_, descriptor, path, flags, 0);
+    }
     void OpenEmptyInput() {
         posix_spawn_file_actions_addopen(&actions_, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     }
@@ -121,31 +125,24 @@ void ReadUntilBothClose(Pipe& outPipe, std::string& out, Pipe& errPipe, std::str
     }
 }
 
-int WaitForExit(pid_t child) {
+double Seconds(const timeval& time) {
+    return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) * 1e-6;
+}
+
+int WaitForExit(pid_t child, double& cpuSeconds) {
     int status = 0;
-    while (waitpid(child, &status, 0) < 0) {
+    rusage usage{};
+    while (wait4(child, &status, 0, &usage) < 0) {
         if (errno != EINTR) {
             ThrowSystemError("waitpid");
         }
     }
+    cpuSeconds = Seconds(usage.ru_utime) + Seconds(usage.ru_stime);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
 }
 
-} // namespace
-
-ChildResult RunChild(const std::string& program, const std::vector<std::string>& arguments,
-                     const std::string& locale) {
-    Pipe outPipe;
-    Pipe errPipe;
-    SpawnActions actions;
-    actions.OpenEmptyInput();
-    actions.Redirect(outPipe.WriteEnd(), STDOUT_FILENO);
-    actions.Redirect(errPipe.WriteEnd(), STDERR_FILENO);
-    for (const Pipe* pipe : {&outPipe, &errPipe}) {
-        actions.Close(pipe->ReadEnd());
-        actions.Close(pipe->WriteEnd());
-    }
-
+pid_t Spawn(const std::string& program, const std::vector<std::string>& arguments,
+            const std::string& locale, const SpawnActions& actions) {
     std::vector<std::string> argv{program};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     std::vector<std::string> environment = ChildEnvironment(locale);
@@ -157,12 +154,73 @@ ChildResult RunChild(const std::string& program, const std::vector<std::string>&
     if (spawnError != 0) {
         ThrowSystemError("posix_spawn", spawnError);
     }
+    return child;
+}
+
+} // namespace
+
+ChildResult RunChild(const std::string& program, const std::vector<std::string>& arguments,
+                     const std::string& locale, ChildStdout stdoutKind) {
+    Pipe outPipe;
+    Pipe errPipe;
+    SpawnActions actions;
+    actions.OpenEmptyInput();
+    switch (stdoutKind) {
+    case ChildStdout::Collected:
+        actions.Redirect(outPipe.WriteEnd(), STDOUT_FILENO);
+        break;
+    case ChildStdout::Full:
+        actions.Open(STDOUT_FILENO, "/dev/full", O_WRONLY);
+        break;
+    case ChildStdout::Closed:
+        actions.Close(STDOUT_FILENO);
+        break;
+    }
+    actions.Redirect(errPipe.WriteEnd(), STDERR_FILENO);
+    for (const Pipe* pipe : {&outPipe, &errPipe}) {
+        actions.Close(pipe->ReadEnd());
+        actions.Close(pipe->WriteEnd());
+    }
+    const pid_t child = Spawn(program, arguments, locale, actions);
     outPipe.CloseWriteEnd();
     errPipe.CloseWriteEnd();
 
     ChildResult result;
     ReadUntilBothClose(outPipe, result.out, errPipe, result.err);
-    result.exitCode = WaitForExit(child);
+    result.exitCode = WaitForExit(child, result.cpuSeconds);
+    return result;
+}
+
+FirstLine ReadFirstLine(const std::string& program, const std::vector<std::string>& arguments) {
+    Pipe outPipe;
+    Pipe errPipe;
+    SpawnActions actions;
+    actions.OpenEmptyInput();
+    actions.Redirect(outPipe.WriteEnd(), STDOUT_FILENO);
+    actions.Redirect(errPipe.WriteEnd(), STDERR_FILENO);
+    for (const Pipe* pipe : {&outPipe, &errPipe}) {
+        actions.Close(pipe->ReadEnd());
+        actions.Close(pipe->WriteEnd());
+    }
+    const pid_t child = Spawn(program, arguments, "C", actions);
+    outPipe.CloseWriteEnd();
+    errPipe.CloseWriteEnd();
+
+    FirstLine result;
+    char byte = 0;
+    while (read(outPipe.ReadEnd(), &byte, 1) == 1 && byte != '\n') {
+        result.line += byte;
+    }
+    outPipe.CloseReadEnd();
+    std::array<char, 4096> buffer{};
+    for (ssize_t count; (count = read(errPipe.ReadEnd(), buffer.data(), buffer.size())) != 0;) {
+        if (count > 0) {
+            result.err.append(buffer.data(), static_cast<std::size_t>(count));
+        } else if (errno != EINTR) {
+            break;
+        }
+    }
+    result.exitCode = WaitForExit(child, result.cpuSeconds);
     return result;
 }
 

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <clocale>
+#include <csignal>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,8 @@ namespace trunkwise {
 namespace {
 
 using testing::ChildResult;
+using testing::ChildStdout;
+using testing::ReadFirstLine;
 using testing::RunChild;
 
 constexpr const char* PointLocale = "C";
@@ -391,6 +394,187 @@ TEST(CommandLineInformation, VersionNamesProgramAndRelease) {
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_EQ(result.out, "trunkwise-cli " TRUNKWISE_VERSION "\n");
     EXPECT_EQ(result.err, "");
+}
+
+// Every command that writes to stdout reports a write that fails, instead of
+// ending with 0 as if the answer had been given.
+struct WriteFailure {
+    const char* name;
+    std::vector<std::string> arguments;
+    ChildStdout stdoutKind;
+    const char* cause;
+};
+
+void PrintTo(const WriteFailure& failure, std::ostream* os) {
+    *os << failure.name;
+}
+
+class WriteFailureTest : public ::testing::TestWithParam<WriteFailure> {};
+
+TEST_P(WriteFailureTest, SaysWhyOnStderrAndExitsWithFour) {
+    const WriteFailure& failure = GetParam();
+    const ChildResult result =
+        RunChild(TRUNKWISE_CLI_PATH, failure.arguments, PointLocale, failure.stdoutKind);
+    EXPECT_EQ(result.exitCode, 4);
+    EXPECT_EQ(result.err,
+              std::string("trunkwise-cli: cannot write the output: ") + failure.cause + "\n");
+}
+
+constexpr const char* NoSpace = "No space left on device";
+constexpr const char* BadDescriptor = "Bad file descriptor";
+
+INSTANTIATE_TEST_SUITE_P(
+    Outputs, WriteFailureTest,
+    ::testing::Values(
+        WriteFailure{"RequestToFullDevice",
+                     {"lines", "--traffic", "9", "--blocking", "0.05"},
+                     ChildStdout::Full,
+                     NoSpace},
+        WriteFailure{"RequestToClosedStdout",
+                     {"lines", "--traffic", "9", "--blocking", "0.05"},
+                     ChildStdout::Closed,
+                     BadDescriptor},
+        WriteFailure{"TableToFullDevice", {"table"}, ChildStdout::Full, NoSpace},
+        WriteFailure{
+            "LongTableToFullDevice", {"table", "--lines", "1-10000"}, ChildStdout::Full, NoSpace},
+        WriteFailure{"ReverseTableToClosedStdout",
+                     {"table", "--lines-for", "10", "--csv"},
+                     ChildStdout::Closed,
+                     BadDescriptor},
+        WriteFailure{"HelpToFullDevice", {"--help"}, ChildStdout::Full, NoSpace},
+        WriteFailure{"SubcommandHelpToClosedStdout",
+                     {"table", "--help"},
+                     ChildStdout::Closed,
+                     BadDescriptor},
+        WriteFailure{"VersionToFullDevice", {"--version"}, ChildStdout::Full, NoSpace},
+        WriteFailure{"VersionToClosedStdout", {"--version"}, ChildStdout::Closed, BadDescriptor}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A reader that stops after the first row, as "| head -1" does, gets it at
+// once: the program then ends quietly by the broken pipe at its next row,
+// having done a small part of the work of the whole table. A table written
+// only at its end would have done it all first.
+TEST(TableStreaming, FirstRowComesBeforeTheTableIsDone) {
+    const std::vector<std::string> table{"table", "--lines", "9000-9500", "--blocking",
+                                         "0.001", "0.002",   "0.005",     "0.01",
+                                         "0.02",  "0.05",    "0.1",       "--csv"};
+    const ChildResult whole = RunCli(table);
+    ASSERT_EQ(whole.exitCode, 0) << whole.err;
+    const auto result = ReadFirstLine(TRUNKWISE_CLI_PATH, table);
+    EXPECT_EQ(result.line, "lines,0.001,0.002,0.005,0.01,0.02,0.05,0.1");
+    EXPECT_LT(result.cpuSeconds, whole.cpuSeconds / 4)
+        << "the whole table took " << whole.cpuSeconds << " s";
+    EXPECT_EQ(result.exitCode, -SIGPIPE);
+    EXPECT_EQ(result.err, "");
+}
+
+// Each usage message names what is wrong, in the user's own words.
+struct UsageMessage {
+    const char* name;
+    std::vector<std::string> arguments;
+    int exitCode;
+    std::string firstLine;
+};
+
+void PrintTo(const UsageMessage& message, std::ostream* os) {
+    *os << message.name;
+}
+
+class UsageMessageTest : public ::testing::TestWithParam<UsageMessage> {};
+
+TEST_P(UsageMessageTest, NamesWhatIsWrong) {
+    const UsageMessage& message = GetParam();
+    const ChildResult result = RunCli(message.arguments);
+    EXPECT_EQ(result.exitCode, message.exitCode);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err.substr(0, result.err.find('\n')), message.firstLine);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Messages, UsageMessageTest,
+    ::testing::Values(
+        UsageMessage{"NoCountBeforeTheDash",
+                     {"table", "--lines", "-5"},
+                     1,
+                     R"(trunkwise-cli table: --lines: "-5" has no line count before the "-")"},
+        UsageMessage{"NoCountAfterTheDash",
+                     {"table", "--lines", "5-"},
+                     1,
+                     R"(trunkwise-cli table: --lines: "5-" has no line count after the "-")"},
+        UsageMessage{"ShortenedOption",
+                     {"lines", "--traf", "9", "--blocking", "0.05"},
+                     2,
+                     R"(trunkwise-cli: lines: unknown option "--traf")"},
+        UsageMessage{"UnknownSubcommand",
+                     {"erlang", "--traffic", "9"},
+                     2,
+                     R"(trunkwise-cli: unknown subcommand "erlang")"},
+        UsageMessage{"NoSubcommand", {}, 2, "trunkwise-cli: a subcommand is required"},
+        UsageMessage{"AnotherSubcommandsOption",
+                     {"lines", "--traffic", "9", "--blocking", "0.05", "--lines", "3"},
+                     2,
+                     R"(trunkwise-cli: lines: unknown option "--lines")"},
+        UsageMessage{"StrayWordAfterEmptyValue",
+                     {"lines", "--traffic=", "9", "--blocking", "0.05"},
+                     2,
+                     R"(trunkwise-cli: lines: unexpected argument "9")"},
+        UsageMessage{"MissingOption",
+                     {"lines", "--traffic", "9"},
+                     2,
+                     "trunkwise-cli: --blocking is missing"},
+        UsageMessage{"MissingValue",
+                     {"lines", "--blocking", "0.05", "--traffic"},
+                     2,
+                     "trunkwise-cli: --traffic needs a value"},
+        UsageMessage{"GivenTwice",
+                     {"table", "--step", "1", "--step", "2"},
+                     2,
+                     "trunkwise-cli: --step is given more than once"},
+        UsageMessage{"OptionBeforeSubcommand",
+                     {"--traffic", "9", "lines", "--blocking", "0.05"},
+                     2,
+                     R"(trunkwise-cli: "--traffic" must come after the subcommand "lines")"},
+        UsageMessage{"TwoSubcommands",
+                     {"lines", "blocking"},
+                     2,
+                     R"(trunkwise-cli: one subcommand at a time: "lines" and "blocking")"},
+        UsageMessage{"ExcludedOptions",
+                     {"table", "--lines-for", "5", "--step", "1"},
+                     2,
+                     "trunkwise-cli: --lines-for cannot be used with --step"},
+        UsageMessage{
+            "TargetOutOfRange",
+            {"table", "--blocking", "0.9999"},
+            1,
+            R"(trunkwise-cli table: --blocking: "0.9999" is outside the accepted targets, 0.000000001 to 0.999)"},
+        UsageMessage{
+            "StepTooFineForTheReach",
+            {"table", "--lines", "10000", "--blocking", "0.999", "--step", "0.001"},
+            1,
+            R"(trunkwise-cli table: --step: "0.001" is too fine for targets up to 0.999 on up to 10000 lines; there the accepted steps start at 0.0018)"},
+        // Control bytes, bytes that are not UTF-8 and long texts come back escaped and cut.
+        UsageMessage{"ControlBytesEscaped",
+                     {"table", "--blocking", "a\x1b[31mred\xff"},
+                     1,
+                     R"(trunkwise-cli table: --blocking: "a\x1B[31mred\xFF" is not a number)"},
+        UsageMessage{"LongTextCut",
+                     {"table", "--bogus" + std::string(130000, 'x')},
+                     2,
+                     "trunkwise-cli: table: unknown option \"--bogus" + std::string(33, 'x') +
+                         "\u2026\""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The limits themselves, as written, are accepted.
+TEST(TableLimits, BoundsAsWrittenAreAccepted) {
+    const ChildResult result = RunCli({"table", "--lines", "1-2", "--blocking", "0.000000001",
+                                       "0.999", "--step", "0.000001", "--csv"});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    const ChildResult coarse =
+        RunCli({"table", "--lines", "10000", "--blocking", "0.999", "--step", "0.0018"});
+    EXPECT_EQ(coarse.exitCode, 0) << coarse.err;
+    const ChildResult widest =
+        RunCli({"table", "--lines-for", "10000", "--blocking", "0.000000001"});
+    EXPECT_EQ(widest.exitCode, 0) << widest.err;
 }
 
 } // namespace
