@@ -264,14 +264,34 @@ TFormatSettings LocaleFormatSettings() {
     locale_t locale = newlocale(LC_NUMERIC_MASK, "", locale_t(nullptr));
     if (locale == locale_t(nullptr))
         return settings;
-    settings.DecimalSeparator = SingleCharacter(nl_langinfo_l(RADIXCHAR, locale), '.');
+    settings = FormatSettingsOf(nl_langinfo_l(RADIXCHAR, locale));
     freelocale(locale);
     return settings;
 }
 
-const TFormatSettings& DefaultFormatSettings() {
-    static const TFormatSettings settings = LocaleFormatSettings();
+TFormatSettings FormatSettingsOf(const char* decimal) {
+    TFormatSettings settings;
+    settings.DecimalSeparator = SingleCharacter(decimal, settings.DecimalSeparator);
     return settings;
+}
+
+namespace {
+
+std::optional<TFormatSettings>& GivenFormatSettings() {
+    static std::optional<TFormatSettings> given;
+    return given;
+}
+
+} // namespace
+
+const TFormatSettings& DefaultFormatSettings() {
+    static const TFormatSettings settings =
+        GivenFormatSettings() ? *GivenFormatSettings() : LocaleFormatSettings();
+    return settings;
+}
+
+void UseDefaultFormatSettings(const TFormatSettings& settings) {
+    GivenFormatSettings() = settings;
 }
 
 Extended StrToFloat(std::string_view S, const TFormatSettings& Settings) {

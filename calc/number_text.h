@@ -24,8 +24,17 @@ struct TFormatSettings {
 // one character.
 TFormatSettings LocaleFormatSettings();
 
+// Settings from the decimal separator a locale gives: a single character, or
+// "." stands in.
+TFormatSettings FormatSettingsOf(const char* decimal);
+
 // The process-wide settings, taken from the locale on first use and kept.
 const TFormatSettings& DefaultFormatSettings();
+
+// For a front end that learns the user's separators elsewhere than from the C
+// library's locale, such as a web page from its browser. Call it at start-up:
+// once a conversion has used the process-wide settings they never change.
+void UseDefaultFormatSettings(const TFormatSettings& settings);
 
 // Reads a field's text as a number. Throws EConvertError for a text that is
 // not a number and EOverflow for one beyond the extended range.

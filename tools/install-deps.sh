@@ -12,6 +12,7 @@ packages=(
     librsvg2-bin lintian appstream desktop-file-utils
     clang libclang-rt-14-dev
     libboost-dev
+    chromium chromium-driver python3-selenium
 )
 
 missing=()

@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs the whole suite through
-# CTest; then fuzzes the calculation core for about a minute (tools/fuzz.sh);
-# then builds the suite again with AddressSanitizer and UndefinedBehaviorSanitizer
-# in build-asan/ and runs it once more there, so the run ends with CTest's
-# summary. GUI tests run on Xvfb; each test chooses its own Qt platform.
+# Installs what is missing, builds everything, the web page included, and runs
+# the whole suite through CTest; then fuzzes the calculation core for about a
+# minute (tools/fuzz.sh); then builds the suite again with AddressSanitizer
+# and UndefinedBehaviorSanitizer in build-asan/ and runs it once more there, so
+# the run ends with CTest's summary. GUI tests run on Xvfb; each test chooses
+# its own Qt platform.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 tools/install-deps.sh
+# The web page, which the browser test in the suite opens.
+tools/build-web.sh
 export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
 
 # suite DIR CTEST_ARGS -- CMAKE_ARGS: configures and builds in DIR, then runs
@@ -31,12 +34,13 @@ suite build -- -DCMAKE_BUILD_TYPE=Release
 
 tools/fuzz.sh
 
-# Benchmarks measure speed, which the sanitizers distort, and the package
-# test checks packaging, not memory, so both stay out of this run. The leak
-# suppressions cover a system library only; the file says which and why.
+# Benchmarks measure speed, which the sanitizers distort, the package test
+# checks packaging and the browser test the page, not this build's memory, so
+# they stay out of this run. The leak suppressions cover a system library
+# only; the file says which and why.
 (
     export LSAN_OPTIONS="suppressions=$PWD/tools/lsan.supp:print_suppressions=0"
     export UBSAN_OPTIONS=print_stacktrace=1
-    suite build-asan -LE packaging -- -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTRUNKWISE_SANITIZE=ON \
+    suite build-asan -LE "packaging|browser" -- -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTRUNKWISE_SANITIZE=ON \
         -DTRUNKWISE_BUILD_BENCHMARKS=OFF
 )

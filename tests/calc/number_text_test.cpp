@@ -306,4 +306,33 @@ INSTANTIATE_TEST_SUITE_P(
                     LocaleCase{"Nothing", "", "", "", '.'}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// What a front end learns elsewhere, such as a browser's separator for its
+// language, goes through the same single-character rule as the locale's.
+struct GivenSeparatorCase {
+    const char* name;
+    const char* decimal;
+    char expected;
+};
+
+void PrintTo(const GivenSeparatorCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class GivenSeparator : public testing::TestWithParam<GivenSeparatorCase> {};
+
+TEST_P(GivenSeparator, SingleCharacterOrThePoint) {
+    const GivenSeparatorCase& c = GetParam();
+    EXPECT_EQ(FormatSettingsOf(c.decimal).DecimalSeparator, c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, GivenSeparator,
+    testing::Values(GivenSeparatorCase{"German", ",", ','}, GivenSeparatorCase{"Point", ".", '.'},
+                    GivenSeparatorCase{"Missing", nullptr, '.'},
+                    GivenSeparatorCase{"Empty", "", '.'},
+                    GivenSeparatorCase{"TwoCharacters", ",,", '.'},
+                    // U+066B, the Arabic decimal separator: two bytes in UTF-8.
+                    GivenSeparatorCase{"MultiByte", "\xd9\xab", '.'}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 } // namespace

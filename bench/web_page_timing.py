@@ -1,0 +1,82 @@
+#!/usr/bin/env python3
+"""Times the web page in headless Chromium and sizes its folder.
+
+Usage: web_page_timing.py [PATH/TO/build-web/web] [LOADS]
+
+For each of LOADS fresh loads from the file system it takes the time from the
+start of navigation until the fields take input, the part of it after the
+page's load event (the core starting and the first sight shown), and the time of the worst
+request (traffic unknown, 180 lines, blocking 0.999) from the Calc press until
+the answer is in its field. Prints the median and the largest of each, and
+the size of the folder.
+"""
+
+import os
+import statistics
+import sys
+import tempfile
+
+from selenium import webdriver
+from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.support.ui import WebDriverWait
+
+# One request, pressed and answered inside the page, so that no WebDriver
+# round trip counts.
+WORST_REQUEST = """
+    const set = (id, text) => {
+        const field = document.getElementById(id);
+        field.value = text;
+        field.dispatchEvent(new Event('input'));
+    };
+    document.getElementById('radioErlang').dispatchEvent(
+        new PointerEvent('pointerdown', {button: 0, bubbles: true}));
+    set('txtLines', '180');
+    set('txtBlocking', '0.999');
+    const start = performance.now();
+    document.getElementById('btnCalc').click();
+    const took = performance.now() - start;
+    return [took, document.getElementById('txtErlang').value];
+"""
+
+
+def folder_size(folder):
+    return sum(os.path.getsize(os.path.join(folder, name)) for name in os.listdir(folder))
+
+
+def main():
+    folder = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "build-web/web")
+    loads = int(sys.argv[2]) if len(sys.argv) > 2 else 10
+    options = webdriver.ChromeOptions()
+    for flag in ("--headless=new", "--no-sandbox", "--disable-gpu",
+                 "--disable-background-networking", "--disable-component-update",
+                 "--disable-sync", "--no-first-run"):
+        options.add_argument(flag)
+    options.add_argument("--user-data-dir=" + tempfile.mkdtemp(prefix="trunkwise-timing-"))
+    driver = webdriver.Chrome(service=Service(executable_path="/usr/bin/chromedriver"),
+                              options=options)
+    ready, after_load, worst = [], [], []
+    try:
+        for _ in range(loads):
+            driver.get("file://" + os.path.join(folder, "index.html"))
+            ready.append(float(WebDriverWait(driver, 10).until(
+                lambda d: d.execute_script("return document.documentElement.dataset.readyMs"))))
+            after_load.append(ready[-1] - driver.execute_script(
+                "return performance.getEntriesByType('navigation')[0].loadEventStart"))
+            took, answer = driver.execute_script(WORST_REQUEST)
+            if answer != "179998.950":
+                sys.exit("The worst request answered %r" % answer)
+            worst.append(took)
+    finally:
+        driver.quit()
+    print("each load, usable / worst request:", ", ".join("%.0f/%.2f" % p for p in zip(ready, worst)))
+    print("fields usable after navigation start: median %.1f ms, largest %.1f ms"
+          % (statistics.median(ready), max(ready)))
+    print("of which after the load event: median %.1f ms, largest %.1f ms"
+          % (statistics.median(after_load), max(after_load)))
+    print("worst request (180 lines, 0.999): median %.2f ms, largest %.2f ms"
+          % (statistics.median(worst), max(worst)))
+    print("folder %s: %d bytes" % (folder, folder_size(folder)))
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,83 @@
+// The functions the page's script calls. Quantities travel as their numbers
+// (0 traffic, 1 blocking, 2 lines) and texts as UTF-8 with their length, so
+// that a field's text reaches the core whole.
+
+#include "calc/number_text.h"
+#include "web/page_form.h"
+
+#include <emscripten/emscripten.h>
+
+#include <optional>
+#include <string>
+
+namespace {
+
+// The page's main window, made once the separator is known.
+std::optional<trunkwise::PageForm> Form1;
+
+trunkwise::Quantity QuantityOf(int number) {
+    return static_cast<trunkwise::Quantity>(number);
+}
+
+bool IsQuantity(int number) {
+    return number >= 0 && number <= 2;
+}
+
+} // namespace
+
+extern "C" {
+
+// The browser's decimal separator for its language, read once; anything but a
+// single character gives ".".
+EMSCRIPTEN_KEEPALIVE void tw_start(const char* decimalSeparator) {
+    if (Form1)
+        return;
+    trunkwise::UseDefaultFormatSettings(trunkwise::FormatSettingsOf(decimalSeparator));
+    Form1.emplace();
+}
+
+EMSCRIPTEN_KEEPALIVE int tw_checked() {
+    return static_cast<int>(Form1->Unknown());
+}
+
+EMSCRIPTEN_KEEPALIVE int tw_first_focus() {
+    return static_cast<int>(trunkwise::FirstFocus);
+}
+
+EMSCRIPTEN_KEEPALIVE int tw_enabled(int field) {
+    return IsQuantity(field) && Form1->Enabled(QuantityOf(field)) ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE const char* tw_text(int field) {
+    return IsQuantity(field) ? Form1->Text(QuantityOf(field)).c_str() : "";
+}
+
+EMSCRIPTEN_KEEPALIVE void tw_type(int field, const char* text, int length) {
+    if (IsQuantity(field) && length >= 0)
+        Form1->Type(QuantityOf(field), std::string(text, std::size_t(length)));
+}
+
+EMSCRIPTEN_KEEPALIVE void tw_press(int radio) {
+    if (IsQuantity(radio))
+        Form1->Press(QuantityOf(radio));
+}
+
+// 0: the answer is in its field; 1: show the information message; 2: show
+// the error report.
+EMSCRIPTEN_KEEPALIVE int tw_calculate() {
+    return static_cast<int>(Form1->Calculate());
+}
+
+EMSCRIPTEN_KEEPALIVE const char* tw_outcome_text() {
+    return Form1->OutcomeText().c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE void tw_stop() {
+    Form1->Stop();
+}
+
+EMSCRIPTEN_KEEPALIVE int tw_stopped() {
+    return Form1->Stopped() ? 1 : 0;
+}
+
+} // extern "C"
