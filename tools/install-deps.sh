@@ -10,6 +10,7 @@ packages=(
     xvfb xauth xdotool locales dpkg-dev file
     openbox x11-utils
     librsvg2-bin lintian appstream desktop-file-utils
+    at-spi2-core python3-pyatspi dbus-daemon
     clang libclang-rt-14-dev
     libboost-dev
     chromium chromium-driver python3-selenium

@@ -1,12 +1,70 @@
 #include "ui/radio_button.h"
 
+#include <QAccessibleWidget>
 #include <QMouseEvent>
 
 namespace trunkwise {
 
+namespace {
+
+class AccessibleRadioButton final : public QAccessibleWidget {
+public:
+    explicit AccessibleRadioButton(TRadioButton* button)
+        : QAccessibleWidget(button, QAccessible::RadioButton) {}
+
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name && Button()->accessibleName().isEmpty())
+            return Button()->text().remove(QLatin1Char('&'));
+        return QAccessibleWidget::text(t);
+    }
+
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.checkable = true;
+        state.checked = Button()->isChecked();
+        if (Button()->isDown())
+            state.pressed = true;
+        return state;
+    }
+
+    QStringList actionNames() const override {
+        QStringList names = QAccessibleWidget::actionNames();
+        if (Button()->isEnabled())
+            names.prepend(toggleAction());
+        return names;
+    }
+
+    // Any action that would check the button checks it the way a click does;
+    // none unchecks it, so the group keeps one checked button.
+    void doAction(const QString& name) override {
+        if (!Button()->isEnabled())
+            return;
+        if (name == toggleAction() || name == pressAction())
+            Button()->CheckExclusively();
+        else
+            QAccessibleWidget::doAction(name);
+    }
+
+private:
+    TRadioButton* Button() const { return static_cast<TRadioButton*>(widget()); }
+};
+
+QAccessibleInterface* AccessibleFor(const QString& /*className*/, QObject* object) {
+    if (auto* button = qobject_cast<TRadioButton*>(object))
+        return new AccessibleRadioButton(button);
+    return nullptr;
+}
+
+} // namespace
+
 TRadioButton::TRadioButton(QWidget* parent)
     : QRadioButton(parent) {
     setAutoExclusive(false);
+    static const bool accessible = [] {
+        QAccessible::installFactory(AccessibleFor);
+        return true;
+    }();
+    (void)accessible;
 }
 
 void TRadioButton::CheckExclusively() {

@@ -6,6 +6,11 @@
 // (and says so) before this one gains it, whether the check comes from the
 // mouse or the keyboard. Managing exclusivity here, not through Qt's
 // auto-exclusive groups, also keeps every button in the tab order.
+//
+// Qt tells assistive technology that a radio button without auto-exclusivity
+// is a check box, so these buttons bring their own accessible interface: a
+// radio button with its checked state, whose press and toggle actions check
+// it exclusively, as a click does.
 
 #include <QRadioButton>
 

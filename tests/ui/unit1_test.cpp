@@ -5,6 +5,8 @@
 #include "ui/radio_button.h"
 #include "ui/unit2.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
@@ -77,6 +79,10 @@ private slots:
     void helpButtonShowsHelpOnce();
     void tabOrderSkipsDisabledField();
     void accessibleNamesTellGroupsApart();
+    void radioButtonsAreHeardAsRadioButtons();
+    void checkedStateFollowsThePress();
+    void accessibleToggleChecksLikeAClick_data();
+    void accessibleToggleChecksLikeAClick();
     void answerIsReadable_data();
     void answerIsReadable();
 
@@ -438,6 +444,55 @@ void TestUnit1::accessibleNamesTellGroupsApart() {
     QCOMPARE(form_->radioLines->accessibleDescription(), QStringLiteral("Lines"));
     for (TRadioButton* radio : {form_->radioErlang, form_->radioBlocking, form_->radioLines})
         QCOMPARE(radio->text(), QStringLiteral("Unknown"));
+}
+
+// A radio button without Qt's auto-exclusivity would be announced as a check
+// box.
+void TestUnit1::radioButtonsAreHeardAsRadioButtons() {
+    for (TRadioButton* radio : {form_->radioErlang, form_->radioBlocking, form_->radioLines}) {
+        QAccessibleInterface* heard = QAccessible::queryAccessibleInterface(radio);
+        QVERIFY(heard != nullptr);
+        QCOMPARE(heard->role(), QAccessible::RadioButton);
+        QCOMPARE(heard->text(QAccessible::Name), QStringLiteral("Unknown"));
+        QCOMPARE(heard->text(QAccessible::Description), radio->accessibleDescription());
+        QVERIFY(heard->state().checkable);
+        QCOMPARE(bool(heard->state().checked), radio == form_->radioLines);
+        QVERIFY(heard->state().focusable);
+    }
+}
+
+// Qt announces each change of a button's checked state to assistive
+// technology, which then reads the state from this interface.
+void TestUnit1::checkedStateFollowsThePress() {
+    Press(form_->radioErlang);
+    QVERIFY(QAccessible::queryAccessibleInterface(form_->radioErlang)->state().checked);
+    QVERIFY(!QAccessible::queryAccessibleInterface(form_->radioLines)->state().checked);
+}
+
+void TestUnit1::accessibleToggleChecksLikeAClick_data() {
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QStringList>("handlers");
+    QTest::newRow("unchecked button")
+        << "radioBlocking" << QStringList{"radioLinesChange", "radioBlockingChange"};
+    QTest::newRow("checked button stays checked") << "radioLines" << QStringList{};
+}
+
+// Assistive technology checks a radio button through its actions; that must
+// run the same handlers, in the same order, as a press of the mouse.
+void TestUnit1::accessibleToggleChecksLikeAClick() {
+    QFETCH(QString, target);
+    QFETCH(QStringList, handlers);
+    QAccessibleActionInterface* actions =
+        QAccessible::queryAccessibleInterface(Radio(target))->actionInterface();
+    QVERIFY(actions != nullptr);
+    QVERIFY(actions->actionNames().contains(QAccessibleActionInterface::toggleAction()));
+    actions->doAction(QAccessibleActionInterface::toggleAction());
+    QCOMPARE(changes_, handlers);
+    QVERIFY(Radio(target)->isChecked());
+    int checked = 0;
+    for (TRadioButton* radio : {form_->radioErlang, form_->radioBlocking, form_->radioLines})
+        checked += radio->isChecked();
+    QCOMPARE(checked, 1);
 }
 
 void TestUnit1::answerIsReadable_data() {
