@@ -5,9 +5,10 @@ Usage: web_page_timing.py [PATH/TO/build-web/web] [LOADS]
 
 For each of LOADS fresh loads from the file system it takes the time from the
 start of navigation until the fields take input, the part of it after the
-page's load event (the core starting and the first sight shown), and the time of the worst
-request (traffic unknown, 180 lines, blocking 0.999) from the Calc press until
-the answer is in its field. Prints the median and the largest of each, and
+page's load event (the core starting and the first sight shown), and the time
+of the worst request (traffic unknown, 180 lines, blocking 0.999) from the
+Calc press until the answer is in its field: the first after the load, and
+the median of 20 more. Prints the median and the largest of each, and
 the size of the folder.
 """
 
@@ -32,10 +33,14 @@ WORST_REQUEST = """
         new PointerEvent('pointerdown', {button: 0, bubbles: true}));
     set('txtLines', '180');
     set('txtBlocking', '0.999');
-    const start = performance.now();
-    document.getElementById('btnCalc').click();
-    const took = performance.now() - start;
-    return [took, document.getElementById('txtErlang').value];
+    const press = () => {
+        const start = performance.now();
+        document.getElementById('btnCalc').click();
+        return performance.now() - start;
+    };
+    const first = press();
+    const again = Array.from({length: 20}, press).sort((a, b) => a - b);
+    return [first, again[10], document.getElementById('txtErlang').value];
 """
 
 
@@ -54,7 +59,7 @@ def main():
     options.add_argument("--user-data-dir=" + tempfile.mkdtemp(prefix="trunkwise-timing-"))
     driver = webdriver.Chrome(service=Service(executable_path="/usr/bin/chromedriver"),
                               options=options)
-    ready, after_load, worst = [], [], []
+    ready, after_load, worst, repeated = [], [], [], []
     try:
         for _ in range(loads):
             driver.get("file://" + os.path.join(folder, "index.html"))
@@ -62,10 +67,11 @@ def main():
                 lambda d: d.execute_script("return document.documentElement.dataset.readyMs"))))
             after_load.append(ready[-1] - driver.execute_script(
                 "return performance.getEntriesByType('navigation')[0].loadEventStart"))
-            took, answer = driver.execute_script(WORST_REQUEST)
+            took, again, answer = driver.execute_script(WORST_REQUEST)
             if answer != "179998.950":
                 sys.exit("The worst request answered %r" % answer)
             worst.append(took)
+            repeated.append(again)
     finally:
         driver.quit()
     print("each load, usable / worst request:", ", ".join("%.0f/%.2f" % p for p in zip(ready, worst)))
@@ -73,8 +79,10 @@ def main():
           % (statistics.median(ready), max(ready)))
     print("of which after the load event: median %.1f ms, largest %.1f ms"
           % (statistics.median(after_load), max(after_load)))
-    print("worst request (180 lines, 0.999): median %.2f ms, largest %.2f ms"
+    print("worst request (180 lines, 0.999), first after load: median %.2f ms, largest %.2f ms"
           % (statistics.median(worst), max(worst)))
+    print("worst request, repeated: median %.2f ms, largest %.2f ms"
+          % (statistics.median(repeated), max(repeated)))
     print("folder %s: %d bytes" % (folder, folder_size(folder)))
 
 

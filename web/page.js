@@ -47,6 +47,7 @@
       outcomeText: module.cwrap('tw_outcome_text', 'string', []),
       stop: module.cwrap('tw_stop', null, []),
       stopped: module.cwrap('tw_stopped', 'number', []),
+      warmUp: module.cwrap('tw_warm_up', null, []),
       // With its length, so that the text arrives whole.
       type(field, value) {
         const size = module.lengthBytesUTF8(value) + 1;
@@ -268,5 +269,8 @@
     render();
     fields[core.firstFocus()].focus();
     document.documentElement.dataset.readyMs = performance.now().toFixed(1);
+    // After the first sight is on screen, long before anyone can have typed
+    // a request.
+    setTimeout(core.warmUp, 0);
   });
 })();

@@ -72,6 +72,21 @@ EMSCRIPTEN_KEEPALIVE const char* tw_outcome_text() {
     return Form1->OutcomeText().c_str();
 }
 
+// Browsers compile WebAssembly a function at a time, on its first call, so
+// the first long request of a fresh browser took 10 to 25 ms. Running the
+// longest request once, on a form of its own, right after start-up moves
+// that work out of the user's way.
+EMSCRIPTEN_KEEPALIVE void tw_warm_up() {
+    trunkwise::PageForm form;
+    form.Press(trunkwise::Quantity::Erlang);
+    form.Type(trunkwise::Quantity::Lines, "180");
+    form.Type(trunkwise::Quantity::Blocking, "0.999");
+    form.Calculate();
+    form.Press(trunkwise::Quantity::Lines);
+    form.Type(trunkwise::Quantity::Erlang, "180");
+    form.Calculate();
+}
+
 EMSCRIPTEN_KEEPALIVE void tw_stop() {
     Form1->Stop();
 }
