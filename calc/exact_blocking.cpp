@@ -2,6 +2,8 @@
 
 #include "calc/extended.h"
 
+#include <cstddef>
+
 namespace trunkwise {
 
 namespace {
@@ -33,6 +35,10 @@ template <typename Real> struct Recurrence {
         Real reciprocal = 1 + inverse;
         for (int k = 2; k <= lines && reciprocal <= high; ++k)
             reciprocal = reciprocal * (static_cast<Real>(k) * inverse) + 1;
+        return Sign(reciprocal, high, low);
+    }
+
+    static int Sign(Real reciprocal, Real high, Real low) {
         if (reciprocal > high)
             return -1;
         if (reciprocal < low)
@@ -56,6 +62,32 @@ int CompareBlocking(double traffic, int lines, double target) {
 #else
     return 0;
 #endif
+}
+
+// The two chains are independent, so the processor runs them side by side
+// and the pair costs little more than one. A chain that has passed the upper
+// bound only grows further, to infinity at worst, and stays past it.
+std::array<int, 2> CompareBlockingPair(std::array<double, 2> traffics, int lines, double target) {
+    using Real = Extended;
+    const Real reciprocalTarget = 1 / static_cast<Real>(target);
+    const Real margin = Recurrence<Real>::Margin(lines, ExtendedRoundoff);
+    const Real high = reciprocalTarget * margin;
+    const Real low = reciprocalTarget / margin;
+    const Real inverse0 = 1 / static_cast<Real>(traffics[0]);
+    const Real inverse1 = 1 / static_cast<Real>(traffics[1]);
+    Real reciprocal0 = 1 + inverse0;
+    Real reciprocal1 = 1 + inverse1;
+    for (int k = 2; k <= lines && (reciprocal0 <= high || reciprocal1 <= high); ++k) {
+        const Real n = k;
+        reciprocal0 = reciprocal0 * (n * inverse0) + 1;
+        reciprocal1 = reciprocal1 * (n * inverse1) + 1;
+    }
+    std::array<int, 2> signs{Recurrence<Real>::Sign(reciprocal0, high, low),
+                             Recurrence<Real>::Sign(reciprocal1, high, low)};
+    for (std::size_t index = 0; index < signs.size(); ++index)
+        if (signs[index] == 0)
+            signs[index] = CompareBlocking(traffics[index], lines, target);
+    return signs;
 }
 
 // One pass up the line counts. Each computed 1/B is checked against the same

@@ -7,6 +7,8 @@
 // only where its bound cannot tell the sides apart does it run again in
 // binary128. The window's own requests keep ErlangB and never come here.
 
+#include <array>
+
 namespace trunkwise {
 
 // The sign of B - target, where B is the exact Erlang B blocking of traffic
@@ -14,6 +16,10 @@ namespace trunkwise {
 // an exact tie, or a difference too small for binary128 to show (relative
 // distance below about lines * 2^-110), which is taken as a tie.
 int CompareBlocking(double traffic, int lines, double target);
+
+// CompareBlocking for two traffic values on the same lines and target, in
+// about the time of one.
+std::array<int, 2> CompareBlockingPair(std::array<double, 2> traffics, int lines, double target);
 
 // The smallest line count whose exact blocking at traffic (positive) is at
 // or below target (strictly between 0 and 1).

@@ -4,7 +4,9 @@
 #include "calc/exact_blocking.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
+#include <utility>
 
 namespace trunkwise {
 
@@ -129,7 +131,18 @@ ExactTrafficSearcher::ExactTrafficSearcher(GridSpacing spacing)
 // before the start) and one that is not, then bisects between them.
 ExactTrafficSearcher::Answer ExactTrafficSearcher::Search(int lines, double blocking,
                                                           std::int64_t hint) {
+    // A good hint is the answer's own index: the hint and the value after it
+    // are compared together first, as the search would ask for both.
+    std::array<std::pair<std::int64_t, bool>, 2> known{{{-1, false}, {-1, false}}};
+    if (hint >= 0) {
+        const auto signs =
+            CompareBlockingPair({grid_.Value(hint), grid_.Value(hint + 1)}, lines, blocking);
+        known = {{{hint, signs[0] < 0}, {hint + 1, signs[1] < 0}}};
+    }
     const auto below = [&](std::int64_t index) {
+        for (const auto& [knownIndex, knownBelow] : known)
+            if (knownIndex == index)
+                return knownBelow;
         return CompareBlocking(grid_.Value(index), lines, blocking) < 0;
     };
     std::int64_t lastBelow = -1;

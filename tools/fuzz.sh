@@ -5,7 +5,7 @@
 # a sanitizer report, a leak or an input that runs longer than the timeout.
 # The inputs behind a finding are left in build-fuzz/findings/.
 #
-#   tools/fuzz.sh            about a minute in all, as CI runs it
+#   tools/fuzz.sh            about a minute and a half in all, as CI runs it
 #   tools/fuzz.sh 600        600 seconds for each run instead of 30 and 15
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -18,7 +18,7 @@ timeout=5
 
 cmake -S . -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DTRUNKWISE_FUZZ=ON -DTRUNKWISE_BUILD_TESTS=OFF -DTRUNKWISE_BUILD_BENCHMARKS=OFF >/dev/null
-cmake --build "$build" -j"$(nproc)" --target str_to_float_fuzzer request_fuzzer
+cmake --build "$build" -j"$(nproc)" --target str_to_float_fuzzer request_fuzzer table_fuzzer
 
 mkdir -p "$build/findings"
 
@@ -45,6 +45,7 @@ status=0
 run str_to_float_fuzzer str_to_float 30 || status=1
 run request_fuzzer request 15 LC_ALL=C || status=1
 run request_fuzzer request 15 LC_ALL=de_DE.UTF-8 || status=1
+run table_fuzzer table 30 LC_ALL=C || status=1
 
 if ((status)); then
     echo "fuzzing found a problem; the inputs are in $build/findings/" >&2

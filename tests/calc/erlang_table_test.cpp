@@ -54,6 +54,30 @@ TEST(TrafficSearcher, AnyHintGivesTheSameAnswer) {
     }
 }
 
+// The tables' exact search likewise: a hint, right, close, wrong or far off,
+// never moves the answer, on the window's grid or a fine one, for targets far
+// below the window's and near 1.
+TEST(ExactTrafficSearcher, AnyHintGivesTheSameAnswer) {
+    for (GridSpacing spacing : {TrafficGridSpacing, FineGrid}) {
+        ExactTrafficSearcher searcher(spacing);
+        for (int lines : {1, 7, 42, 180, 2500}) {
+            for (double blocking : {1e-9, 0.001, 0.05, 0.9, 0.999}) {
+                const auto plain = searcher.Search(lines, blocking);
+                for (std::int64_t hint :
+                     {std::int64_t{0}, plain.lastBelow - 3, plain.lastBelow - 1, plain.lastBelow,
+                      plain.lastBelow + 1, plain.lastBelow + 50, 2 * plain.lastBelow,
+                      std::int64_t{5'000'000}}) {
+                    const auto hinted =
+                        searcher.Search(lines, blocking, std::max<std::int64_t>(-1, hint));
+                    ASSERT_EQ(hinted.traffic, plain.traffic)
+                        << lines << " lines at " << blocking << ", hint " << hint;
+                    ASSERT_EQ(hinted.lastBelow, plain.lastBelow);
+                }
+            }
+        }
+    }
+}
+
 TEST(TrafficTable, EveryCellIsTheSingleRequestAnswer) {
     const auto table = TrafficRows(1, 180, ClassicTargets);
     ASSERT_EQ(table.size(), 180U);

@@ -1,0 +1,232 @@
+// Fuzzes the table command's arguments: line ranges, targets, steps, lists of
+// traffic values, output form, and stray or garbled words among them. A run
+// must end in one of two ways: exit 0 with one row per line count or traffic
+// value, whose cells are the exact answers; or a refusal, exit 1 for a value
+// and 2 for a malformed command line, with nothing on stdout and a message on
+// stderr that quotes no raw control bytes and stays short. Cells on up to
+// 300 lines are checked against the Erlang B recurrence carried to 60 digits.
+//
+// Input layout (libFuzzer's FuzzedDataProvider): choices and numbers are
+// taken in the order the arguments are built; a garbled word takes up to 40
+// raw bytes.
+
+#include "calc/number_text.h"
+#include "cli/command_line.h"
+#include "property.h"
+
+#include <boost/multiprecision/cpp_bin_float.hpp>
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <cmath>
+#include <cstdint>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace trunkwise::fuzz {
+namespace {
+
+using Wide = boost::multiprecision::number<boost::multiprecision::cpp_bin_float<60>,
+                                           boost::multiprecision::et_off>;
+
+constexpr int MostCheckedLines = 300;
+constexpr int MostCheckedCells = 12;
+
+// 1/B(n) = 1 + n/A * 1/B(n-1), from 1/B(0) = 1.
+Wide Reciprocal(const Wide& traffic, int lines) {
+    Wide reciprocal = 1;
+    for (int n = 1; n <= lines; ++n)
+        reciprocal = 1 + reciprocal * n / traffic;
+    return reciprocal;
+}
+
+bool BlockingBelow(const Wide& traffic, int lines, double target) {
+    return Reciprocal(traffic, lines) > 1 / Wide(target);
+}
+
+// A decimal of digits times ten to the power, written out plainly.
+std::string Decimal(std::uint32_t digits, int power) {
+    std::string text = std::to_string(digits);
+    if (power >= 0)
+        return text + std::string(static_cast<std::size_t>(power), '0');
+    const auto places = static_cast<std::size_t>(-power);
+    if (text.size() <= places)
+        text.insert(0, places - text.size() + 1, '0');
+    text.insert(text.size() - places, ".");
+    return text;
+}
+
+struct Arguments {
+    std::vector<std::string> words{"trunkwise-cli", "table"};
+    // What a well-formed run means, as far as the generated words tell.
+    std::string step = "0.05";
+    std::vector<std::string> targets{"0.001", "0.002", "0.005", "0.01", "0.02", "0.05", "0.1"};
+    std::vector<std::string> traffics;
+    int first = 1;
+    int last = 180;
+    bool csv = false;
+    // No garbled or stray word: the run's rows and cells are known in advance.
+    bool known = true;
+};
+
+std::string Word(FuzzedDataProvider& data, Arguments& arguments, const std::string& good) {
+    if (data.ConsumeIntegralInRange(0, 15) != 0)
+        return good;
+    arguments.known = false;
+    return data.ConsumeRandomLengthString(40);
+}
+
+Arguments Build(FuzzedDataProvider& data) {
+    Arguments arguments;
+    auto& words = arguments.words;
+    const bool reverse = data.ConsumeBool();
+    if (reverse) {
+        words.push_back("--lines-for");
+        arguments.traffics.clear();
+        for (int count = data.ConsumeIntegralInRange(1, 4); count > 0; --count) {
+            arguments.traffics.push_back(
+                Word(data, arguments,
+                     Decimal(data.ConsumeIntegralInRange<std::uint32_t>(0, 1'000'000),
+                             data.ConsumeIntegralInRange(-3, 0))));
+            words.push_back(arguments.traffics.back());
+        }
+    } else if (data.ConsumeBool()) {
+        // Mostly short tables, sometimes a few rows of the largest groups.
+        arguments.first = data.ConsumeBool() ? data.ConsumeIntegralInRange(1, 400)
+                                             : data.ConsumeIntegralInRange(9900, 10001);
+        arguments.last = arguments.first + data.ConsumeIntegralInRange(-2, 30);
+        words.push_back("--lines");
+        words.push_back(
+            Word(data, arguments,
+                 arguments.first == arguments.last
+                     ? std::to_string(arguments.first)
+                     : std::to_string(arguments.first) + "-" + std::to_string(arguments.last)));
+    }
+    if (data.ConsumeBool()) {
+        words.push_back("--blocking");
+        arguments.targets.clear();
+        for (int count = data.ConsumeIntegralInRange(1, 10); count > 0; --count) {
+            arguments.targets.push_back(
+                Word(data, arguments,
+                     Decimal(data.ConsumeIntegralInRange<std::uint32_t>(0, 1000),
+                             data.ConsumeIntegralInRange(-11, 0))));
+            words.push_back(arguments.targets.back());
+        }
+    }
+    if (!reverse && data.ConsumeBool()) {
+        arguments.step = Word(data, arguments,
+                              Decimal(data.ConsumeIntegralInRange<std::uint32_t>(0, 2000),
+                                      data.ConsumeIntegralInRange(-7, 1)));
+        words.push_back(data.ConsumeBool() ? "--step" : "--step=" + arguments.step);
+        if (words.back() == "--step")
+            words.push_back(arguments.step);
+    }
+    arguments.csv = data.ConsumeBool();
+    if (arguments.csv)
+        words.push_back("--csv");
+    if (data.ConsumeIntegralInRange(0, 7) == 0) {
+        words.push_back(data.ConsumeRandomLengthString(40));
+        arguments.known = false;
+    }
+    return arguments;
+}
+
+std::vector<std::string> Split(const std::string& line, bool csv) {
+    std::vector<std::string> fields;
+    std::istringstream stream(line);
+    for (std::string field; csv ? std::getline(stream, field, ',') : (stream >> field);)
+        fields.push_back(field);
+    return fields;
+}
+
+double Read(const std::string& text) {
+    return static_cast<double>(StrToFloat(text, TFormatSettings{'.'}));
+}
+
+void CheckCells(const Arguments& arguments, const std::vector<std::string>& rows,
+                const std::string& input) {
+    const std::size_t columns = arguments.targets.size();
+    const bool reverse = !arguments.traffics.empty();
+    const std::size_t expectedRows =
+        reverse ? arguments.traffics.size()
+                : static_cast<std::size_t>(arguments.last - arguments.first + 1);
+    Require(rows.size() == expectedRows + 1, "one row per line count or traffic value", input);
+    int checked = 0;
+    const double step = reverse ? 0 : Read(arguments.step);
+    for (std::size_t row = 1; row < rows.size(); ++row) {
+        const std::vector<std::string> fields = Split(rows[row], arguments.csv);
+        Require(fields.size() == columns + 1, "one cell per target", input);
+        const int lines = arguments.first + static_cast<int>(row) - 1;
+        if (!reverse && lines > MostCheckedLines)
+            continue;
+        for (std::size_t column = 0; column < columns && checked < MostCheckedCells;
+             ++column, ++checked) {
+            const double target = Read(arguments.targets[column]);
+            if (reverse) {
+                const Wide traffic = Read(arguments.traffics[row - 1]);
+                const int needed = std::stoi(fields[column + 1]);
+                if (needed > MostCheckedLines)
+                    continue;
+                Require(Reciprocal(traffic, needed) >= 1 / Wide(target),
+                        "the line count reaches the target", input);
+                if (needed > 1)
+                    Require(Reciprocal(traffic, needed - 1) < 1 / Wide(target),
+                            "one line fewer does not reach the target", input);
+            } else {
+                // The printed cell is a grid value to within far less than a
+                // thousandth of a step: below the answer, the next one not.
+                const Wide cell = Read(fields[column + 1]);
+                const Wide slack = Wide(step) / 1000;
+                if (cell - slack > 0)
+                    Require(BlockingBelow(cell - slack, lines, target),
+                            "the cell's traffic is below the target", input);
+                Require(!BlockingBelow(cell + Wide(step) + slack, lines, target),
+                        "the next grid value is not below the target", input);
+            }
+        }
+    }
+}
+
+void CheckMessage(const std::string& err, const std::string& input) {
+    Require(err.starts_with("trunkwise-cli"), "a refusal names the program", input);
+    Require(err.size() < 2000, "a refusal is short", input);
+    for (const char c : err) {
+        const auto byte = static_cast<unsigned char>(c);
+        Require(byte == '\n' || (byte >= 0x20 && byte != 0x7f),
+                "a refusal quotes no raw control bytes", input);
+    }
+}
+
+} // namespace
+} // namespace trunkwise::fuzz
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
+    using namespace trunkwise::fuzz;
+    FuzzedDataProvider data(bytes, size);
+    const Arguments arguments = Build(data);
+    std::vector<const char*> argv;
+    std::string input;
+    for (const std::string& word : arguments.words) {
+        argv.push_back(word.c_str());
+        input += (input.empty() ? "" : " ") + word;
+    }
+    std::ostringstream out;
+    std::ostringstream err;
+    const int code =
+        trunkwise::RunCommandLine(static_cast<int>(argv.size()), argv.data(), out, err);
+    Require(code == 0 || code == 1 || code == 2, "exit 0, 1 or 2", input);
+    if (code != 0) {
+        Require(out.str().empty(), "a refusal writes nothing to stdout", input);
+        CheckMessage(err.str(), input);
+        return 0;
+    }
+    Require(err.str().empty(), "a table writes nothing to stderr", input);
+    std::vector<std::string> rows;
+    std::istringstream lines(out.str());
+    for (std::string row; std::getline(lines, row);)
+        rows.push_back(row);
+    Require(!rows.empty(), "a table has a header row", input);
+    if (arguments.known)
+        CheckCells(arguments, rows, input);
+    return 0;
+}
