@@ -90,10 +90,12 @@ Arguments Build(FuzzedDataProvider& data) {
                              data.ConsumeIntegralInRange(-3, 0))));
             words.push_back(arguments.traffics.back());
         }
-    } else if (data.ConsumeBool()) {
-        // Mostly short tables, sometimes a few rows of the largest groups.
-        arguments.first = data.ConsumeBool() ? data.ConsumeIntegralInRange(1, 400)
-                                             : data.ConsumeIntegralInRange(9900, 10001);
+    } else if (data.ConsumeIntegralInRange(0, 7) != 0) {
+        // Mostly short tables, sometimes a few rows of the largest groups;
+        // now and then the default 180 rows.
+        arguments.first = data.ConsumeIntegralInRange(0, 7) != 0
+                              ? data.ConsumeIntegralInRange(1, 400)
+                              : data.ConsumeIntegralInRange(9900, 10001);
         arguments.last = arguments.first + data.ConsumeIntegralInRange(-2, 30);
         words.push_back("--lines");
         words.push_back(
