@@ -3,6 +3,7 @@
 #include "calc/extended.h"
 
 #include <cstddef>
+#include <limits>
 
 namespace trunkwise {
 
@@ -47,7 +48,8 @@ template <typename Real> struct Recurrence {
     }
 };
 
-constexpr Extended ExtendedRoundoff = 0x1p-64L;
+// 2^-64 for the x87 format; where Extended is wider or narrower, its own.
+constexpr Extended ExtendedRoundoff = std::numeric_limits<Extended>::epsilon() / 2;
 
 } // namespace
 
