@@ -5,7 +5,6 @@
 #include "ui/message_dialogs.h"
 #include "ui/radio_button.h"
 #include "ui/unit2.h"
-#include "ui_unit1.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -49,10 +48,8 @@ void SetFieldColor(QLineEdit& field, TColor color) {
 
 } // namespace
 
-TForm1::TForm1()
-    : layout_(std::make_unique<Ui::TForm1>()) {
-    layout_->setupUi(this);
-    BindControls();
+TForm1::TForm1() {
+    setupUi(this);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setFixedSize(368, 110);
@@ -69,23 +66,6 @@ TForm1::TForm1()
 }
 
 TForm1::~TForm1() = default;
-
-void TForm1::BindControls() {
-    btnCalc = layout_->btnCalc;
-    btnHelp = layout_->btnHelp;
-    GroupBox1 = layout_->GroupBox1;
-    GroupBox2 = layout_->GroupBox2;
-    GroupBox3 = layout_->GroupBox3;
-    Label1 = layout_->Label1;
-    Label2 = layout_->Label2;
-    Label3 = layout_->Label3;
-    radioErlang = layout_->radioErlang;
-    radioBlocking = layout_->radioBlocking;
-    radioLines = layout_->radioLines;
-    txtErlang = layout_->txtErlang;
-    txtBlocking = layout_->txtBlocking;
-    txtLines = layout_->txtLines;
-}
 
 // Bound after the layout has set the starting check, so building the window
 // runs no handler.

@@ -7,29 +7,21 @@
 // the core's DoCalculation, for which the window supplies the fields, the
 // radio buttons and the information message box. Help shows Form2. The
 // application shell creates the single instance and stores it in Form1.
+// The controls come from unit1.ui: the window is its own Designer form, so
+// btnCalc, txtErlang and the rest are members under their layout names.
 
 #include "calc/form_rules.h"
+#include "ui_unit1.h"
 
 #include <QWidget>
 
-#include <memory>
-
-class QGroupBox;
-class QLabel;
 class QLineEdit;
 class QObject;
-class QPushButton;
 class QShowEvent;
-
-namespace Ui {
-class TForm1;
-}
 
 namespace trunkwise {
 
-class TRadioButton;
-
-class TForm1 : public QWidget, private FormFront {
+class TForm1 : public QWidget, public Ui::TForm1, private FormFront {
     Q_OBJECT
 
 public:
@@ -44,21 +36,6 @@ public:
     void radioLinesChange(QObject* Sender);
 
     void DoCalculation();
-
-    QPushButton* btnCalc;
-    QPushButton* btnHelp;
-    QGroupBox* GroupBox1;
-    QGroupBox* GroupBox2;
-    QGroupBox* GroupBox3;
-    QLabel* Label1;
-    QLabel* Label2;
-    QLabel* Label3;
-    TRadioButton* radioErlang;
-    TRadioButton* radioBlocking;
-    TRadioButton* radioLines;
-    QLineEdit* txtErlang;
-    QLineEdit* txtBlocking;
-    QLineEdit* txtLines;
 
     void setVisible(bool visible) override;
 
@@ -76,11 +53,9 @@ private:
 
     QLineEdit* Field(Quantity field) const;
     TRadioButton* RadioButton(Quantity field) const;
-    void BindControls();
     void ConnectHandlers();
     void WatchKeysBeforeControls();
 
-    std::unique_ptr<Ui::TForm1> layout_;
     bool keysWatched_ = false;
 };
 

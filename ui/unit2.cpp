@@ -3,7 +3,6 @@
 #include "build_config.h"
 #include "ui/desktop_center.h"
 #include "ui/handler_guard.h"
-#include "ui_unit2.h"
 
 #include <QPlainTextEdit>
 #include <QResizeEvent>
@@ -15,12 +14,6 @@ TForm2* Form2 = nullptr;
 
 namespace {
 
-QPlainTextEdit* LoadLayout(TForm2& form) {
-    Ui::TForm2 layout;
-    layout.setupUi(&form);
-    return layout.Memo1;
-}
-
 // The layout's support line holds %1 for the issue tracker and %2 for the
 // e-mail address, which are build settings.
 void CompleteSupportLine(QPlainTextEdit& memo) {
@@ -30,8 +23,8 @@ void CompleteSupportLine(QPlainTextEdit& memo) {
 
 } // namespace
 
-TForm2::TForm2()
-    : Memo1(LoadLayout(*this)) {
+TForm2::TForm2() {
+    setupUi(this);
     // Closing the help window must neither end the program nor keep it
     // running once the main window has gone.
     setAttribute(Qt::WA_QuitOnClose, false);
@@ -49,9 +42,12 @@ void TForm2::Show() {
 }
 
 void TForm2::Form2Resize(QObject* /*Sender*/) {
-    Form2->Memo1->resize(Form2->width(), Form2->height());
+    Memo1->resize(width(), height());
 }
 
+// Bound because the form binds Memo1's change event to it, and empty because
+// nothing is to follow a change: the memo is read-only, so only the program's
+// own setting of the text raises it.
 void TForm2::Memo1Change(QObject* /*Sender*/) {}
 
 void TForm2::resizeEvent(QResizeEvent* event) {

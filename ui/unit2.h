@@ -7,16 +7,18 @@
 // The application shell creates the single instance, hidden, and stores it in
 // Form2; the main window's Help button calls Form2->Show(). Closing the window
 // only hides it, so its text, caret, selection and scroll position survive.
+// Like the main window, it is its own Designer form: Memo1 is a member.
+
+#include "ui_unit2.h"
 
 #include <QWidget>
 
 class QObject;
-class QPlainTextEdit;
 class QResizeEvent;
 
 namespace trunkwise {
 
-class TForm2 : public QWidget {
+class TForm2 : public QWidget, public Ui::TForm2 {
     Q_OBJECT
 
 public:
@@ -26,11 +28,9 @@ public:
     // is shown, even minimised or behind another window, does nothing.
     void Show();
 
-    // Fits Memo1 to the client area of Form2.
+    // Fits this window's Memo1 to its client area.
     void Form2Resize(QObject* Sender);
     void Memo1Change(QObject* Sender);
-
-    QPlainTextEdit* const Memo1;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -59,6 +59,8 @@ private slots:
     void first_show();
     void memo_fills_the_client_area_at_any_size_data();
     void memo_fills_the_client_area_at_any_size();
+    void a_window_that_is_not_form2_fits_its_own_memo_data();
+    void a_window_that_is_not_form2_fits_its_own_memo();
     void show_while_shown_changes_nothing_data();
     void show_while_shown_changes_nothing();
     void show_after_close_recentres_at_the_closed_size();
@@ -192,6 +194,30 @@ void Unit2Test::memo_fills_the_client_area_at_any_size() {
     QVERIFY(!form_->Memo1->horizontalScrollBar()->isVisible());
     QVERIFY(form_->Memo1->verticalScrollBar()->isVisible());
     QVERIFY(NoLineWiderThanViewport(*form_->Memo1));
+}
+
+void Unit2Test::a_window_that_is_not_form2_fits_its_own_memo_data() {
+    QTest::addColumn<bool>("form2Set");
+
+    QTest::newRow("Form2 unset") << false;
+    QTest::newRow("Form2 another window") << true;
+}
+
+// Resizing reaches only the window resized, whatever Form2 holds.
+void Unit2Test::a_window_that_is_not_form2_fits_its_own_memo() {
+    QFETCH(bool, form2Set);
+    if (!form2Set)
+        Form2 = nullptr;
+    const QRect form2Memo = form_->Memo1->geometry();
+
+    TForm2 other;
+    other.Show();
+    QVERIFY(QTest::qWaitForWindowExposed(&other));
+    other.resize(300, 200);
+    QCoreApplication::processEvents();
+
+    QCOMPARE(other.Memo1->geometry(), QRect(0, 0, 300, 200));
+    QCOMPARE(form_->Memo1->geometry(), form2Memo);
 }
 
 void Unit2Test::show_while_shown_changes_nothing_data() {
