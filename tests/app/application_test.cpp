@@ -24,16 +24,16 @@ class TestApplication : public QObject {
     Q_OBJECT
 
 private slots:
-    void reportText_data();
-    void reportText();
-    void titleAndWindows();
-    void iconInEverySize_data();
-    void iconInEverySize();
-    void overflowReportThenOk();
-    void closingMainWindowEndsRunWithHelpShown();
+    void report_text_data();
+    void report_text();
+    void title_and_windows();
+    void icon_in_every_size_data();
+    void icon_in_every_size();
+    void overflow_report_then_ok();
+    void closing_main_window_ends_run_with_help_shown();
 };
 
-void TestApplication::reportText_data() {
+void TestApplication::report_text_data() {
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("text");
 
@@ -46,13 +46,13 @@ void TestApplication::reportText_data() {
     QTest::newRow("empty message") << "" << tail;
 }
 
-void TestApplication::reportText() {
+void TestApplication::report_text() {
     QFETCH(QString, message);
     QFETCH(QString, text);
     QCOMPARE(ExceptionReportText(message), text);
 }
 
-void TestApplication::titleAndWindows() {
+void TestApplication::title_and_windows() {
     QCOMPARE(Application->Title(), QStringLiteral("Trunkwise"));
     QCOMPARE(Application->MainForm(), Form1);
     QVERIFY(Form2 != nullptr);
@@ -60,7 +60,7 @@ void TestApplication::titleAndWindows() {
     QCOMPARE(Form1->windowIconText(), QStringLiteral("Trunkwise"));
 }
 
-void TestApplication::iconInEverySize_data() {
+void TestApplication::icon_in_every_size_data() {
     QTest::addColumn<int>("size");
     for (const int size : {16, 22, 24, 32, 48, 64, 128, 256})
         QTest::addRow("%d px", size) << size;
@@ -68,7 +68,7 @@ void TestApplication::iconInEverySize_data() {
 
 // Drawn for each size, not scaled from another: the window system asks for
 // the size it shows, the title bar 16 px, a task switcher 48 px or more.
-void TestApplication::iconInEverySize() {
+void TestApplication::icon_in_every_size() {
     QFETCH(int, size);
     const QIcon icon = QApplication::windowIcon();
     QVERIFY(!icon.isNull());
@@ -77,7 +77,7 @@ void TestApplication::iconInEverySize() {
     QCOMPARE(icon.pixmap(size).size(), QSize(size, size));
 }
 
-void TestApplication::overflowReportThenOk() {
+void TestApplication::overflow_report_then_ok() {
     Form1->show();
     Form1->txtErlang->setText("1e400");
     Form1->txtBlocking->setText("0.05");
@@ -104,7 +104,7 @@ void TestApplication::overflowReportThenOk() {
     QCOMPARE(Form1->txtLines->text(), QStringLiteral("14"));
 }
 
-void TestApplication::closingMainWindowEndsRunWithHelpShown() {
+void TestApplication::closing_main_window_ends_run_with_help_shown() {
     bool helpShownAtClose = false;
     bool stuck = false;
     QTimer::singleShot(0, [&] {

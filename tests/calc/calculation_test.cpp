@@ -2,11 +2,15 @@
 
 #include "calc/exceptions.h"
 #include "request_log.h"
+#include "tests/case_name.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 namespace {
+
+using trunkwise::cases::CaseName;
+using trunkwise::cases::PrintTo;
 
 using namespace trunkwise;
 using ::testing::ElementsAre;
@@ -25,10 +29,6 @@ struct RequestCase {
     const char* expected;
 };
 
-void PrintTo(const RequestCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
 TextFront MakeFront(const RequestCase& c) {
     return TextFront(c.unknown, {c.erlang, c.blocking, c.lines});
 }
@@ -46,10 +46,6 @@ RequestCase Blocking(const char* name, const char* erlang, const char* lines,
 RequestCase Traffic(const char* name, const char* lines, const char* blocking,
                     const char* expected) {
     return {name, Quantity::Erlang, Stale, blocking, lines, expected};
-}
-
-std::string CaseName(const ::testing::TestParamInfo<RequestCase>& info) {
-    return info.param.name;
 }
 
 class Answers : public ::testing::TestWithParam<RequestCase> {};
@@ -76,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(LinesUnknown, Answers,
                                            Lines("LowTrafficLooseTarget", "0.1", "0.999", "1"),
                                            Lines("BlanksAndPlus", " +9 ", "\t.05\r\n", "14"),
                                            Lines("ExponentTexts", "9e0", "5e-2", "14")),
-                         CaseName);
+                         CaseName());
 
 INSTANTIATE_TEST_SUITE_P(BlockingUnknown, Answers,
                          ::testing::Values(Blocking("Fourteen", "9", "14", "0.034"),
@@ -87,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(BlockingUnknown, Answers,
                                            Blocking("Fifty", "50", "60", "0.022"),
                                            Blocking("BelowLimit", "0.1", "180", "0.000"),
                                            Blocking("BoundsTyped", "0.1", "1", "0.091")),
-                         CaseName);
+                         CaseName());
 
 INSTANTIATE_TEST_SUITE_P(TrafficUnknown, Answers,
                          ::testing::Values(Traffic("Fourteen", "14", "0.05", "9.700"),
@@ -101,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(TrafficUnknown, Answers,
                                            Traffic("TwoLinesTightTarget", "2", "0.001", "0.000"),
                                            Traffic("WholeWithPoint", "14.0", "0.05", "9.700"),
                                            Traffic("LongestSearch", "180", "0.999", "179998.950")),
-                         CaseName);
+                         CaseName());
 
 struct MessageCase {
     const char* name;
@@ -110,10 +106,6 @@ struct MessageCase {
     const char* second;
     const char* message;
 };
-
-void PrintTo(const MessageCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 // Fills the two known fields in the order the request reads them.
 TextFront MakeFront(const MessageCase& c) {
@@ -159,7 +151,7 @@ INSTANTIATE_TEST_SUITE_P(
                       MessageCase{"LinesJustHigh", B, "9", "180.0000001", LinesRange},
                       MessageCase{"TinyNarrowsToZero", L, "1e-400", "0.05", TrafficRange},
                       MessageCase{"NegativeTraffic", L, "-9", "0.05", TrafficRange}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 INSTANTIATE_TEST_SUITE_P(
     CheckOrder, Refuses,
@@ -170,7 +162,7 @@ INSTANTIATE_TEST_SUITE_P(
                       MessageCase{"FirstFieldUnconvertible", T, "abc", "5", InvalidNumber},
                       MessageCase{"EmptyField", L, "", "0.05", InvalidNumber},
                       MessageCase{"WholeCheckBeforeBlocking", T, "14.5", "5", LinesWhole}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 // A fractional count passes the range but has no answer: the traffic search
 // would never end and a blocking of "0.000" would be wrong.
@@ -179,7 +171,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(MessageCase{"TrafficUnknown", T, "14.5", "0.05", LinesWhole},
                       MessageCase{"BlockingUnknown", B, "9", "14.5", LinesWhole},
                       MessageCase{"NearlyWhole", B, "9", "13.999999999", LinesWhole}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST(RequestOrder, SkipsTheSecondReadAfterAFailure) {
     TextFront front(Quantity::Erlang, {Stale, "0.05", "abc"});
@@ -200,10 +192,6 @@ struct OverflowCase {
     const char* blocking;
     const char* lines;
 };
-
-void PrintTo(const OverflowCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class PassesOverflowOut : public ::testing::TestWithParam<OverflowCase> {};
 
@@ -226,6 +214,6 @@ INSTANTIATE_TEST_SUITE_P(
                       // The overflow of the first field comes before the second is read.
                       OverflowCase{"BeforeABadSecondField", L, "1e400", "abc", ""},
                       OverflowCase{"NegativeBeyondDouble", T, "", "0.05", "-1e400"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 } // namespace

@@ -1,8 +1,12 @@
 #include "calc/erlang_b.h"
+#include "tests/case_name.h"
 
 #include <gtest/gtest.h>
 
 namespace {
+
+using trunkwise::cases::CaseName;
+using trunkwise::cases::PrintTo;
 
 using trunkwise::ErlangB;
 
@@ -13,10 +17,6 @@ struct ErlangBCase {
     double expected;
     double tolerance;
 };
-
-void PrintTo(const ErlangBCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class ErlangBValues : public testing::TestWithParam<ErlangBCase> {};
 
@@ -36,18 +36,17 @@ INSTANTIATE_TEST_SUITE_P(
                     ErlangBCase{"Nine_Fifteen", 9, 15, 0.019868, 5e-7},
                     ErlangBCase{"Hundred80_Hundred80", 180, 180, 0.057178, 5e-7},
                     ErlangBCase{"Ten_Fifteen", 10, 15, 0.036497, 5e-7},
-                    ErlangBCase{"Fifty_Sixty", 50, 60, 0.021668, 5e-7}),
-    [](const auto& info) { return std::string(info.param.name); });
+                    ErlangBCase{"Fifty_Sixty", 50, 60, 0.021668, 5e-7},
+                    // 1/B lands on 10000 exactly at the last step: only a value
+                    // above the limit gives 0.
+                    ErlangBCase{"LimitReachedNotPassed", 4.7810672852933118, 15, 0.0001, 0}),
+    CaseName());
 
 struct ZeroCase {
     const char* name;
     double traffic;
     double lines;
 };
-
-void PrintTo(const ZeroCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class ErlangBZero : public testing::TestWithParam<ZeroCase> {};
 
@@ -63,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(Table, ErlangBZero,
                                          ZeroCase{"FractionalLines", 9, 14.5},
                                          ZeroCase{"ZeroLines", 9, 0}, ZeroCase{"HalfLine", 9, 0.5},
                                          ZeroCase{"NegativeLines", 9, -3}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName());
 
 // The exact step-by-step rounding matters where a search compares with a
 // target; these bits come from the recurrence carried in extended precision.

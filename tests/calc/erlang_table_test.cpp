@@ -2,6 +2,7 @@
 
 #include "calc/number_text.h"
 #include "calc/traffic_search.h"
+#include "tests/case_name.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,9 @@
 #include <vector>
 
 namespace {
+
+using trunkwise::cases::CaseName;
+using trunkwise::cases::PrintTo;
 
 using namespace trunkwise;
 
@@ -165,10 +169,6 @@ struct PublishedTraffic {
     const char* text;
 };
 
-void PrintTo(const PublishedTraffic& c, std::ostream* os) {
-    *os << c.name;
-}
-
 class PublishedTrafficValues : public ::testing::TestWithParam<PublishedTraffic> {};
 
 TEST_P(PublishedTrafficValues, OnTheFineGrid) {
@@ -182,7 +182,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(PublishedTraffic{"Fifteen_OnePercent", 15, 0.01, "8.108"},
                       PublishedTraffic{"Seventeen_OnePercent", 17, 0.01, "9.651"},
                       PublishedTraffic{"Seventeen_FivePercent", 17, 0.05, "12.461"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 struct PublishedLines {
     const char* name;
@@ -190,10 +190,6 @@ struct PublishedLines {
     double blocking;
     int lines;
 };
-
-void PrintTo(const PublishedLines& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class PublishedLineCounts : public ::testing::TestWithParam<PublishedLines> {};
 
@@ -207,6 +203,6 @@ INSTANTIATE_TEST_SUITE_P(Table, PublishedLineCounts,
                                            PublishedLines{"ThirteenHalf_OnePercent", 13.5, 0.01,
                                                           22},
                                            PublishedLines{"Nine_FivePercent", 9, 0.05, 14}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName());
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "calc/form_rules.h"
+#include "tests/case_name.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -8,6 +9,9 @@
 #include <vector>
 
 namespace {
+
+using trunkwise::cases::CaseName;
+using trunkwise::cases::PrintTo;
 
 using namespace trunkwise;
 using ::testing::IsEmpty;
@@ -77,10 +81,6 @@ struct ChangeCase {
     std::vector<std::string> log;
 };
 
-void PrintTo(const ChangeCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
 class UnknownChanges : public ::testing::TestWithParam<ChangeCase> {};
 
 TEST_P(UnknownChanges, FlipTheTwoFieldsLoserFirst) {
@@ -127,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(
             Quantity::Lines,
             {Field{true, "typed erlang"}, Field{true, "0.001"}, Field{false, ""}},
             {"enable Blocking", "write Blocking '0.001'", "disable Lines", "write Lines ''"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST(UnknownChange, PressOnTheCheckedButtonChangesNothing) {
     for (const Quantity field : {Quantity::Erlang, Quantity::Blocking, Quantity::Lines}) {

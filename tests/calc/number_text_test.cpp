@@ -1,6 +1,7 @@
 #include "calc/number_text.h"
 
 #include "calc/exceptions.h"
+#include "tests/case_name.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,9 @@
 
 namespace {
 
+using trunkwise::cases::CaseName;
+using trunkwise::cases::PrintTo;
+
 using namespace trunkwise;
 
 const TFormatSettings Point{'.'};
@@ -23,10 +27,6 @@ struct ReadCase {
     const char* text;
     Extended expected;
 };
-
-void PrintTo(const ReadCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class ReadsNumber : public testing::TestWithParam<ReadCase> {};
 
@@ -47,7 +47,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"LeadingZerosInExponent", "1e0005", 100000},
         ReadCase{"LowerTrafficBound", "0.1", 0.1L}, ReadCase{"UpperBlockingBound", "0.999", 0.999L},
         ReadCase{"LargestPowerOfTen", "1e4932", 1e4932L}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST(ReadsNumber, MinusZeroKeepsItsSign) {
     const Extended value = StrToFloat("-0", Point);
@@ -148,10 +148,6 @@ struct SeparatorCase {
     bool valid;
 };
 
-void PrintTo(const SeparatorCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
 class CommaSeparator : public testing::TestWithParam<SeparatorCase> {};
 
 TEST_P(CommaSeparator, AcceptsItBesideThePoint) {
@@ -168,17 +164,13 @@ INSTANTIATE_TEST_SUITE_P(Table, CommaSeparator,
                                          SeparatorCase{"Blanks", " 1,5 ", true},
                                          SeparatorCase{"TwoCommas", "1,5,0", false},
                                          SeparatorCase{"Grouped", "1.000,5", false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName());
 
 struct WriteCase {
     const char* name;
     Extended value;
     const char* expected;
 };
-
-void PrintTo(const WriteCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class WritesFixed : public testing::TestWithParam<WriteCase> {};
 
@@ -207,7 +199,7 @@ INSTANTIATE_TEST_SUITE_P(
                     // Digits after the 17th significant one are written as zeros.
                     WriteCase{"SeventeenDigits", 123456789012345.125L, "123456789012345.130"},
                     WriteCase{"Huge", 1e20, "100000000000000000000.000"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST(WritesFixed, UsesTheDecimalSeparator) {
     EXPECT_EQ(FloatToStrF(4.45, 3, Comma), "4,450");
@@ -237,7 +229,7 @@ INSTANTIATE_TEST_SUITE_P(
                     WriteCase{"SmallNegativeStaysFixed", -0.000009, "-0.000009"},
                     WriteCase{"FifteenDigits", 999999999999999.0, "999999999999999"},
                     WriteCase{"NegativeFourteenDigits", -99999999999999.0, "-99999999999999"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST(WritesGeneral, UsesTheDecimalSeparator) {
     EXPECT_EQ(FloatToStr(0.5, Comma), "0,5");
@@ -255,10 +247,6 @@ struct LocaleCase {
     const char* lang;
     char decimal;
 };
-
-void PrintTo(const LocaleCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 // LocaleFormatSettings reads the environment each time; the process-wide
 // settings are taken once, so only the reader is exercised here.
@@ -304,7 +292,7 @@ INSTANTIATE_TEST_SUITE_P(
                     LocaleCase{"LcAllWins", "C", "de_DE.UTF-8", "de_DE.UTF-8", '.'},
                     LocaleCase{"UnknownLocale", "xx_NOWHERE.UTF-8", "", "", '.'},
                     LocaleCase{"Nothing", "", "", "", '.'}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 // What a front end learns elsewhere, such as a browser's separator for its
 // language, goes through the same single-character rule as the locale's.

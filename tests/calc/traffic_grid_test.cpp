@@ -1,4 +1,5 @@
 #include "calc/traffic_grid.h"
+#include "tests/case_name.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,9 @@
 
 namespace {
 
+using trunkwise::cases::CaseName;
+using trunkwise::cases::PrintTo;
+
 using namespace trunkwise;
 
 struct GridCase {
@@ -16,10 +20,6 @@ struct GridCase {
     GridSpacing spacing;
     std::int64_t lastIndex;
 };
-
-void PrintTo(const GridCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class GridValues : public ::testing::TestWithParam<GridCase> {};
 
@@ -51,7 +51,7 @@ INSTANTIATE_TEST_SUITE_P(Spacings, GridValues,
                                                     200'000'000},
                                            GridCase{"Thousandth", {0.001, 0.001L}, 20'000'000},
                                            GridCase{"Tenth", {0.1, 0.1L}, 20'000'000}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName());
 
 // The grid builds its runs as far as asked; an early far index must not
 // disturb the values before it.

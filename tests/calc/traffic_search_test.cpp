@@ -2,6 +2,7 @@
 
 #include "calc/erlang_b.h"
 #include "calc/traffic_grid.h"
+#include "tests/case_name.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,9 @@
 #include <vector>
 
 namespace {
+
+using trunkwise::cases::CaseName;
+using trunkwise::cases::PrintTo;
 
 using namespace trunkwise;
 
@@ -33,10 +37,6 @@ struct TargetCase {
     const char* name;
     double blocking;
 };
-
-void PrintTo(const TargetCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 std::string TargetName(const ::testing::TestParamInfo<TargetCase>& info) {
     return info.param.name;
@@ -66,10 +66,6 @@ struct SampledCase {
     std::vector<double> lines;
 };
 
-void PrintTo(const SampledCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
 // The literal search at the loosest targets takes up to seconds a line count,
 // so these run on a sample of line counts; the first includes the slowest
 // search of all.
@@ -84,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
     LooseTargets, SampledLineCounts,
     ::testing::Values(SampledCase{"Highest", 0.999, {1, 2, 3, 7, 24, 61, MostLines}},
                       SampledCase{"FourDecimalsHighest", 0.9987, {1, 5, 13, 42, 99}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 // Targets equal to ErlangB at a grid value, where the search must stop at that
 // value and report the one below, and the doubles either side of them. Grid
@@ -109,10 +105,6 @@ struct WiderCase {
     double blocking;
     GridSpacing spacing;
 };
-
-void PrintTo(const WiderCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 // Beyond what the window accepts: more lines, finer steps, and targets below
 // 0.0001, where ErlangB's guard answers 0 until the blocking reaches it.
@@ -142,6 +134,6 @@ INSTANTIATE_TEST_SUITE_P(
         WiderCase{"JustBelowGuard", 40, std::nextafter(GuardedBlocking, 0.0), TrafficGridSpacing},
         WiderCase{"JustAboveGuard", 40, std::nextafter(GuardedBlocking, 1.0), TrafficGridSpacing},
         WiderCase{"AboveGuard", 40, 1.0001e-4, TrafficGridSpacing}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "build_config.h"
 #include "calc/calculation.h"
+#include "tests/case_name.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,9 @@
 
 namespace trunkwise {
 namespace {
+
+using trunkwise::cases::CaseName;
+using trunkwise::cases::PrintTo;
 
 using testing::ChildResult;
 using testing::ChildStdout;
@@ -48,10 +52,6 @@ struct ExactRun {
     std::string err;
     const char* locale = PointLocale;
 };
-
-void PrintTo(const ExactRun& run, std::ostream* os) {
-    *os << run.name;
-}
 
 class ExactRunTest : public ::testing::TestWithParam<ExactRun> {};
 
@@ -107,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
                  1,
                  "",
                  Line(messages::InvalidNumber)}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 INSTANTIATE_TEST_SUITE_P(
     RequestMessages, ExactRunTest,
@@ -156,7 +156,7 @@ INSTANTIATE_TEST_SUITE_P(
                                1,
                                "",
                                Line(messages::LinesWhole)}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 INSTANTIATE_TEST_SUITE_P(
     UncaughtErrors, ExactRunTest,
@@ -170,7 +170,7 @@ INSTANTIATE_TEST_SUITE_P(
                                3,
                                "",
                                "Floating point overflow\n"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 INSTANTIATE_TEST_SUITE_P(
     Tables, ExactRunTest,
@@ -252,7 +252,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "    5   8.400  1.350\n"
                  "    6  10.350  1.900\n",
                  ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 INSTANTIATE_TEST_SUITE_P(EmptyValues, ExactRunTest,
                          ::testing::Values(ExactRun{"EmptyAfterEqualsSignIsTheEmptyText",
@@ -265,7 +265,7 @@ INSTANTIATE_TEST_SUITE_P(EmptyValues, ExactRunTest,
                                                     1,
                                                     "",
                                                     Line(messages::InvalidNumber)}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName());
 
 TEST(TableShape, DefaultTableHasEveryLineCountAndClassicTargets) {
     const ChildResult result = RunCli({"table", "--csv"});
@@ -285,10 +285,6 @@ struct TableRefusal {
     const char* name;
     std::vector<std::string> arguments;
 };
-
-void PrintTo(const TableRefusal& refusal, std::ostream* os) {
-    *os << refusal.name;
-}
 
 class TableRefusalTest : public ::testing::TestWithParam<TableRefusal> {};
 
@@ -329,16 +325,12 @@ INSTANTIATE_TEST_SUITE_P(
         TableRefusal{"TargetBelowTheLowest", {"table", "--blocking", "0.0000000009"}},
         TableRefusal{"NoCountBeforeTheDash", {"table", "--lines", "-5"}},
         TableRefusal{"NoCountAfterTheDash", {"table", "--lines", "5-"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 struct UsageFault {
     const char* name;
     std::vector<std::string> arguments;
 };
-
-void PrintTo(const UsageFault& fault, std::ostream* os) {
-    *os << fault.name;
-}
 
 class UsageFaultTest : public ::testing::TestWithParam<UsageFault> {};
 
@@ -369,7 +361,7 @@ INSTANTIATE_TEST_SUITE_P(
         UsageFault{"LinesForWithLines", {"table", "--lines-for", "5", "--lines", "3"}},
         UsageFault{"TableOptionTwice", {"table", "--lines", "3", "--lines", "4"}},
         UsageFault{"TableStrayWord", {"table", "extra"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST(CommandLineInformation, HelpListsEverySubcommandOnStdout) {
     const ChildResult result = RunCli({"--help"});
@@ -404,10 +396,6 @@ struct WriteFailure {
     ChildStdout stdoutKind;
     const char* cause;
 };
-
-void PrintTo(const WriteFailure& failure, std::ostream* os) {
-    *os << failure.name;
-}
 
 class WriteFailureTest : public ::testing::TestWithParam<WriteFailure> {};
 
@@ -448,7 +436,7 @@ INSTANTIATE_TEST_SUITE_P(
                      BadDescriptor},
         WriteFailure{"VersionToFullDevice", {"--version"}, ChildStdout::Full, NoSpace},
         WriteFailure{"VersionToClosedStdout", {"--version"}, ChildStdout::Closed, BadDescriptor}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 // A reader that stops after the first row, as "| head -1" does, gets it at
 // once: the program then ends quietly by the broken pipe at its next row,
@@ -475,10 +463,6 @@ struct UsageMessage {
     int exitCode;
     std::string firstLine;
 };
-
-void PrintTo(const UsageMessage& message, std::ostream* os) {
-    *os << message.name;
-}
 
 class UsageMessageTest : public ::testing::TestWithParam<UsageMessage> {};
 
@@ -562,7 +546,7 @@ INSTANTIATE_TEST_SUITE_P(
                      2,
                      "trunkwise-cli: table: unknown option \"--bogus" + std::string(33, 'x') +
                          "\u2026\""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 // The limits themselves, as written, are accepted.
 TEST(TableLimits, BoundsAsWrittenAreAccepted) {

@@ -5,7 +5,9 @@
 #include <QTest>
 
 #include <functional>
+#include <iostream>
 #include <optional>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 
@@ -120,10 +122,14 @@ void HandlerGuardTest::replacing_the_reporter_returns_the_previous_one() {
 
 void HandlerGuardTest::an_empty_reporter_falls_back_to_the_default() {
     SetExceptionReporter({});
+    std::ostringstream stderrText;
+    std::streambuf* const stderrBuffer = std::cerr.rdbuf(stderrText.rdbuf());
 
     GuardedCall([] { throw std::runtime_error("reported on stderr"); });
 
+    std::cerr.rdbuf(stderrBuffer);
     QVERIFY(!reported_.has_value());
+    QCOMPARE(stderrText.str(), std::string("Trunkwise: reported on stderr\n"));
 }
 
 } // namespace trunkwise

@@ -129,7 +129,7 @@ class TestSoak : public QObject {
 private slots:
     void initTestCase();
     void cleanupTestCase();
-    void randomSessionKeepsTheWindowRight();
+    void random_session_keeps_the_window_right();
 
 private:
     void Step();
@@ -399,7 +399,7 @@ void TestSoak::CheckWindow() {
     QVERIFY2(checked == 1, qPrintable(where + ": not exactly one radio button checked"));
 }
 
-void TestSoak::randomSessionKeepsTheWindowRight() {
+void TestSoak::random_session_keeps_the_window_right() {
     const unsigned steps = EnvironmentOr("TRUNKWISE_SOAK_STEPS", DefaultSteps);
     for (step_ = 1; step_ <= steps; ++step_) {
         Step();

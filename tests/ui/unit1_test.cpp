@@ -62,29 +62,29 @@ private slots:
     void init();
     void cleanup();
 
-    void firstSight();
-    void radioPress_data();
-    void radioPress();
-    void pressOnCheckedButtonDoesNothing();
-    void pressThenDragOffStillChecks();
-    void keyboardCheckNotifiesInTheSameOrder();
-    void arrowKeysCheckNothing();
-    void answerStaysInKnownFieldAfterSwitch();
+    void first_sight();
+    void radio_press_data();
+    void radio_press();
+    void press_on_checked_button_does_nothing();
+    void press_then_drag_off_still_checks();
+    void keyboard_check_notifies_in_the_same_order();
+    void arrow_keys_check_nothing();
+    void answer_stays_in_known_field_after_switch();
     void request_data();
     void request();
-    void enterRunsOneRequest_data();
-    void enterRunsOneRequest();
-    void messageLeavesFieldsUnchanged_data();
-    void messageLeavesFieldsUnchanged();
-    void helpButtonShowsHelpOnce();
-    void tabOrderSkipsDisabledField();
-    void accessibleNamesTellGroupsApart();
-    void radioButtonsAreHeardAsRadioButtons();
-    void checkedStateFollowsThePress();
-    void accessibleToggleChecksLikeAClick_data();
-    void accessibleToggleChecksLikeAClick();
-    void answerIsReadable_data();
-    void answerIsReadable();
+    void enter_runs_one_request_data();
+    void enter_runs_one_request();
+    void message_leaves_fields_unchanged_data();
+    void message_leaves_fields_unchanged();
+    void help_button_shows_help_once();
+    void tab_order_skips_disabled_field();
+    void accessible_names_tell_groups_apart();
+    void radio_buttons_are_heard_as_radio_buttons();
+    void checked_state_follows_the_press();
+    void accessible_toggle_checks_like_a_click_data();
+    void accessible_toggle_checks_like_a_click();
+    void answer_is_readable_data();
+    void answer_is_readable();
 
 private:
     void Press(TRadioButton* radio);
@@ -140,7 +140,7 @@ TRadioButton* TestUnit1::Radio(const QString& name) const {
     return form_->findChild<TRadioButton*>(name);
 }
 
-void TestUnit1::firstSight() {
+void TestUnit1::first_sight() {
     QVERIFY(form_->radioLines->isChecked());
     QVERIFY(!form_->radioErlang->isChecked());
     QVERIFY(!form_->radioBlocking->isChecked());
@@ -162,7 +162,7 @@ void TestUnit1::firstSight() {
         QCOMPARE(radio->parentWidget(), form_.get());
 }
 
-void TestUnit1::radioPress_data() {
+void TestUnit1::radio_press_data() {
     QTest::addColumn<QString>("before");
     QTest::addColumn<QString>("press");
     QTest::addColumn<QStringList>("handlers");
@@ -197,7 +197,7 @@ void TestUnit1::radioPress_data() {
 
 // Each field holds text of its own before the press, so the test shows which
 // fields keep it, which lose it and which get "0.001" back.
-void TestUnit1::radioPress() {
+void TestUnit1::radio_press() {
     QFETCH(QString, before);
     QFETCH(QString, press);
     QFETCH(QStringList, handlers);
@@ -228,7 +228,7 @@ void TestUnit1::radioPress() {
     }
 }
 
-void TestUnit1::pressOnCheckedButtonDoesNothing() {
+void TestUnit1::press_on_checked_button_does_nothing() {
     form_->txtLines->setText("14");
     Press(form_->radioLines);
     QVERIFY(changes_.isEmpty());
@@ -236,7 +236,7 @@ void TestUnit1::pressOnCheckedButtonDoesNothing() {
     QCOMPARE(form_->txtLines->text(), QStringLiteral("14"));
 }
 
-void TestUnit1::pressThenDragOffStillChecks() {
+void TestUnit1::press_then_drag_off_still_checks() {
     QTest::mousePress(form_->radioErlang, Qt::LeftButton, {}, QPoint(10, 11));
     QTest::mouseMove(form_->radioErlang, QPoint(200, 60));
     QTest::mouseRelease(form_->radioErlang, Qt::LeftButton, {}, QPoint(200, 60));
@@ -244,7 +244,7 @@ void TestUnit1::pressThenDragOffStillChecks() {
     QCOMPARE(changes_, (QStringList{"radioLinesChange", "radioErlangChange"}));
 }
 
-void TestUnit1::keyboardCheckNotifiesInTheSameOrder() {
+void TestUnit1::keyboard_check_notifies_in_the_same_order() {
     form_->radioBlocking->setFocus();
     QTest::keyClick(form_->windowHandle(), Qt::Key_Space);
     QVERIFY(form_->radioBlocking->isChecked());
@@ -255,7 +255,7 @@ void TestUnit1::keyboardCheckNotifiesInTheSameOrder() {
     QVERIFY(changes_.isEmpty());
 }
 
-void TestUnit1::arrowKeysCheckNothing() {
+void TestUnit1::arrow_keys_check_nothing() {
     form_->radioErlang->setFocus();
     for (const Qt::Key key : {Qt::Key_Right, Qt::Key_Down, Qt::Key_Left, Qt::Key_Up})
         QTest::keyClick(form_->windowHandle(), key);
@@ -263,7 +263,7 @@ void TestUnit1::arrowKeysCheckNothing() {
     QVERIFY(form_->radioLines->isChecked());
 }
 
-void TestUnit1::answerStaysInKnownFieldAfterSwitch() {
+void TestUnit1::answer_stays_in_known_field_after_switch() {
     BoxRecorder boxes;
     Type(form_->txtErlang, "9");
     Type(form_->txtBlocking, "0.05");
@@ -328,7 +328,7 @@ void TestUnit1::request() {
     QVERIFY(!target->isEnabled());
 }
 
-void TestUnit1::enterRunsOneRequest_data() {
+void TestUnit1::enter_runs_one_request_data() {
     QTest::addColumn<QString>("focus");
     QTest::addColumn<int>("key");
 
@@ -343,7 +343,7 @@ void TestUnit1::enterRunsOneRequest_data() {
 
 // An empty traffic field makes every request show a box, so the count of
 // boxes is the count of requests.
-void TestUnit1::enterRunsOneRequest() {
+void TestUnit1::enter_runs_one_request() {
     QFETCH(QString, focus);
     QFETCH(int, key);
 
@@ -361,7 +361,7 @@ void TestUnit1::enterRunsOneRequest() {
     QCOMPARE(FieldTexts(*form_), (QStringList{"", "0.001", ""}));
 }
 
-void TestUnit1::messageLeavesFieldsUnchanged_data() {
+void TestUnit1::message_leaves_fields_unchanged_data() {
     QTest::addColumn<QString>("unknown");
     QTest::addColumn<QString>("erlang");
     QTest::addColumn<QString>("blocking");
@@ -395,7 +395,7 @@ void TestUnit1::messageLeavesFieldsUnchanged_data() {
                                       << "Line count must be a whole number.";
 }
 
-void TestUnit1::messageLeavesFieldsUnchanged() {
+void TestUnit1::message_leaves_fields_unchanged() {
     QFETCH(QString, unknown);
     QFETCH(QString, erlang);
     QFETCH(QString, blocking);
@@ -415,7 +415,7 @@ void TestUnit1::messageLeavesFieldsUnchanged() {
     QVERIFY(Radio(unknown)->isChecked());
 }
 
-void TestUnit1::helpButtonShowsHelpOnce() {
+void TestUnit1::help_button_shows_help_once() {
     QTest::mouseClick(form_->btnHelp, Qt::LeftButton);
     QVERIFY(Form2->isVisible());
     const QPoint place = Form2->pos();
@@ -424,7 +424,7 @@ void TestUnit1::helpButtonShowsHelpOnce() {
     QCOMPARE(Form2->pos(), place + QPoint(40, 40));
 }
 
-void TestUnit1::tabOrderSkipsDisabledField() {
+void TestUnit1::tab_order_skips_disabled_field() {
     form_->txtErlang->setFocus();
     QStringList visited;
     for (int step = 0; step < 8; ++step) {
@@ -435,7 +435,7 @@ void TestUnit1::tabOrderSkipsDisabledField() {
                                    "radioBlocking", "radioLines", "txtErlang", "txtBlocking"}));
 }
 
-void TestUnit1::accessibleNamesTellGroupsApart() {
+void TestUnit1::accessible_names_tell_groups_apart() {
     QCOMPARE(form_->txtErlang->accessibleName(), QStringLiteral("BHT (Erl.)"));
     QCOMPARE(form_->txtBlocking->accessibleName(), QStringLiteral("Blocking"));
     QCOMPARE(form_->txtLines->accessibleName(), QStringLiteral("Lines"));
@@ -448,7 +448,7 @@ void TestUnit1::accessibleNamesTellGroupsApart() {
 
 // A radio button without Qt's auto-exclusivity would be announced as a check
 // box.
-void TestUnit1::radioButtonsAreHeardAsRadioButtons() {
+void TestUnit1::radio_buttons_are_heard_as_radio_buttons() {
     for (TRadioButton* radio : {form_->radioErlang, form_->radioBlocking, form_->radioLines}) {
         QAccessibleInterface* heard = QAccessible::queryAccessibleInterface(radio);
         QVERIFY(heard != nullptr);
@@ -463,13 +463,13 @@ void TestUnit1::radioButtonsAreHeardAsRadioButtons() {
 
 // Qt announces each change of a button's checked state to assistive
 // technology, which then reads the state from this interface.
-void TestUnit1::checkedStateFollowsThePress() {
+void TestUnit1::checked_state_follows_the_press() {
     Press(form_->radioErlang);
     QVERIFY(QAccessible::queryAccessibleInterface(form_->radioErlang)->state().checked);
     QVERIFY(!QAccessible::queryAccessibleInterface(form_->radioLines)->state().checked);
 }
 
-void TestUnit1::accessibleToggleChecksLikeAClick_data() {
+void TestUnit1::accessible_toggle_checks_like_a_click_data() {
     QTest::addColumn<QString>("target");
     QTest::addColumn<QStringList>("handlers");
     QTest::newRow("unchecked button")
@@ -479,7 +479,7 @@ void TestUnit1::accessibleToggleChecksLikeAClick_data() {
 
 // Assistive technology checks a radio button through its actions; that must
 // run the same handlers, in the same order, as a press of the mouse.
-void TestUnit1::accessibleToggleChecksLikeAClick() {
+void TestUnit1::accessible_toggle_checks_like_a_click() {
     QFETCH(QString, target);
     QFETCH(QStringList, handlers);
     QAccessibleActionInterface* actions =
@@ -495,7 +495,7 @@ void TestUnit1::accessibleToggleChecksLikeAClick() {
     QCOMPARE(checked, 1);
 }
 
-void TestUnit1::answerIsReadable_data() {
+void TestUnit1::answer_is_readable_data() {
     QTest::addColumn<QString>("unknown");
     QTest::addColumn<bool>("dark");
     for (const bool dark : {false, true})
@@ -507,7 +507,7 @@ void TestUnit1::answerIsReadable_data() {
 // The unknown field holds the answer: disabled and button-face coloured, its
 // text must still reach the 4.5:1 contrast that WCAG AA asks of body text,
 // in the palette and as drawn.
-void TestUnit1::answerIsReadable() {
+void TestUnit1::answer_is_readable() {
     QFETCH(QString, unknown);
     QFETCH(bool, dark);
     const QPalette original = QApplication::palette();
