@@ -3,8 +3,8 @@
 // Where the program's windows and message boxes go each time they are shown:
 // the top-left corner of the whole window, frame included, at the point that
 // would centre the client area alone. So a framed window reaches a little
-// further right and down than exact centring would. The help window and the
-// message boxes call this just before they are shown; the main window does too.
+// further right and down than exact centring would. A window calls this just
+// before it is shown.
 
 class QPoint;
 class QSize;

@@ -40,8 +40,8 @@ inline constexpr int mrCancel = 2;
 // Shows Msg under the caption of its type, "Information" or "Error", and
 // returns mrOK for OK, mrCancel for Cancel. Escape counts as Cancel when the
 // box has a Cancel button and as OK when it has not; the close box and Alt+F4
-// always count as Cancel. No help is offered: HelpCtx is there because every
-// caller passes 0.
+// always count as Cancel. HelpCtx would name a help topic for the box; the
+// program has no help topics, so it is ignored, and callers pass 0.
 int MessageDlg(const QString& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons, int HelpCtx);
 
 // The same under a caption of the caller's.
