@@ -116,10 +116,6 @@ struct SmallTarget {
     const char* traffic;
 };
 
-void PrintTo(const SmallTarget& c, std::ostream* os) {
-    *os << c.name;
-}
-
 class SmallTargets : public ::testing::TestWithParam<SmallTarget> {};
 
 TEST_P(SmallTargets, GetTheirOwnAnswerOnTheFineGrid) {
@@ -134,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SmallTarget{"Ten_OneInAMillion", 10, 0.000001, "1.294"},
                       SmallTarget{"Twelve_OneInAMillion", 12, 0.000001, "1.971"},
                       SmallTarget{"Large_OneInAMillion", 2510, 0.000001, "2303.596"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST(LinesTable, SmallTargetsNeedMoreLines) {
     EXPECT_EQ(LinesRows({10, 50}, {0.00001}), (std::vector<std::vector<int>>{{27}, {82}}));

@@ -5,6 +5,7 @@
 #include "calc/erlang_table.h"
 #include "calc/exact_blocking.h"
 #include "calc/traffic_grid.h"
+#include "tests/case_name.h"
 
 #include <boost/multiprecision/cpp_bin_float.hpp>
 #include <boost/multiprecision/cpp_int.hpp>
@@ -16,6 +17,9 @@
 #include <vector>
 
 namespace {
+
+using trunkwise::cases::CaseName;
+using trunkwise::cases::PrintTo;
 
 using namespace trunkwise;
 using Wide = boost::multiprecision::number<boost::multiprecision::cpp_bin_float<60>,
@@ -95,10 +99,6 @@ struct Grid {
     int mostLines;
 };
 
-void PrintTo(const Grid& grid, std::ostream* os) {
-    *os << grid.name;
-}
-
 class TrafficCellsAgainstReference : public ::testing::TestWithParam<Grid> {};
 
 TEST_P(TrafficCellsAgainstReference, AreTheExactAnswer) {
@@ -116,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Grid{"Thousandth", {0.001, 0.001L}, table_limits::MostLines},
                       Grid{"Millionth", {0.000001, 0.000001L}, 2000},
                       Grid{"Coarse", {7.5, 7.5L}, table_limits::MostLines}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 // The reverse table: the line count reaches the target, one line fewer does not.
 TEST(LineCellsAgainstReference, AreTheExactAnswer) {

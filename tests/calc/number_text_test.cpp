@@ -302,10 +302,6 @@ struct GivenSeparatorCase {
     char expected;
 };
 
-void PrintTo(const GivenSeparatorCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
 class GivenSeparator : public testing::TestWithParam<GivenSeparatorCase> {};
 
 TEST_P(GivenSeparator, SingleCharacterOrThePoint) {
@@ -321,6 +317,6 @@ INSTANTIATE_TEST_SUITE_P(
                     GivenSeparatorCase{"TwoCharacters", ",,", '.'},
                     // U+066B, the Arabic decimal separator: two bytes in UTF-8.
                     GivenSeparatorCase{"MultiByte", "\xd9\xab", '.'}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 } // namespace

@@ -38,10 +38,6 @@ struct TargetCase {
     double blocking;
 };
 
-std::string TargetName(const ::testing::TestParamInfo<TargetCase>& info) {
-    return info.param.name;
-}
-
 class EveryLineCount : public ::testing::TestWithParam<TargetCase> {};
 
 TEST_P(EveryLineCount, AnswersAsTheLiteralSearch) {
@@ -58,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TargetCase{"FourDecimalsLow", 0.0011}, TargetCase{"FourDecimals", 0.0476},
                       TargetCase{"FourDecimalsMiddle", 0.2345},
                       TargetCase{"FourDecimalsHigh", 0.7777}),
-    TargetName);
+    CaseName());
 
 struct SampledCase {
     const char* name;
