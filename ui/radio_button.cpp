@@ -34,15 +34,13 @@ public:
         return names;
     }
 
-    // Any action that would check the button checks it the way a click does;
-    // none unchecks it, so the group keeps one checked button.
+    // Toggling checks the button the way a click does and never unchecks
+    // it, so the group keeps one checked button.
     void doAction(const QString& name) override {
-        if (!Button()->isEnabled())
-            return;
-        if (name == toggleAction() || name == pressAction())
-            Button()->CheckExclusively();
-        else
+        if (name != toggleAction())
             QAccessibleWidget::doAction(name);
+        else if (Button()->isEnabled())
+            Button()->CheckExclusively();
     }
 
 private:

@@ -498,6 +498,7 @@ void TestUnit1::accessible_toggle_checks_like_a_click() {
 void TestUnit1::answer_is_readable_data() {
     QTest::addColumn<QString>("unknown");
     QTest::addColumn<bool>("dark");
+    QTest::newRow("radioLines at first sight") << "" << false;
     for (const bool dark : {false, true})
         for (const char* radio : {"radioErlang", "radioBlocking", "radioLines"})
             QTest::addRow("%s, %s palette", radio, dark ? "dark" : "default")
@@ -514,9 +515,14 @@ void TestUnit1::answer_is_readable() {
     const auto restore = qScopeGuard([&original] { QApplication::setPalette(original); });
     if (dark)
         QApplication::setPalette(DarkPalette());
-    // A field takes the palette's colours when it changes state.
-    Press(unknown == QStringLiteral("radioErlang") ? form_->radioLines : form_->radioErlang);
-    Press(Radio(unknown));
+    // A field takes the palette's colours when it changes state; at first
+    // sight, the Lines field has them from the start.
+    if (unknown.isEmpty()) {
+        unknown = QStringLiteral("radioLines");
+    } else {
+        Press(unknown == QStringLiteral("radioErlang") ? form_->radioLines : form_->radioErlang);
+        Press(Radio(unknown));
+    }
     QLineEdit* field = form_->findChild<QLineEdit*>(QString(unknown).replace("radio", "txt"));
     field->setText("14");
 
