@@ -53,9 +53,9 @@ struct ExactRun {
     const char* locale = PointLocale;
 };
 
-class ExactRunTest : public ::testing::TestWithParam<ExactRun> {};
+class ExactRuns : public ::testing::TestWithParam<ExactRun> {};
 
-TEST_P(ExactRunTest, WritesExpectedStreamsAndExitCode) {
+TEST_P(ExactRuns, WritesExpectedStreamsAndExitCode) {
     const ExactRun& run = GetParam();
     if (run.locale != std::string(PointLocale)) {
         ASSERT_TRUE(LocaleInstalled(run.locale))
@@ -68,7 +68,7 @@ TEST_P(ExactRunTest, WritesExpectedStreamsAndExitCode) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Answers, ExactRunTest,
+    Answers, ExactRuns,
     ::testing::Values(
         ExactRun{"LinesUnknown", {"lines", "--traffic", "9", "--blocking", "0.05"}, 0, "14\n", ""},
         ExactRun{
@@ -110,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
     CaseName());
 
 INSTANTIATE_TEST_SUITE_P(
-    RequestMessages, ExactRunTest,
+    RequestMessages, ExactRuns,
     ::testing::Values(ExactRun{"NotANumber",
                                {"lines", "--traffic", "abc", "--blocking", "0.05"},
                                1,
@@ -159,7 +159,7 @@ INSTANTIATE_TEST_SUITE_P(
     CaseName());
 
 INSTANTIATE_TEST_SUITE_P(
-    UncaughtErrors, ExactRunTest,
+    UncaughtErrors, ExactRuns,
     ::testing::Values(ExactRun{"BeyondDoubleRange",
                                {"lines", "--traffic", "1e400", "--blocking", "0.05"},
                                3,
@@ -173,7 +173,7 @@ INSTANTIATE_TEST_SUITE_P(
     CaseName());
 
 INSTANTIATE_TEST_SUITE_P(
-    Tables, ExactRunTest,
+    Tables, ExactRuns,
     ::testing::Values(
         ExactRun{"TrafficTable",
                  {"table", "--lines", "14-15", "--blocking", "0.01", "0.05"},
@@ -254,7 +254,7 @@ INSTANTIATE_TEST_SUITE_P(
                  ""}),
     CaseName());
 
-INSTANTIATE_TEST_SUITE_P(EmptyValues, ExactRunTest,
+INSTANTIATE_TEST_SUITE_P(EmptyValues, ExactRuns,
                          ::testing::Values(ExactRun{"EmptyAfterEqualsSignIsTheEmptyText",
                                                     {"lines", "--traffic=", "--blocking", "0.05"},
                                                     1,
@@ -286,11 +286,11 @@ struct TableRefusal {
     std::vector<std::string> arguments;
 };
 
-class TableRefusalTest : public ::testing::TestWithParam<TableRefusal> {};
+class TableRefusals : public ::testing::TestWithParam<TableRefusal> {};
 
 // A refused value ends with 1, as a request's message does, and the message
 // names the option.
-TEST_P(TableRefusalTest, NamesTheOptionAndExitsWithOneBeforeAnyOutput) {
+TEST_P(TableRefusals, NamesTheOptionAndExitsWithOneBeforeAnyOutput) {
     const ChildResult result = RunCli(GetParam().arguments);
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.out, "");
@@ -299,7 +299,7 @@ TEST_P(TableRefusalTest, NamesTheOptionAndExitsWithOneBeforeAnyOutput) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    BadTables, TableRefusalTest,
+    BadTables, TableRefusals,
     ::testing::Values(
         TableRefusal{"TargetOne", {"table", "--blocking", "1"}},
         TableRefusal{"TargetZero", {"table", "--blocking", "0.01", "0"}},
@@ -332,9 +332,9 @@ struct UsageFault {
     std::vector<std::string> arguments;
 };
 
-class UsageFaultTest : public ::testing::TestWithParam<UsageFault> {};
+class UsageFaults : public ::testing::TestWithParam<UsageFault> {};
 
-TEST_P(UsageFaultTest, ShowsUsageOnStderrAndExitsWithTwo) {
+TEST_P(UsageFaults, ShowsUsageOnStderrAndExitsWithTwo) {
     const ChildResult result = RunCli(GetParam().arguments);
     EXPECT_EQ(result.exitCode, 2);
     EXPECT_EQ(result.out, "");
@@ -343,7 +343,7 @@ TEST_P(UsageFaultTest, ShowsUsageOnStderrAndExitsWithTwo) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    BadUsage, UsageFaultTest,
+    BadUsage, UsageFaults,
     ::testing::Values(
         UsageFault{"NoArguments", {}},
         UsageFault{"UnknownSubcommand", {"erlang", "--traffic", "9", "--blocking", "0.05"}},
@@ -397,9 +397,9 @@ struct WriteFailure {
     const char* cause;
 };
 
-class WriteFailureTest : public ::testing::TestWithParam<WriteFailure> {};
+class WriteFailures : public ::testing::TestWithParam<WriteFailure> {};
 
-TEST_P(WriteFailureTest, SaysWhyOnStderrAndExitsWithFour) {
+TEST_P(WriteFailures, SaysWhyOnStderrAndExitsWithFour) {
     const WriteFailure& failure = GetParam();
     const ChildResult result =
         RunChild(TRUNKWISE_CLI_PATH, failure.arguments, PointLocale, failure.stdoutKind);
@@ -412,7 +412,7 @@ constexpr const char* NoSpace = "No space left on device";
 constexpr const char* BadDescriptor = "Bad file descriptor";
 
 INSTANTIATE_TEST_SUITE_P(
-    Outputs, WriteFailureTest,
+    Outputs, WriteFailures,
     ::testing::Values(
         WriteFailure{"RequestToFullDevice",
                      {"lines", "--traffic", "9", "--blocking", "0.05"},
@@ -464,9 +464,9 @@ struct UsageMessage {
     std::string firstLine;
 };
 
-class UsageMessageTest : public ::testing::TestWithParam<UsageMessage> {};
+class UsageMessages : public ::testing::TestWithParam<UsageMessage> {};
 
-TEST_P(UsageMessageTest, NamesWhatIsWrong) {
+TEST_P(UsageMessages, NamesWhatIsWrong) {
     const UsageMessage& message = GetParam();
     const ChildResult result = RunCli(message.arguments);
     EXPECT_EQ(result.exitCode, message.exitCode);
@@ -475,7 +475,7 @@ TEST_P(UsageMessageTest, NamesWhatIsWrong) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Messages, UsageMessageTest,
+    Messages, UsageMessages,
     ::testing::Values(
         UsageMessage{"NoCountBeforeTheDash",
                      {"table", "--lines", "-5"},
