@@ -205,10 +205,12 @@ FixedText RoundedFixed(Extended magnitude, int decimals) {
     return {integerPart, rounded.digits.substr(rounded.integerLength)};
 }
 
+// Extended may be a class (extended.h); libc++ classifies only arithmetic
+// types, so the tests below ask the long double beneath.
 std::string NonFiniteText(Extended value) {
     if (std::isnan(value))
         return "NAN";
-    return std::signbit(value) ? "-INF" : "INF";
+    return std::signbit(static_cast<long double>(value)) ? "-INF" : "INF";
 }
 
 std::string FixedFormat(Extended value, int digits, char separator) {
@@ -216,7 +218,7 @@ std::string FixedFormat(Extended value, int digits, char separator) {
         digits = 2;
     digits = std::min(digits, MaxFixedDigits);
     const FixedText fixed = RoundedFixed(std::fabs(value), digits);
-    std::string text = std::signbit(value) ? "-" : "";
+    std::string text = std::signbit(static_cast<long double>(value)) ? "-" : "";
     text += fixed.integerPart;
     if (digits > 0)
         text += separator + fixed.fractionPart;
@@ -312,7 +314,7 @@ Extended StrToFloat(std::string_view S) {
 }
 
 std::string FloatToStrF(Extended Value, int Digits, const TFormatSettings& Settings) {
-    if (!std::isfinite(Value))
+    if (!std::isfinite(static_cast<long double>(Value)))
         return NonFiniteText(Value);
     return FixedFormat(Value, Digits, Settings.DecimalSeparator);
 }
@@ -322,7 +324,7 @@ std::string FloatToStrF(Extended Value, int Digits) {
 }
 
 std::string FloatToStr(Extended Value, const TFormatSettings& Settings) {
-    if (!std::isfinite(Value))
+    if (!std::isfinite(static_cast<long double>(Value)))
         return NonFiniteText(Value);
     return GeneralFormat(Value, Settings.DecimalSeparator);
 }

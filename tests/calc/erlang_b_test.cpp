@@ -9,6 +9,7 @@ using trunkwise::cases::CaseName;
 using trunkwise::cases::PrintTo;
 
 using trunkwise::ErlangB;
+using trunkwise::Extended;
 
 struct ErlangBCase {
     const char* name;
@@ -67,10 +68,11 @@ INSTANTIATE_TEST_SUITE_P(Table, ErlangBZero,
 // The exact step-by-step rounding matters where a search compares with a
 // target; these bits come from the recurrence carried in extended precision.
 TEST(ErlangBRounding, StoresEveryStepAsDouble) {
-    double reciprocal = double((1.0L + 9.0L) / 9.0L);
+    const Extended traffic = 9;
+    double reciprocal = double((1 + traffic) / traffic);
     for (double index = 2; index <= 14; index += 1)
-        reciprocal = double(reciprocal * (index / 9.0L) + 1);
-    EXPECT_EQ(ErlangB(9, 14), double(1.0L / reciprocal));
+        reciprocal = double(reciprocal * (index / traffic) + 1);
+    EXPECT_EQ(ErlangB(9, 14), double(1 / Extended(reciprocal)));
 }
 
 TEST(ErlangBMonotony, GrowsWithTrafficAndFallsWithLines) {

@@ -71,7 +71,7 @@ TEST(ReadsNumber, BeyondDoubleStillAnExtended) {
 // the double is a neighbour of the nearest one, not the nearest itself.
 TEST(ReadsNumber, DigitByDigitRoundingIsKept) {
     const Extended value = StrToFloat("7.0463171", Point);
-    EXPECT_EQ(value, 70463171.0L / 10000000.0L);
+    EXPECT_EQ(value, Extended(70463171) / 10000000);
     EXPECT_NE(static_cast<double>(value), 7.0463171);
 }
 
