@@ -57,8 +57,13 @@ int CompareBlocking(double traffic, int lines, double target) {
     // Extended settles all but the closest calls, quickly.
     if (const int sign = Recurrence<Extended>::Compare(traffic, lines, target, ExtendedRoundoff))
         return sign;
+#if defined(__SIZEOF_FLOAT128__) || __LDBL_MANT_DIG__ == 113
 #if defined(__SIZEOF_FLOAT128__)
     __extension__ using Binary128 = __float128;
+#else
+    // Long double is binary128 itself, as on aarch64 and in WebAssembly.
+    using Binary128 = long double;
+#endif
     return Recurrence<Binary128>::Compare(traffic, lines, target,
                                           static_cast<Binary128>(0x1p-113L));
 #else
