@@ -14,3 +14,13 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 set(CMAKE_CROSSCOMPILING_EMULATOR qemu-aarch64 -L /usr/aarch64-linux-gnu)
+
+# Boost's headers are the same for every processor, but the host's include
+# folder must not reach the cross compiler: it finds them through a folder
+# that holds them alone.
+set(host_headers ${CMAKE_BINARY_DIR}/host-headers)
+file(MAKE_DIRECTORY ${host_headers}/usr/include)
+if(EXISTS /usr/include/boost AND NOT EXISTS ${host_headers}/usr/include/boost)
+    file(CREATE_LINK /usr/include/boost ${host_headers}/usr/include/boost SYMBOLIC)
+endif()
+list(APPEND CMAKE_FIND_ROOT_PATH ${host_headers})

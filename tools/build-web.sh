@@ -25,5 +25,5 @@ export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
 
 emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release -DTRUNKWISE_CORE_ONLY=ON \
     -DTRUNKWISE_BUILD_TESTS=OFF -DTRUNKWISE_BUILD_BENCHMARKS=OFF
-cmake --build build-web -j"$(nproc)" --target trunkwise_core trunkwise_page_files
+cmake --build build-web -j"$(nproc)" --target trunkwise_core trunkwise_page_files trunkwise-batch
 echo "The page: $PWD/build-web/web/index.html"

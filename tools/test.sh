@@ -30,7 +30,18 @@ suite() {
             ctest --output-on-failure -j"$(nproc)" "${ctest_args[@]}")
 }
 
-suite build -- -DCMAKE_BUILD_TYPE=Release
+# The core for aarch64, where long double is binary128 and not the x87
+# format: its tests run under qemu, all but those that step through millions
+# of traffic values to check the search against the literal one, which take
+# the better part of an hour in emulated binary128 and test no arithmetic the
+# differential below leaves out.
+suite build-aarch64 -E 'LiteralSearch|AreTheRunningSums' -- -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake -DTRUNKWISE_CORE_ONLY=ON
+
+# The differential tests compare the native core's answers with those of the
+# aarch64 build and of the WebAssembly build in build-web/.
+suite build -- -DCMAKE_BUILD_TYPE=Release -DTRUNKWISE_AARCH64_BUILD="$PWD/build-aarch64" \
+    -DTRUNKWISE_WASM_BUILD="$PWD/build-web"
 
 tools/fuzz.sh
 
