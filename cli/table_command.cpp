@@ -36,7 +36,7 @@ public:
 };
 
 // value in plain decimals, with as few digits as read back to the same double:
-// "0.000001", never "1E-06". value lies between 1e-9 and 1e4.
+// "0.000001", never "1E-06". value is positive and finite.
 std::string PlainDecimal(double value, char separator = '.') {
     char scientific[32];
     for (int precision = 0;; ++precision) {
@@ -307,7 +307,7 @@ void PrintLinesTable(const TableOptions& options, const TFormatSettings& setting
 
     std::size_t row = 0;
     const auto rowText = [&](const std::vector<int>& cells) {
-        Row text{FloatToStr(traffics[row], settings)};
+        Row text{PlainDecimal(traffics[row], settings.DecimalSeparator)};
         for (int lines : cells)
             text.push_back(std::to_string(lines));
         return text;
@@ -320,7 +320,7 @@ void PrintLinesTable(const TableOptions& options, const TFormatSettings& setting
         LinesTable({traffics[row]}, columns.targets,
                    [&](const std::vector<int>& cells) { writer.FitColumns(rowText(cells)); });
         for (row = 0; row < traffics.size(); ++row)
-            writer.FitColumns({FloatToStr(traffics[row], settings)});
+            writer.FitColumns({PlainDecimal(traffics[row], settings.DecimalSeparator)});
         row = 0;
     }
     writer.WriteHeader(columns.header);

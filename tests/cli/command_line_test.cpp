@@ -225,6 +225,12 @@ INSTANTIATE_TEST_SUITE_P(
                  "lines,0.00001,0.000001\n10,1.696,1.294\n11,2.083,1.620\n"
                  "12,2.494,1.971\n",
                  ""},
+        ExactRun{"SmallTrafficPlainInTheRowLabel",
+                 {"table", "--lines-for", "0.0000001", "--blocking", "0.001"},
+                 0,
+                 "  erlangs  0.001\n"
+                 "0.0000001      1\n",
+                 ""},
         ExactRun{"SmallTargetNeedsMoreLines",
                  {"table", "--lines-for", "10", "50", "--blocking", "0.00001"},
                  0,
