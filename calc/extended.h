@@ -14,11 +14,8 @@
 // rounding exactly where the 113-bit result falls on the midpoint between two
 // 64-bit neighbours; there the exact remainder of the operation (an
 // error-free sum, or a fused multiply-add) says which way the true result
-// lies. Every result is then the x87 one, down to the subnormals, except that
-// a product or quotient whose midpoint test needs a remainder smaller than
-// the least binary128 subnormal may round such a tie to even instead; no
-// reading or calculation of the program comes near that range. The
-// arithmetic is software on these targets, and slower.
+// lies. Every result is then the x87 one, subnormals and overflow included.
+// The arithmetic is software on these targets, and slower.
 
 #include <limits>
 
@@ -39,6 +36,7 @@ static_assert(std::numeric_limits<Extended>::digits == 64,
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
+#include <utility>
 
 static_assert(std::numeric_limits<long double>::digits == 113 &&
                   std::numeric_limits<long double>::max_exponent == 16384,
@@ -100,6 +98,11 @@ inline long double RoundToExtended(long double value, int beyond) {
     return ValueOf(bits);
 }
 
+// Below Scaled, the remainder of a product or quotient on a midpoint may be
+// too small for binary128; times Scale it is not, and the scaling is exact.
+inline constexpr long double Scaled = 0x1p-16000L;
+inline constexpr long double Scale = 0x1p1000L;
+
 inline int SignOf(long double value) {
     return (value > 0) - (value < 0);
 }
@@ -149,7 +152,18 @@ public:
             return Exact(extended_detail::ConstantToExtended(product));
         if (!std::isfinite(product) || !extended_detail::IsMidpoint(product))
             return Rounded(product, 0);
-        const long double error = std::fma(a.value_, b.value_, -product);
+        // Near the bottom of the range the remainder would underflow: scale
+        // the smaller factor and the product by the same power of two.
+        long double small = a.value_;
+        long double large = b.value_;
+        long double scaled = product;
+        if (std::fabs(product) < extended_detail::Scaled) {
+            if (std::fabs(small) > std::fabs(large))
+                std::swap(small, large);
+            small *= extended_detail::Scale;
+            scaled *= extended_detail::Scale;
+        }
+        const long double error = std::fma(small, large, -scaled);
         return Rounded(product, extended_detail::SignOf(error));
     }
     friend constexpr Extended operator/(Extended a, Extended b) {
@@ -158,7 +172,13 @@ public:
             return Exact(extended_detail::ConstantToExtended(quotient));
         if (!std::isfinite(quotient) || !extended_detail::IsMidpoint(quotient))
             return Rounded(quotient, 0);
-        const long double remainder = std::fma(-quotient, b.value_, a.value_);
+        long double dividend = a.value_;
+        long double scaled = quotient;
+        if (std::fabs(dividend) < extended_detail::Scaled) {
+            dividend *= extended_detail::Scale;
+            scaled *= extended_detail::Scale;
+        }
+        const long double remainder = std::fma(-scaled, b.value_, dividend);
         return Rounded(quotient,
                        extended_detail::SignOf(remainder) * extended_detail::SignOf(b.value_));
     }
