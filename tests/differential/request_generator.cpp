@@ -24,7 +24,9 @@ namespace trunkwise::batch {
 namespace {
 
 // splitmix64: fixed output for a fixed seed, unlike the standard
-// distributions, whose algorithms each library chooses.
+// distributions, whose algorithms each library chooses. Draws are made in
+// separate statements wherever two meet, since the operands of one
+// expression may be evaluated in either order.
 class Random {
 public:
     explicit Random(std::uint64_t seed)
@@ -107,19 +109,26 @@ private:
         switch (field) {
         case Field::Erlang: {
             std::string text = std::to_string(random_.Below(random_.OneIn(4) ? 20 : 182));
-            if (!random_.OneIn(4))
-                text += Separator() + Digits(1 + random_.Below(4));
+            if (!random_.OneIn(4)) {
+                text += Separator();
+                text += Digits(1 + random_.Below(4));
+            }
             return text;
         }
-        case Field::Blocking:
-            return (random_.OneIn(3) ? "" : "0") + std::string(1, Separator()) +
-                   Digits(1 + random_.Below(6));
+        case Field::Blocking: {
+            std::string text = random_.OneIn(3) ? "" : "0";
+            text += Separator();
+            text += Digits(1 + random_.Below(6));
+            return text;
+        }
         case Field::Lines:
             break;
         }
         std::string text = std::to_string(random_.Below(random_.OneIn(3) ? 30 : 200));
-        if (random_.OneIn(10))
-            text += Separator() + std::string(random_.Below(3), '0');
+        if (random_.OneIn(10)) {
+            text += Separator();
+            text += std::string(random_.Below(3), '0');
+        }
         return text;
     }
 
@@ -333,7 +342,8 @@ private:
 
     std::string Signed(Field field) {
         static constexpr std::array<std::string_view, 6> Signs{"-", "+", "--", "+-", "-0", "- "};
-        return std::string(random_.Pick(Signs)) + Valid(field);
+        std::string text(random_.Pick(Signs));
+        return text + Valid(field);
     }
 
     std::string WithSeparator(std::string_view text) {
