@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything, the web page included, and runs
-# the whole suite through CTest; then fuzzes the calculation core for about a
+# Installs what is missing, builds everything, the web page and the core for
+# aarch64 included, and runs the whole suite through CTest; then fuzzes the calculation core for about a
 # minute (tools/fuzz.sh); then builds the suite again with AddressSanitizer
 # and UndefinedBehaviorSanitizer in build-asan/ and runs it once more there, so
 # the run ends with CTest's summary. GUI tests run on Xvfb; each test chooses
@@ -32,9 +32,9 @@ suite() {
 
 # The core for aarch64, where long double is binary128 and not the x87
 # format: its tests run under qemu, all but those that step through millions
-# of traffic values to check the search against the literal one, which take
-# the better part of an hour in emulated binary128 and test no arithmetic the
-# differential below leaves out.
+# of traffic values to check the search against the literal one. Those take
+# the better part of an hour in emulated binary128, and the arithmetic they
+# run is the one the native build checks and the differential compares.
 suite build-aarch64 -E 'LiteralSearch|AreTheRunningSums' -- -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake -DTRUNKWISE_CORE_ONLY=ON
 
