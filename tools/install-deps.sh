@@ -17,19 +17,7 @@ packages=(
     g++-aarch64-linux-gnu qemu-user googletest
 )
 
-missing=()
-for package in "${packages[@]}"; do
-    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
-        missing+=("$package")
-    fi
-done
-
-if ((${#missing[@]})); then
-    echo "Installing: ${missing[*]}"
-    export DEBIAN_FRONTEND=noninteractive
-    apt-get update -qq
-    apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+"$(dirname "$0")/install-missing.sh" "${packages[@]}"
 
 # A locale whose decimal separator is ",", for the locale tests.
 if ! locale -a 2>/dev/null | grep -qix 'de_DE.utf8'; then

@@ -1,4 +1,5 @@
 #include "calc/form_rules.h"
+#include "request_log.h"
 #include "tests/case_name.h"
 
 #include <gmock/gmock.h>
@@ -14,19 +15,8 @@ using trunkwise::cases::CaseName;
 using trunkwise::cases::PrintTo;
 
 using namespace trunkwise;
+using trunkwise::testing::FieldName;
 using ::testing::IsEmpty;
-
-const char* Name(Quantity field) {
-    switch (field) {
-    case Quantity::Erlang:
-        return "Erlang";
-    case Quantity::Blocking:
-        return "Blocking";
-    case Quantity::Lines:
-        break;
-    }
-    return "Lines";
-}
 
 // Fields with an enabled state and a text, and a log of every change, in order.
 class FieldsFront final : public FormFront {
@@ -43,13 +33,13 @@ public:
     Quantity Unknown() const override { return Quantity::Lines; }
     std::string FieldText(Quantity field) const override { return At(field).text; }
     void SetFieldText(Quantity field, const std::string& text) override {
-        log.push_back(std::string("write ") + Name(field) + " '" + text + "'");
+        log.push_back(std::string("write ") + FieldName(field) + " '" + text + "'");
         At(field).text = text;
     }
     void ShowMessage(const std::string&) override { log.push_back("message"); }
     bool IsFieldEnabled(Quantity field) const override { return At(field).enabled; }
     void SetFieldEnabled(Quantity field, bool enabled) override {
-        log.push_back(std::string(enabled ? "enable " : "disable ") + Name(field));
+        log.push_back(std::string(enabled ? "enable " : "disable ") + FieldName(field));
         At(field).enabled = enabled;
     }
 
@@ -89,7 +79,7 @@ TEST_P(UnknownChanges, FlipTheTwoFieldsLoserFirst) {
     ChangeUnknown(front, c.checked, c.pressed);
     EXPECT_EQ(front.log, c.log);
     for (const Quantity field : {Quantity::Erlang, Quantity::Blocking, Quantity::Lines})
-        EXPECT_EQ(front.At(field), c.fields[static_cast<std::size_t>(field)]) << Name(field);
+        EXPECT_EQ(front.At(field), c.fields[static_cast<std::size_t>(field)]) << FieldName(field);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -133,8 +123,8 @@ TEST(UnknownChange, PressOnTheCheckedButtonChangesNothing) {
     for (const Quantity field : {Quantity::Erlang, Quantity::Blocking, Quantity::Lines}) {
         FieldsFront front = AfterAnswer(field);
         ChangeUnknown(front, field, field);
-        EXPECT_THAT(front.log, IsEmpty()) << Name(field);
-        EXPECT_EQ(front.At(field), (Field{false, "answer"})) << Name(field);
+        EXPECT_THAT(front.log, IsEmpty()) << FieldName(field);
+        EXPECT_EQ(front.At(field), (Field{false, "answer"})) << FieldName(field);
     }
 }
 
