@@ -15,8 +15,8 @@ using trunkwise::cases::CaseName;
 using trunkwise::cases::PrintTo;
 
 using namespace trunkwise;
-using trunkwise::testing::FieldName;
 using ::testing::IsEmpty;
+using trunkwise::testing::FieldName;
 
 // Fields with an enabled state and a text, and a log of every change, in order.
 class FieldsFront final : public FormFront {
