@@ -9,15 +9,12 @@ set -euo pipefail
 
 program=$1
 shots=${2:-}
-fail() { echo "FAIL: $*" >&2; kill "$pid" 2>/dev/null || true; exit 1; }
+# shellcheck source=main_window.sh
+. "$(dirname "$0")/main_window.sh"
 # shot NAME: a screenshot of the whole screen, when a folder for them is given.
 shot() { [ -z "$shots" ] || import -window root "$shots/$1.png"; }
 
-QT_QPA_PLATFORM=xcb "$program" &
-pid=$!
-
-main=$(timeout 20 xdotool search --sync --onlyvisible --name '^Trunkwise by Fenmarrow$' | head -n 1) ||
-    fail "the main window did not appear"
+start_main_window "$program"
 xdotool windowactivate --sync "$main"
 sleep 0.5
 xdotool type --delay 20 'x'

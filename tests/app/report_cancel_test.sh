@@ -7,13 +7,10 @@ set -euo pipefail
 
 program=$1
 read -r -a keys <<<"$2"
-fail() { echo "FAIL: $*" >&2; kill "$pid" 2>/dev/null || true; exit 1; }
+# shellcheck source=main_window.sh
+. "$(dirname "$0")/main_window.sh"
 
-QT_QPA_PLATFORM=xcb "$program" &
-pid=$!
-
-main=$(timeout 20 xdotool search --sync --onlyvisible --name '^Trunkwise by Fenmarrow$' | head -n 1) ||
-    fail "the main window did not appear"
+start_main_window "$program"
 xdotool windowfocus --sync "$main"
 sleep 0.5
 xdotool type --delay 20 '1e400'
