@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <optional>
 #include <ostream>
 #include <stdexcept>
 
@@ -126,12 +127,33 @@ LineRange ReadLineRange(const std::string& text) {
     return range;
 }
 
+// Enough decimals to show every grid value of the step, and never fewer than
+// the window's three; none when six do not.
+std::optional<int> DecimalsFor(double step) {
+    for (int decimals = FewestDecimals; decimals <= MostDecimals; ++decimals) {
+        const double scaled = step * std::pow(10.0, decimals);
+        // The step was read from decimal text, so within a rounding of the
+        // double it is a whole number of units of its last decimal.
+        if (std::fabs(scaled - std::round(scaled)) < 1e-6)
+            return decimals;
+    }
+    return std::nullopt;
+}
+
 // The grid starts at the double nearest the step and adds the step as read,
-// in extended, as the window's grid does with 0.05.
+// in extended, as the window's grid does with 0.05. A step finer than the
+// printed decimals would print cells rounded up past the exact answer, so it
+// is refused.
 GridSpacing ReadStep(const std::string& text) {
     const double step = ReadInRange(text, "--step", limits::FinestStep, limits::CoarsestStep,
                                     "steps, " + PlainDecimal(limits::FinestStep) + " to " +
                                         PlainDecimal(limits::CoarsestStep) + " erlangs");
+    if (!DecimalsFor(step))
+        throw ValueRefused(Refusal("--step", text,
+                                   "has more than six decimals; the accepted steps are whole "
+                                   "millionths of an erlang, " +
+                                       PlainDecimal(limits::FinestStep) + " to " +
+                                       PlainDecimal(limits::CoarsestStep)));
     return {step, StrToFloat(text)};
 }
 
@@ -146,19 +168,6 @@ void CheckStepReach(const std::string& text, double step, int lastLines,
                                        " on up to " + std::to_string(lastLines) +
                                        " lines; there the accepted steps start at " +
                                        PlainDecimal(finest)));
-}
-
-// Enough decimals to show every grid value of the step, and never fewer than
-// the window's three.
-int DecimalsFor(double step) {
-    int decimals = FewestDecimals;
-    while (decimals < MostDecimals) {
-        const double scaled = step * std::pow(10.0, decimals);
-        if (std::fabs(scaled - std::round(scaled)) < 1e-6 * scaled)
-            break;
-        ++decimals;
-    }
-    return decimals;
 }
 
 using Row = std::vector<std::string>;
@@ -270,13 +279,16 @@ void PrintTrafficTable(const TableOptions& options, const TFormatSettings& setti
     const GridSpacing spacing = ReadStep(options.step);
     const Columns columns = ReadColumns(options, "lines", settings);
     CheckStepReach(options.step, spacing.start, range.last, columns.targets);
-    const int decimals = DecimalsFor(spacing.start);
+    const int decimals = *DecimalsFor(spacing.start);
 
     int lines = range.first;
     const auto rowText = [&](const std::vector<Extended>& cells) {
         Row row{std::to_string(lines)};
+        // Where even the first grid value reaches the target, the cell is the
+        // start less the step, which the step's rounding can leave a hair below
+        // zero; no traffic is negative, so it prints as 0, never as "-0.000".
         for (Extended traffic : cells)
-            row.push_back(FloatToStrF(traffic, decimals, settings));
+            row.push_back(FloatToStrF(std::max(traffic, Extended(0)), decimals, settings));
         return row;
     };
     RowWriter writer(out, err, options.csv, static_cast<std::size_t>(range.last - range.first + 1));

@@ -244,6 +244,22 @@ INSTANTIATE_TEST_SUITE_P(
                  "lines  0.000001\n"
                  " 2510  2303.596\n",
                  ""},
+        // 0.3 is read a hair below 0.3 as the grid's start: start less step
+        // must still print as no traffic, not as "-0.000".
+        ExactRun{"NoGridValueBelowTheTargetPrintsZero",
+                 {"table", "--lines", "3", "--blocking", "0.001", "0.05", "--step", "0.3"},
+                 0,
+                 "lines  0.001   0.05\n"
+                 "    3  0.000  0.600\n",
+                 ""},
+        // Every grid value of this step needs four decimals; three rounded
+        // the cell up to 1000.000.
+        ExactRun{"EveryDecimalOfTheStepShown",
+                 {"table", "--lines", "1000", "--blocking", "0.5", "--step", "999.9999"},
+                 0,
+                 "lines       0.5\n"
+                 " 1000  999.9999\n",
+                 ""},
         ExactRun{"WindowLimitOnOneLine",
                  {"table", "--lines", "1", "--blocking", "0.999"},
                  0,
@@ -314,6 +330,11 @@ INSTANTIATE_TEST_SUITE_P(
         TableRefusal{"StepZero", {"table", "--step", "0"}},
         TableRefusal{"StepNegative", {"table", "--step", "-0.05"}},
         TableRefusal{"StepTooFine", {"table", "--step", "1e-300"}},
+        // Six decimals would round such a cell up past the exact traffic.
+        TableRefusal{
+            "StepBeyondSixDecimals",
+            {"table", "--lines", "202", "--blocking", "0.00000941", "--step", "0.0000761"}},
+        TableRefusal{"StepOfSevenDecimalsThatLooksWhole", {"table", "--step", "0.3333333"}},
         TableRefusal{"EmptyRange", {"table", "--lines", "5-3"}},
         TableRefusal{"FractionalLines", {"table", "--lines", "1-2.5"}},
         TableRefusal{"TooManyLines", {"table", "--lines", "1-10001"}},
