@@ -144,17 +144,23 @@ std::optional<int> DecimalsFor(double step) {
 // in extended, as the window's grid does with 0.05. A step finer than the
 // printed decimals would print cells rounded up past the exact answer, so it
 // is refused.
-GridSpacing ReadStep(const std::string& text) {
+struct Step {
+    GridSpacing spacing;
+    int decimals;
+};
+
+Step ReadStep(const std::string& text) {
     const double step = ReadInRange(text, "--step", limits::FinestStep, limits::CoarsestStep,
                                     "steps, " + PlainDecimal(limits::FinestStep) + " to " +
                                         PlainDecimal(limits::CoarsestStep) + " erlangs");
-    if (!DecimalsFor(step))
+    const std::optional<int> decimals = DecimalsFor(step);
+    if (!decimals)
         throw ValueRefused(Refusal("--step", text,
                                    "has more than six decimals; the accepted steps are whole "
                                    "millionths of an erlang, " +
                                        PlainDecimal(limits::FinestStep) + " to " +
                                        PlainDecimal(limits::CoarsestStep)));
-    return {step, StrToFloat(text)};
+    return {{step, StrToFloat(text)}, *decimals};
 }
 
 // The finest step is also bounded by the rows and targets together.
@@ -276,10 +282,11 @@ Columns ReadColumns(const TableOptions& options, const char* rowTitle,
 void PrintTrafficTable(const TableOptions& options, const TFormatSettings& settings,
                        std::ostream& out, std::ostream& err) {
     const LineRange range = ReadLineRange(options.lines);
-    const GridSpacing spacing = ReadStep(options.step);
+    const Step step = ReadStep(options.step);
+    const GridSpacing& spacing = step.spacing;
     const Columns columns = ReadColumns(options, "lines", settings);
     CheckStepReach(options.step, spacing.start, range.last, columns.targets);
-    const int decimals = *DecimalsFor(spacing.start);
+    const int decimals = step.decimals;
 
     int lines = range.first;
     const auto rowText = [&](const std::vector<Extended>& cells) {
