@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <clocale>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -178,28 +180,23 @@ TEST_P(WritesFixed, WithThreeDecimals) {
     EXPECT_EQ(FloatToStrF(GetParam().value, 3, Point), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, WritesFixed,
-    testing::Values(WriteCase{"RoundsDown", 0.0123, "0.012"}, WriteCase{"PadsZeros", 4.45, "4.450"},
-                    WriteCase{"Zero", 0, "0.000"}, WriteCase{"MinusZero", -0.0, "-0.000"},
-                    WriteCase{"LargestTraffic", 179998.95L, "179998.950"},
-                    WriteCase{"Negative", -4.45, "-4.450"},
-                    WriteCase{"NegativeRoundingToZero", -0.0004, "-0.000"},
-                    WriteCase{"CarryIntoInteger", 0.9996, "1.000"},
-                    WriteCase{"CarryAddsDigit", 9.9996, "10.000"},
-                    WriteCase{"TooSmall", 0.00049, "0.000"},
-                    WriteCase{"ExactTieGoesUp", 0.0625, "0.063"},
-                    WriteCase{"ExactTieGoesUpFromEven", 0.3125, "0.313"},
-                    WriteCase{"NegativeTieGoesDown", -0.0625, "-0.063"},
-                    WriteCase{"NearTieAbove", 0.0005, "0.001"},
-                    WriteCase{"NearTieBelow", 9.9995, "9.999"},
-                    WriteCase{"NearTieAboveOne", 1.0015, "1.002"},
-                    WriteCase{"NearTieBelowOne", 1.0025, "1.002"},
-                    WriteCase{"ExtendedAnswer", 9.75L - 0.05L, "9.700"},
-                    // Digits after the 17th significant one are written as zeros.
-                    WriteCase{"SeventeenDigits", 123456789012345.125L, "123456789012345.130"},
-                    WriteCase{"Huge", 1e20, "100000000000000000000.000"}),
-    CaseName());
+const auto FixedCases = testing::Values(
+    WriteCase{"RoundsDown", 0.0123, "0.012"}, WriteCase{"PadsZeros", 4.45, "4.450"},
+    WriteCase{"Zero", 0, "0.000"}, WriteCase{"MinusZero", -0.0, "-0.000"},
+    WriteCase{"LargestTraffic", 179998.95L, "179998.950"}, WriteCase{"Negative", -4.45, "-4.450"},
+    WriteCase{"NegativeRoundingToZero", -0.0004, "-0.000"},
+    WriteCase{"CarryIntoInteger", 0.9996, "1.000"}, WriteCase{"CarryAddsDigit", 9.9996, "10.000"},
+    WriteCase{"TooSmall", 0.00049, "0.000"}, WriteCase{"ExactTieGoesUp", 0.0625, "0.063"},
+    WriteCase{"ExactTieGoesUpFromEven", 0.3125, "0.313"},
+    WriteCase{"NegativeTieGoesDown", -0.0625, "-0.063"}, WriteCase{"NearTieAbove", 0.0005, "0.001"},
+    WriteCase{"NearTieBelow", 9.9995, "9.999"}, WriteCase{"NearTieAboveOne", 1.0015, "1.002"},
+    WriteCase{"NearTieBelowOne", 1.0025, "1.002"},
+    WriteCase{"ExtendedAnswer", 9.75L - 0.05L, "9.700"},
+    // Digits after the 17th significant one are written as zeros.
+    WriteCase{"SeventeenDigits", 123456789012345.125L, "123456789012345.130"},
+    WriteCase{"Huge", 1e20, "100000000000000000000.000"});
+
+INSTANTIATE_TEST_SUITE_P(Table, WritesFixed, FixedCases, CaseName());
 
 TEST(WritesFixed, UsesTheDecimalSeparator) {
     EXPECT_EQ(FloatToStrF(4.45, 3, Comma), "4,450");
@@ -219,17 +216,16 @@ TEST_P(WritesGeneral, AsPlainDigits) {
     EXPECT_EQ(FloatToStr(GetParam().value, Point), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, WritesGeneral,
-    testing::Values(WriteCase{"One", 1, "1"}, WriteCase{"Fourteen", 14, "14"},
-                    WriteCase{"LargestAnswer", 216, "216"}, WriteCase{"Zero", 0, "0"},
-                    WriteCase{"Half", 0.5, "0.5"},
-                    WriteCase{"Third", 1.0 / 3.0, "0.333333333333333"},
-                    WriteCase{"SumAboveThreeTenths", 0.1 + 0.2, "0.3"},
-                    WriteCase{"SmallNegativeStaysFixed", -0.000009, "-0.000009"},
-                    WriteCase{"FifteenDigits", 999999999999999.0, "999999999999999"},
-                    WriteCase{"NegativeFourteenDigits", -99999999999999.0, "-99999999999999"}),
-    CaseName());
+const auto GeneralCases = testing::Values(
+    WriteCase{"One", 1, "1"}, WriteCase{"Fourteen", 14, "14"},
+    WriteCase{"LargestAnswer", 216, "216"}, WriteCase{"Zero", 0, "0"},
+    WriteCase{"Half", 0.5, "0.5"}, WriteCase{"Third", 1.0 / 3.0, "0.333333333333333"},
+    WriteCase{"SumAboveThreeTenths", 0.1 + 0.2, "0.3"},
+    WriteCase{"SmallNegativeStaysFixed", -0.000009, "-0.000009"},
+    WriteCase{"FifteenDigits", 999999999999999.0, "999999999999999"},
+    WriteCase{"NegativeFourteenDigits", -99999999999999.0, "-99999999999999"});
+
+INSTANTIATE_TEST_SUITE_P(Table, WritesGeneral, GeneralCases, CaseName());
 
 TEST(WritesGeneral, UsesTheDecimalSeparator) {
     EXPECT_EQ(FloatToStr(0.5, Comma), "0,5");
@@ -238,6 +234,51 @@ TEST(WritesGeneral, UsesTheDecimalSeparator) {
 TEST(WritesGeneral, SwitchesToExponentFormOutsideItsRange) {
     for (Extended value : {1e15L, -1e15L, 0.000001L})
         EXPECT_NE(FloatToStr(value, Point).find('E'), std::string::npos) << double(value);
+}
+
+// The window's toolkit sets the process locale from the environment, so the
+// digits must not follow it: under de_DE the C library itself writes ",".
+class WritesInCommaProcessLocale : public testing::TestWithParam<WriteCase> {
+protected:
+    void SetUp() override {
+        saved_ = setlocale(LC_ALL, nullptr);
+        ASSERT_NE(setlocale(LC_ALL, "de_DE.UTF-8"), nullptr) << "the de_DE.UTF-8 locale is missing";
+    }
+    void TearDown() override { setlocale(LC_ALL, saved_.c_str()); }
+
+    // The expected text with the separator the settings ask for.
+    static std::string With(char separator, std::string text) {
+        std::replace(text.begin(), text.end(), '.', separator);
+        return text;
+    }
+
+private:
+    std::string saved_;
+};
+
+class FixedInCommaProcessLocale : public WritesInCommaProcessLocale {};
+
+TEST_P(FixedInCommaProcessLocale, AsInTheCLocale) {
+    for (const TFormatSettings& settings : {Point, Comma})
+        EXPECT_EQ(FloatToStrF(GetParam().value, 3, settings),
+                  With(settings.DecimalSeparator, GetParam().expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, FixedInCommaProcessLocale, FixedCases, CaseName());
+
+class GeneralInCommaProcessLocale : public WritesInCommaProcessLocale {};
+
+TEST_P(GeneralInCommaProcessLocale, AsInTheCLocale) {
+    for (const TFormatSettings& settings : {Point, Comma})
+        EXPECT_EQ(FloatToStr(GetParam().value, settings),
+                  With(settings.DecimalSeparator, GetParam().expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, GeneralInCommaProcessLocale, GeneralCases, CaseName());
+
+TEST_F(WritesInCommaProcessLocale, ExponentFormKeepsItsDigits) {
+    EXPECT_EQ(FloatToStr(0.000001L, Point), "1E-06");
+    EXPECT_EQ(FloatToStr(1.5e15L, Comma), "1,5E+15");
 }
 
 struct LocaleCase {
