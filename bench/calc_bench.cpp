@@ -1,6 +1,6 @@
 #include "calc/calculation.h"
 #include "calc/erlang_b.h"
-#include "calc/erlang_table.h"
+#include "calc/table_request.h"
 #include "calc/text_front.h"
 #include "calc/traffic_search.h"
 
@@ -59,27 +59,31 @@ BENCHMARK_CAPTURE(BM_Request, lines_180erl_0_1pct, Quantity::Lines, "180", "0.00
 BENCHMARK_CAPTURE(BM_Request, traffic_14lines_5pct, Quantity::Erlang, "", "0.05", "14");
 BENCHMARK_CAPTURE(BM_Request, traffic_180lines_99_9pct, Quantity::Erlang, "", "0.999", "180");
 
-const std::vector<double> ClassicTargets{0.001, 0.002, 0.005, 0.01, 0.02, 0.05, 0.1};
-
-// The whole table, lines 1 to range(0), with the classic targets.
-void BM_TrafficTable(benchmark::State& state, double step) {
-    const int lastLines = int(state.range(0));
+// The whole table through the core's request, lines 1 to range(0), with the
+// classic targets: the rows as the command line prints them.
+void BM_TrafficTable(benchmark::State& state, const char* step) {
+    TableOptions options;
+    options.lines = "1-" + std::to_string(state.range(0));
+    options.step = step;
     for (auto _ : state)
-        TrafficTable(1, lastLines, ClassicTargets, {step, step},
-                     [](const std::vector<Extended>& cells) { benchmark::DoNotOptimize(cells); });
+        TableRequest(options, '.', '.').Rows([](const TableRow& row) {
+            benchmark::DoNotOptimize(row.cells.data());
+        });
 }
-BENCHMARK_CAPTURE(BM_TrafficTable, step_0_05, 0.05)
+BENCHMARK_CAPTURE(BM_TrafficTable, step_0_001, "0.001")
     ->Arg(180)
     ->Arg(2000)
     ->Arg(10000)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_TrafficTable, step_0_001, 0.001)->Arg(180)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_TrafficTable, step_0_05, "0.05")->Arg(10000)->Unit(benchmark::kMillisecond);
 
 void BM_LinesTable(benchmark::State& state) {
-    const std::vector<double> traffics{1, 10, 100, 1000, 5000};
+    TableOptions options;
+    options.linesFor = {"1", "10", "100", "1000", "5000"};
     for (auto _ : state)
-        LinesTable(traffics, ClassicTargets,
-                   [](const std::vector<int>& cells) { benchmark::DoNotOptimize(cells); });
+        TableRequest(options, '.', '.').Rows([](const TableRow& row) {
+            benchmark::DoNotOptimize(row.cells.data());
+        });
 }
 BENCHMARK(BM_LinesTable)->Unit(benchmark::kMillisecond);
 

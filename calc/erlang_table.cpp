@@ -1,13 +1,11 @@
 #include "calc/erlang_table.h"
 
 #include "calc/exact_blocking.h"
-#include "calc/traffic_search.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
-#include <cstdint>
-#include <cstdlib>
-#include <string>
+#include <optional>
 
 namespace trunkwise {
 
@@ -19,56 +17,155 @@ namespace trunkwise {
 // a band of at most 2^-61 reach^2 erlangs. Each grid value in it costs a run
 // in binary128, some twenty times slower; a band under a fortieth of a step
 // keeps those runs rare, and every table within the limits takes seconds.
-double FinestStepFor(int lastLines, double highestTarget) {
-    const double reach = lastLines / (1 - highestTarget);
-    const double finest = std::max(table_limits::FinestStep, 40 * 0x1p-61 * reach * reach);
-    // Two digits and an exponent, read back as the text would be.
-    const int exponent = static_cast<int>(std::floor(std::log10(finest))) - 1;
-    const double digits = std::ceil(finest / std::pow(10.0, exponent));
-    return std::strtod(
-        (std::to_string(static_cast<int>(digits)) + "e" + std::to_string(exponent)).c_str(),
-        nullptr);
+std::uint64_t FinestStepUnitsFor(int lastLines, const Decimal& highestTarget) {
+    const double reach = lastLines / (1 - Approximate<double>(highestTarget).value);
+    const double finest = 40 * 0x1p-61 * reach * reach;
+    const double units = std::ceil(finest * 1e6);
+    return std::max(table_limits::FinestStepUnits, static_cast<std::uint64_t>(units));
 }
 
-void TrafficTable(int firstLines, int lastLines, const std::vector<double>& targets,
-                  GridSpacing spacing, const TrafficRow& row) {
-    ExactTrafficSearcher searcher(spacing);
-    // More lines carry more traffic, by an amount that changes smoothly from
-    // one row to the next, so the next answer is guessed from the last three
-    // by extending their rise and its change.
-    struct Column {
-        std::int64_t last = -1;
-        std::int64_t rise = 0;
-        std::int64_t change = 0;
-        int rows = 0;
+namespace {
+
+// The one gallop and bisection of the tables: atMost(low) holds, atMost(high)
+// does not where high is known; the last k where atMost holds. Blocking rises
+// with traffic towards 1, above every target, so the gallop ends.
+template <typename AtMost>
+std::uint64_t LastAtMost(std::uint64_t low, std::optional<std::uint64_t> high, AtMost atMost) {
+    for (std::uint64_t stride = 1; !high; stride *= 2) {
+        if (atMost(low + stride))
+            low += stride;
+        else
+            high = low + stride;
+    }
+    while (*high - low > 1) {
+        const std::uint64_t middle = low + (*high - low) / 2;
+        (atMost(middle) ? low : *high) = middle;
+    }
+    return low;
+}
+
+// One column's search state from row to row. Where the boundary lies is
+// known as a fraction of a step from the logarithms of 1/B on either side of
+// it, and it moves smoothly with the line count, so the next row's is guessed
+// by extending the last three.
+struct Column {
+    std::array<double, 3> boundaries{};
+    int rows = 0;
+    // The answer of the row above, still within the target with more lines.
+    std::uint64_t lastAnswer = 0;
+
+    std::optional<double> Guess() const {
+        if (rows == 0)
+            return std::nullopt;
+        if (rows == 1)
+            return boundaries[0];
+        if (rows == 2)
+            return 2 * boundaries[0] - boundaries[1];
+        return 3 * boundaries[0] - 3 * boundaries[1] + boundaries[2];
+    }
+
+    void Remember(double boundary) {
+        boundaries = {boundary, boundaries[0], boundaries[1]};
+        rows = std::min(rows + 1, 3);
+    }
+};
+
+// The search of one cell: what is known of where the boundary lies.
+struct Cell {
+    std::uint64_t low;
+    std::optional<std::uint64_t> high;
+    std::optional<std::uint64_t> probe;
+    std::size_t first = 0;
+    double boundary = 0;
+};
+
+// A guess within what is known: low <= probe, probe + 1 < high.
+std::optional<std::uint64_t> ProbeNear(double guess, const Cell& cell) {
+    if (!std::isfinite(guess) || guess > 1e18)
+        return std::nullopt;
+    std::uint64_t probe = guess <= 0 ? 0 : static_cast<std::uint64_t>(guess);
+    probe = std::max(probe, cell.low);
+    if (cell.high) {
+        if (*cell.high - cell.low < 2)
+            return std::nullopt;
+        probe = std::min(probe, *cell.high - 2);
+    }
+    return probe;
+}
+
+// Rounds of side-by-side pairs before a column falls back to bisection.
+constexpr int PairRounds = 3;
+
+} // namespace
+
+// Each cell is searched first with a pair of neighbouring multiples around
+// its guess, all columns' pairs in one batch. The pair brackets the boundary
+// when one is within the target and the next not; otherwise where the
+// logarithms of 1/B cross the target's tells the next pair. Signs are exact
+// whatever the guess, so guesses only decide the time a cell takes.
+void TrafficTable(int firstLines, int lastLines, const std::vector<Decimal>& targets,
+                  std::uint64_t stepUnits, const TrafficRow& row) {
+    using namespace table_limits;
+    const auto traffic = [&](std::uint64_t steps) {
+        return DecimalOfUnits(steps * stepUnits, StepDecimals);
     };
     std::vector<Column> columns(targets.size());
-    std::vector<Extended> cells(targets.size());
+    std::vector<std::uint64_t> answers(targets.size());
     for (int lines = firstLines; lines <= lastLines; ++lines) {
-        for (std::size_t index = 0; index < targets.size(); ++index) {
-            Column& column = columns[index];
-            const std::int64_t guess =
-                column.last < 0 ? -1 : column.last + column.rise + column.change;
-            const auto answer = searcher.Search(lines, targets[index], guess);
-            cells[index] = answer.traffic;
-            const std::int64_t rise = answer.lastBelow - column.last;
-            column.change = column.rows >= 2 ? rise - column.rise : 0;
-            column.rise = column.rows >= 1 ? rise : 0;
-            column.last = answer.lastBelow;
-            ++column.rows;
+        std::vector<Cell> cells;
+        for (const Column& column : columns) {
+            Cell cell{column.lastAnswer, std::nullopt, std::nullopt};
+            if (const std::optional<double> guess = column.Guess())
+                cell.probe = ProbeNear(*guess, cell);
+            cells.push_back(cell);
         }
-        row(cells);
+        for (int round = 0; round < PairRounds; ++round) {
+            BlockingBatch batch;
+            for (std::size_t index = 0; index < cells.size(); ++index)
+                if (cells[index].probe) {
+                    cells[index].first = batch.Add(traffic(*cells[index].probe), targets[index]);
+                    batch.Add(traffic(*cells[index].probe + 1), targets[index]);
+                }
+            batch.Run(lines);
+            for (Cell& cell : cells) {
+                if (!cell.probe)
+                    continue;
+                const std::uint64_t probe = *cell.probe;
+                const bool within = batch.Sign(cell.first) <= 0;
+                const bool nextWithin = batch.Sign(cell.first + 1) <= 0;
+                const double near = batch.LogDistance(cell.first);
+                const double far = batch.LogDistance(cell.first + 1);
+                const double crossing = static_cast<double>(probe) + near / (near - far);
+                if (within)
+                    cell.low = std::max(cell.low, nextWithin ? probe + 1 : probe);
+                if (!nextWithin)
+                    cell.high = std::min(cell.high.value_or(probe + 1), within ? probe + 1 : probe);
+                if (!within)
+                    cell.high = std::min(cell.high.value_or(probe), probe);
+                cell.boundary = std::isfinite(crossing) ? crossing : static_cast<double>(probe);
+                cell.probe = within && !nextWithin ? std::nullopt : ProbeNear(crossing, cell);
+            }
+        }
+        for (std::size_t index = 0; index < cells.size(); ++index) {
+            Cell& cell = cells[index];
+            if (!cell.high || *cell.high - cell.low > 1) {
+                cell.low = LastAtMost(cell.low, cell.high, [&](std::uint64_t steps) {
+                    return CompareBlocking(traffic(steps), lines, targets[index]) <= 0;
+                });
+                cell.boundary = static_cast<double>(cell.low) + 0.5;
+            }
+            answers[index] = cell.low;
+            columns[index].lastAnswer = cell.low;
+            columns[index].Remember(cell.boundary);
+        }
+        row(lines, answers);
     }
 }
 
-void LinesTable(const std::vector<double>& traffics, const std::vector<double>& targets,
+void LinesTable(const std::vector<Decimal>& traffics, const std::vector<Decimal>& targets,
                 const LinesRow& row) {
-    std::vector<int> cells(targets.size());
-    for (double traffic : traffics) {
-        for (std::size_t index = 0; index < targets.size(); ++index)
-            cells[index] = ExactLineSearch(traffic, targets[index]);
-        row(cells);
-    }
+    for (const Decimal& traffic : traffics)
+        row(LeastLines(traffic, targets));
 }
 
 } // namespace trunkwise

@@ -1,118 +1,165 @@
 #include "calc/exact_blocking.h"
 
-#include "calc/extended.h"
-
-#include <cstddef>
-#include <limits>
+#include <cmath>
 
 namespace trunkwise {
 
 namespace {
 
-// Why the bounds hold. The recurrence x(1) = 1 + 1/A, x(k) = x(k-1) * (k/A)
-// + 1 gives x(n) = 1/B exactly. Carried in a format whose unit roundoff is u,
-// with 1/A formed once and k/A as k * (1/A), each step rounds four times:
-// 1/A, k * (1/A), the product and the sum. Adding the exact, positive 1 never
-// magnifies the relative error already in the product, so after n steps the
-// computed x(n) lies within a relative (4n + 2) u of the true one, to first
-// order; the bound below takes twice that, which also covers the second-order
-// terms, the rounding of 1/target and of the bound itself for n up to far
-// beyond any table. The true 1/B only grows with the line count, so a
-// computed value that passes the upper bound early settles the comparison.
-template <typename Real> struct Recurrence {
-    // Relative error bound for n steps.
-    static Real Margin(int lines, Real unitRoundoff) {
-        return 1 + (4 * static_cast<Real>(lines) + 8) * 2 * unitRoundoff;
-    }
+// The bound, proved once for every format. The recurrence x(1) = 1 + 1/A,
+// x(k) = x(k-1) * (k * (1/A)) + 1 gives x(n) = 1/B exactly. Carried in a
+// format whose unit roundoff is u, with 1/A formed once within a relative e
+// (the rounding of the traffic's digits and of the division), each step adds
+// e through k * (1/A), and rounds three times: that product, the product with
+// x(k-1) and the sum. Adding the exact, positive 1 never magnifies the
+// relative error already in the product, so after n steps the computed x(n)
+// lies within a relative n (e + 3u) + 2u of the true one, to first order. The
+// target's reciprocal is within its own relative error, and forming the
+// bounds rounds twice more. The margin takes twice all that, which covers the
+// second-order terms for any line count a table reaches. The true 1/B only
+// grows with the line count, so a computed value past the upper bound early
+// settles the comparison with the bound for n lines, which is the larger.
+template <typename Real> Real Margin(int lines, Real inverseError, Real targetError) {
+    const Real unit = FloatFormat<Real>::unit;
+    return 1 + 2 * (static_cast<Real>(lines) * (inverseError + 3 * unit) + targetError + 4 * unit);
+}
 
-    // Sign of B - target as this format can prove it, 0 when it cannot.
-    static int Compare(double traffic, int lines, double target, Real unitRoundoff) {
-        const Real inverse = 1 / static_cast<Real>(traffic);
-        const Real reciprocalTarget = 1 / static_cast<Real>(target);
-        const Real margin = Margin(lines, unitRoundoff);
-        // 1/B above this: B surely below the target; under low, surely above.
-        const Real high = reciprocalTarget * margin;
-        const Real low = reciprocalTarget / margin;
-        Real reciprocal = 1 + inverse;
-        for (int k = 2; k <= lines && reciprocal <= high; ++k)
-            reciprocal = reciprocal * (static_cast<Real>(k) * inverse) + 1;
-        return Sign(reciprocal, high, low);
-    }
+// The reciprocal of a decimal and its relative error: the decimal's, and the
+// division's rounding.
+template <typename Real> Approximation<Real> Reciprocal(const Decimal& value) {
+    const Approximation<Real> approximation = Approximate<Real>(value);
+    return {1 / approximation.value, approximation.error + FloatFormat<Real>::unit};
+}
 
-    static int Sign(Real reciprocal, Real high, Real low) {
-        if (reciprocal > high)
-            return -1;
-        if (reciprocal < low)
-            return 1;
-        return 0;
-    }
-};
+// -1 where x is surely above the reciprocal target (B below the target), 1
+// where surely below, 0 where this format cannot tell.
+template <typename Real> int SignOf(Real reciprocal, Real reciprocalTarget, Real margin) {
+    if (reciprocal > reciprocalTarget * margin)
+        return -1;
+    if (reciprocal < reciprocalTarget / margin)
+        return 1;
+    return 0;
+}
 
-// 2^-64 for the x87 format; where Extended is wider or narrower, its own.
-constexpr Extended ExtendedRoundoff = std::numeric_limits<Extended>::epsilon() / 2;
+template <typename Real> int SignIn(const Decimal& traffic, int lines, const Decimal& target) {
+    const Approximation<Real> inverse = Reciprocal<Real>(traffic);
+    const Approximation<Real> reciprocalTarget = Reciprocal<Real>(target);
+    const Real margin = Margin<Real>(lines, inverse.error, reciprocalTarget.error);
+    const Real high = reciprocalTarget.value * margin;
+    Real reciprocal = 1 + inverse.value;
+    for (int k = 2; k <= lines && reciprocal <= high; ++k)
+        reciprocal = reciprocal * (static_cast<Real>(k) * inverse.value) + 1;
+    return SignOf(reciprocal, reciprocalTarget.value, margin);
+}
+
+// In whole numbers. With A = p/q, x(k) = N(k) / p^k where N(0) = 1 and
+// N(k) = p^k + k q N(k-1); with target = t/d, B <= target is x >= d/t, that
+// is N(n) t >= p^n d.
+int SignExactly(const Decimal& traffic, int lines, const Decimal& target) {
+    const Fraction erlangs = FractionOf(traffic);
+    const Fraction goal = FractionOf(target);
+    BigUnsigned power(1);
+    BigUnsigned numerator(1);
+    for (int k = 1; k <= lines; ++k) {
+        power = power * erlangs.numerator;
+        numerator *= static_cast<std::uint64_t>(k);
+        numerator = numerator * erlangs.denominator;
+        numerator += power;
+    }
+    const BigUnsigned beyond = power * goal.denominator;
+    const BigUnsigned reached = numerator * goal.numerator;
+    return beyond > reached ? 1 : beyond < reached ? -1 : 0;
+}
+
+// Past double: the widest hardware format, binary128, then whole numbers.
+int SettleWide(const Decimal& traffic, int lines, const Decimal& target) {
+    if (const int sign = SignIn<long double>(traffic, lines, target))
+        return sign;
+#if defined(__SIZEOF_FLOAT128__) && __LDBL_MANT_DIG__ != 113
+    if (const int sign = SignIn<Binary128>(traffic, lines, target))
+        return sign;
+#endif
+    return SignExactly(traffic, lines, target);
+}
 
 } // namespace
 
-int CompareBlocking(double traffic, int lines, double target) {
-    // Extended settles all but the closest calls, quickly.
-    if (const int sign = Recurrence<Extended>::Compare(traffic, lines, target, ExtendedRoundoff))
+int CompareBlocking(const Decimal& traffic, int lines, const Decimal& target) {
+    if (const int sign = SignIn<double>(traffic, lines, target))
         return sign;
-#if defined(__SIZEOF_FLOAT128__) || __LDBL_MANT_DIG__ == 113
-#if defined(__SIZEOF_FLOAT128__)
-    __extension__ using Binary128 = __float128;
-#else
-    // Long double is binary128 itself, as on aarch64 and in WebAssembly.
-    using Binary128 = long double;
-#endif
-    return Recurrence<Binary128>::Compare(traffic, lines, target,
-                                          static_cast<Binary128>(0x1p-113L));
-#else
-    return 0;
-#endif
+    return SettleWide(traffic, lines, target);
 }
 
-// The two chains are independent, so the processor runs them side by side
-// and the pair costs little more than one. A chain that has passed the upper
-// bound only grows further, to infinity at worst, and stays past it.
-std::array<int, 2> CompareBlockingPair(std::array<double, 2> traffics, int lines, double target) {
-    using Real = Extended;
-    const Real reciprocalTarget = 1 / static_cast<Real>(target);
-    const Real margin = Recurrence<Real>::Margin(lines, ExtendedRoundoff);
-    const Real high = reciprocalTarget * margin;
-    const Real low = reciprocalTarget / margin;
-    const Real inverse0 = 1 / static_cast<Real>(traffics[0]);
-    const Real inverse1 = 1 / static_cast<Real>(traffics[1]);
-    Real reciprocal0 = 1 + inverse0;
-    Real reciprocal1 = 1 + inverse1;
-    for (int k = 2; k <= lines && (reciprocal0 <= high || reciprocal1 <= high); ++k) {
-        const Real n = k;
-        reciprocal0 = reciprocal0 * (n * inverse0) + 1;
-        reciprocal1 = reciprocal1 * (n * inverse1) + 1;
+// B(1) = A / (1 + A) is below A, so a traffic at or below the target needs
+// one line, and the rest lie far inside every format's range.
+std::vector<int> LeastLines(const Decimal& traffic, const std::vector<Decimal>& targets) {
+    std::vector<int> lines(targets.size(), 0);
+    std::size_t open = 0;
+    for (std::size_t index = 0; index < targets.size(); ++index) {
+        if (Compare(traffic, targets[index]) <= 0)
+            lines[index] = 1;
+        else
+            ++open;
     }
-    std::array<int, 2> signs{Recurrence<Real>::Sign(reciprocal0, high, low),
-                             Recurrence<Real>::Sign(reciprocal1, high, low)};
-    for (std::size_t index = 0; index < signs.size(); ++index)
-        if (signs[index] == 0)
-            signs[index] = CompareBlocking(traffics[index], lines, target);
-    return signs;
+    if (open == 0)
+        return lines;
+    const Approximation<double> inverse = Reciprocal<double>(traffic);
+    std::vector<Approximation<double>> reciprocalTargets;
+    for (const Decimal& target : targets)
+        reciprocalTargets.push_back(Reciprocal<double>(target));
+    double reciprocal = 1 + inverse.value;
+    for (int n = 1; open > 0; ++n) {
+        if (n > 1)
+            reciprocal = reciprocal * (static_cast<double>(n) * inverse.value) + 1;
+        for (std::size_t index = 0; index < targets.size(); ++index) {
+            if (lines[index] != 0)
+                continue;
+            const Approximation<double>& goal = reciprocalTargets[index];
+            int sign = SignOf(reciprocal, goal.value, Margin<double>(n, inverse.error, goal.error));
+            if (sign == 0)
+                sign = SettleWide(traffic, n, targets[index]);
+            if (sign <= 0) {
+                lines[index] = n;
+                --open;
+            }
+        }
+    }
+    return lines;
 }
 
-// One pass up the line counts. Each computed 1/B is checked against the same
-// bounds as CompareBlocking; a close call there is settled by CompareBlocking
-// itself, which starts over in the wider format.
-int ExactLineSearch(double traffic, double target) {
-    const Extended inverse = 1 / static_cast<Extended>(traffic);
-    const Extended reciprocalTarget = 1 / static_cast<Extended>(target);
-    Extended reciprocal = 1 + inverse;
-    for (int lines = 1;; ++lines) {
-        if (lines > 1)
-            reciprocal = reciprocal * (static_cast<Extended>(lines) * inverse) + 1;
-        const Extended margin = Recurrence<Extended>::Margin(lines, ExtendedRoundoff);
-        if (reciprocal > reciprocalTarget * margin)
-            return lines;
-        if (reciprocal >= reciprocalTarget / margin && CompareBlocking(traffic, lines, target) <= 0)
-            return lines;
+std::size_t BlockingBatch::Add(const Decimal& traffic, const Decimal& target) {
+    const Approximation<double> inverse = Reciprocal<double>(traffic);
+    const Approximation<double> reciprocalTarget = Reciprocal<double>(target);
+    pairs_.push_back(
+        {traffic, target, inverse.error, reciprocalTarget.value, reciprocalTarget.error});
+    inverses_.push_back(inverse.value);
+    return pairs_.size() - 1;
+}
+
+// Every chain runs to the end, so the loop over the chains has no branch and
+// the processor runs them side by side.
+void BlockingBatch::Run(int lines) {
+    lines_ = lines;
+    reciprocals_.resize(inverses_.size());
+    for (std::size_t index = 0; index < inverses_.size(); ++index)
+        reciprocals_[index] = 1 + inverses_[index];
+    for (int k = 2; k <= lines; ++k) {
+        const double n = k;
+        for (std::size_t index = 0; index < inverses_.size(); ++index)
+            reciprocals_[index] = reciprocals_[index] * (n * inverses_[index]) + 1;
     }
+}
+
+int BlockingBatch::Sign(std::size_t index) const {
+    const Pair& pair = pairs_[index];
+    const double margin = Margin<double>(lines_, pair.inverseError, pair.targetError);
+    if (const int sign = SignOf(reciprocals_[index], pair.reciprocalTarget, margin))
+        return sign;
+    return SettleWide(pair.traffic, lines_, pair.target);
+}
+
+double BlockingBatch::LogDistance(std::size_t index) const {
+    return std::log(reciprocals_[index]) - std::log(pairs_[index].reciprocalTarget);
 }
 
 } // namespace trunkwise

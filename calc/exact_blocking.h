@@ -3,26 +3,57 @@
 // Exact Erlang B comparisons for the tables. A table cell must be the answer
 // of its rule in exact arithmetic, whatever the target, so the comparison of
 // a blocking value with a target is decided here without the window's guard
-// and with a proven error bound: the recurrence on 1/B runs in extended, and
-// only where its bound cannot tell the sides apart does it run again in
-// binary128. The window's own requests keep ErlangB and never come here.
+// and with a proven error bound (below, in exact_blocking.cpp): the
+// recurrence on 1/B runs in double; only where its bound cannot tell the
+// sides apart does it run again in a wider format, then in binary128, and
+// last, for a blocking on the target itself, in whole numbers. Traffic values
+// and targets are the decimals typed or the multiples of a step, so a tie is
+// a tie. The window's own requests keep ErlangB and never come here.
 
-#include <array>
+#include "calc/exact_decimal.h"
+
+#include <cstddef>
+#include <vector>
 
 namespace trunkwise {
 
 // The sign of B - target, where B is the exact Erlang B blocking of traffic
-// erlangs (positive) on lines lines (1 or more): -1 below, 1 above, and 0 for
-// an exact tie, or a difference too small for binary128 to show (relative
-// distance below about lines * 2^-110), which is taken as a tie.
-int CompareBlocking(double traffic, int lines, double target);
+// erlangs (positive) on lines lines (1 or more): -1 below, 0 on it, 1 above.
+int CompareBlocking(const Decimal& traffic, int lines, const Decimal& target);
 
-// CompareBlocking for two traffic values on the same lines and target, in
-// about the time of one.
-std::array<int, 2> CompareBlockingPair(std::array<double, 2> traffics, int lines, double target);
+// For each target (strictly between 0 and 1), the smallest line count whose
+// exact blocking at traffic (positive) is at or below it: one pass up the
+// recurrence for all of them.
+std::vector<int> LeastLines(const Decimal& traffic, const std::vector<Decimal>& targets);
 
-// The smallest line count whose exact blocking at traffic (positive) is at
-// or below target (strictly between 0 and 1).
-int ExactLineSearch(double traffic, double target);
+// Many traffic values against their targets on the same lines, in one pass
+// of side-by-side recurrences in double, which a table runs for all its
+// columns at once. Signs are exact: a comparison that double cannot settle
+// goes to CompareBlocking.
+class BlockingBatch {
+public:
+    // Returns the index of the pair, for Sign and LogReciprocal.
+    std::size_t Add(const Decimal& traffic, const Decimal& target);
+    void Run(int lines);
+
+    int Sign(std::size_t index) const;
+    // ln(1/B) - ln(1/target) as computed: how far, and which way, the
+    // traffic lies from the target's, for guessing where the sign changes.
+    // Not finite where the recurrence overflowed.
+    double LogDistance(std::size_t index) const;
+
+private:
+    struct Pair {
+        Decimal traffic;
+        Decimal target;
+        double inverseError;
+        double reciprocalTarget;
+        double targetError;
+    };
+    std::vector<Pair> pairs_;
+    std::vector<double> inverses_;
+    std::vector<double> reciprocals_;
+    int lines_ = 0;
+};
 
 } // namespace trunkwise

@@ -39,6 +39,8 @@ bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
+} // namespace
+
 std::string_view TrimBlanks(std::string_view text) {
     while (!text.empty() && IsBlank(text.front()))
         text.remove_prefix(1);
@@ -47,14 +49,7 @@ std::string_view TrimBlanks(std::string_view text) {
     return text;
 }
 
-struct NumberParts {
-    bool negative = false;
-    std::string_view integerDigits;
-    std::string_view fractionDigits;
-    bool hasExponent = false;
-    bool exponentNegative = false;
-    std::string_view exponentDigits;
-};
+namespace {
 
 std::string_view TakeDigits(std::string_view& text) {
     std::size_t count = 0;
@@ -73,7 +68,8 @@ bool TakeSign(std::string_view& text, bool& negative) {
     return true;
 }
 
-// [sign] (digits [. [digits]] | . digits) [(E|e) [sign] digits], nothing else.
+} // namespace
+
 std::optional<NumberParts> ParseNumber(std::string_view text) {
     NumberParts parts;
     TakeSign(text, parts.negative);
@@ -96,6 +92,15 @@ std::optional<NumberParts> ParseNumber(std::string_view text) {
         return std::nullopt;
     return parts;
 }
+
+std::string PointForSeparator(std::string_view text, char separator) {
+    std::string copy(text);
+    if (const std::size_t at = copy.find(separator); at != std::string::npos)
+        copy[at] = '.';
+    return copy;
+}
+
+namespace {
 
 // Saturates, so an exponent of any length is read in one pass.
 unsigned ExponentValue(std::string_view digits) {
@@ -310,9 +315,7 @@ void UseDefaultFormatSettings(const TFormatSettings& settings) {
 }
 
 Extended StrToFloat(std::string_view S, const TFormatSettings& Settings) {
-    std::string text(S);
-    if (const std::size_t at = text.find(Settings.DecimalSeparator); at != std::string::npos)
-        text[at] = '.';
+    const std::string text = PointForSeparator(S, Settings.DecimalSeparator);
     const std::string_view trimmed = TrimBlanks(text);
     if (trimmed.size() > MaxNumberLength)
         throw InvalidFloat(S);

@@ -9,6 +9,7 @@
 
 #include "calc/extended.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -35,6 +36,28 @@ const TFormatSettings& DefaultFormatSettings();
 // library's locale, such as a web page from its browser. Call it at start-up:
 // once a conversion has used the process-wide settings they never change.
 void UseDefaultFormatSettings(const TFormatSettings& settings);
+
+// The pieces of a number text, as views into the text, for the readers that
+// keep its decimal digits exactly instead of forming a value.
+struct NumberParts {
+    bool negative = false;
+    std::string_view integerDigits;
+    std::string_view fractionDigits;
+    bool hasExponent = false;
+    bool exponentNegative = false;
+    std::string_view exponentDigits;
+};
+
+// [sign] (digits [. [digits]] | . digits) [(E|e) [sign] digits], nothing else,
+// with no blanks; nullopt for any other text.
+std::optional<NumberParts> ParseNumber(std::string_view text);
+
+// A copy of text with its first decimal separator made a point, as every
+// reader takes it; later ones stay and make the text no number.
+std::string PointForSeparator(std::string_view text, char separator);
+
+// text without the tabs, line feeds, carriage returns and spaces around it.
+std::string_view TrimBlanks(std::string_view text);
 
 // Reads a field's text as a number. Throws EConvertError for a text that is
 // not a number and EOverflow for one beyond the extended range.

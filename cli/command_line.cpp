@@ -1,8 +1,10 @@
 #include "cli/command_line.h"
 
 #include "build_config.h"
+#include "calc/quoted_text.h"
 #include "calc/text_front.h"
-#include "cli/quoted_text.h"
+#include "cli/exit_codes.h"
+#include "cli/output.h"
 #include "cli/table_command.h"
 
 #include <CLI/CLI.hpp>
@@ -22,11 +24,6 @@
 #include <vector>
 
 namespace trunkwise {
-
-void FlushOrThrow(std::ostream& out) {
-    if (!out.flush())
-        throw OutputFailure(errno);
-}
 
 namespace {
 
@@ -174,8 +171,7 @@ int RunTableState(const TableState& state, std::ostream& out, std::ostream& err)
     options.linesFor = state.linesFor;
     if (!state.blocking.empty())
         options.blocking = state.blocking;
-    options.csv = state.csv;
-    return RunTable(options, out, err);
+    return RunTable(options, state.csv, out, err);
 }
 
 std::string Joined(const std::vector<std::string>& texts) {

@@ -4,20 +4,20 @@
 // value, whose cells are the exact answers; or a refusal, exit 1 for a value
 // and 2 for a malformed command line, with nothing on stdout and a message on
 // stderr that quotes no raw control bytes and stays short. Cells on up to
-// 300 lines are checked against the Erlang B recurrence carried to 60 digits.
+// 300 lines are checked as printed against the exact Erlang B reference: a
+// traffic cell is a multiple of the step, blocks at most the target, and one
+// step more blocks above it; a line cell reaches the target, one line fewer not.
 //
 // Input layout (libFuzzer's FuzzedDataProvider): choices and numbers are
 // taken in the order the arguments are built; a garbled word takes up to 40
 // raw bytes.
 
-#include "calc/number_text.h"
 #include "cli/command_line.h"
 #include "property.h"
+#include "tests/erlang_reference.h"
 
-#include <boost/multiprecision/cpp_bin_float.hpp>
 #include <fuzzer/FuzzedDataProvider.h>
 
-#include <cmath>
 #include <cstdint>
 #include <sstream>
 #include <string>
@@ -26,23 +26,10 @@
 namespace trunkwise::fuzz {
 namespace {
 
-using Wide = boost::multiprecision::number<boost::multiprecision::cpp_bin_float<60>,
-                                           boost::multiprecision::et_off>;
+using namespace trunkwise::reference;
 
 constexpr int MostCheckedLines = 300;
 constexpr int MostCheckedCells = 12;
-
-// 1/B(n) = 1 + n/A * 1/B(n-1), from 1/B(0) = 1.
-Wide Reciprocal(const Wide& traffic, int lines) {
-    Wide reciprocal = 1;
-    for (int n = 1; n <= lines; ++n)
-        reciprocal = 1 + reciprocal * n / traffic;
-    return reciprocal;
-}
-
-bool BlockingBelow(const Wide& traffic, int lines, double target) {
-    return Reciprocal(traffic, lines) > 1 / Wide(target);
-}
 
 // A decimal of digits times ten to the power, written out plainly.
 std::string Decimal(std::uint32_t digits, int power) {
@@ -59,7 +46,7 @@ std::string Decimal(std::uint32_t digits, int power) {
 struct Arguments {
     std::vector<std::string> words{"trunkwise-cli", "table"};
     // What a well-formed run means, as far as the generated words tell.
-    std::string step = "0.05";
+    std::string step = "0.001";
     std::vector<std::string> targets{"0.001", "0.002", "0.005", "0.01", "0.02", "0.05", "0.1"};
     std::vector<std::string> traffics;
     int first = 1;
@@ -141,10 +128,6 @@ std::vector<std::string> Split(const std::string& line, bool csv) {
     return fields;
 }
 
-double Read(const std::string& text) {
-    return static_cast<double>(StrToFloat(text, TFormatSettings{'.'}));
-}
-
 void CheckCells(const Arguments& arguments, const std::vector<std::string>& rows,
                 const std::string& input) {
     const std::size_t columns = arguments.targets.size();
@@ -154,7 +137,6 @@ void CheckCells(const Arguments& arguments, const std::vector<std::string>& rows
                 : static_cast<std::size_t>(arguments.last - arguments.first + 1);
     Require(rows.size() == expectedRows + 1, "one row per line count or traffic value", input);
     int checked = 0;
-    const double step = reverse ? 0 : Read(arguments.step);
     for (std::size_t row = 1; row < rows.size(); ++row) {
         const std::vector<std::string> fields = Split(rows[row], arguments.csv);
         Require(fields.size() == columns + 1, "one cell per target", input);
@@ -163,27 +145,25 @@ void CheckCells(const Arguments& arguments, const std::vector<std::string>& rows
             continue;
         for (std::size_t column = 0; column < columns && checked < MostCheckedCells;
              ++column, ++checked) {
-            const double target = Read(arguments.targets[column]);
+            const std::string& target = arguments.targets[column];
+            const std::string& cell = fields[column + 1];
             if (reverse) {
-                const Wide traffic = Read(arguments.traffics[row - 1]);
-                const int needed = std::stoi(fields[column + 1]);
+                const std::string& traffic = arguments.traffics[row - 1];
+                const int needed = std::stoi(cell);
                 if (needed > MostCheckedLines)
                     continue;
-                Require(Reciprocal(traffic, needed) >= 1 / Wide(target),
+                Require(ReferenceSign(traffic, needed, target) <= 0,
                         "the line count reaches the target", input);
                 if (needed > 1)
-                    Require(Reciprocal(traffic, needed - 1) < 1 / Wide(target),
+                    Require(ReferenceSign(traffic, needed - 1, target) > 0,
                             "one line fewer does not reach the target", input);
             } else {
-                // The printed cell is a grid value to within far less than a
-                // thousandth of a step: below the answer, the next one not.
-                const Wide cell = Read(fields[column + 1]);
-                const Wide slack = Wide(step) / 1000;
-                if (cell - slack > 0)
-                    Require(BlockingBelow(cell - slack, lines, target),
-                            "the cell's traffic is below the target", input);
-                Require(!BlockingBelow(cell + Wide(step) + slack, lines, target),
-                        "the next grid value is not below the target", input);
+                Require(IsMultiple(cell, arguments.step), "the cell is a multiple of the step",
+                        input);
+                Require(ReferenceSign(cell, lines, target) <= 0,
+                        "the cell's traffic blocks at most the target", input);
+                Require(ReferenceSign(Sum(cell, arguments.step), lines, target) > 0,
+                        "one step more blocks above the target", input);
             }
         }
     }

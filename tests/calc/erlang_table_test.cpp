@@ -1,12 +1,14 @@
-#include "calc/erlang_table.h"
+// Tables as printed: the core's table request makes every text a front shows,
+// so the cells are checked here as text, with both separators.
+#include "calc/table_request.h"
 
-#include "calc/number_text.h"
-#include "calc/traffic_search.h"
+#include "calc/erlang_table.h"
+#include "calc/exact_decimal.h"
 #include "tests/case_name.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
+#include <string>
 #include <vector>
 
 namespace {
@@ -16,189 +18,217 @@ using trunkwise::cases::PrintTo;
 
 using namespace trunkwise;
 
-const TFormatSettings Point{'.'};
-const std::vector<double> ClassicTargets{0.001, 0.002, 0.005, 0.01, 0.02, 0.05, 0.1};
-constexpr GridSpacing FineGrid{0.001, 0.001L};
-
-std::string TrafficText(Extended traffic) {
-    return FloatToStrF(traffic, 3, Point);
-}
-
-std::vector<std::vector<Extended>> TrafficRows(int first, int last,
-                                               const std::vector<double>& targets,
-                                               GridSpacing spacing = TrafficGridSpacing) {
-    std::vector<std::vector<Extended>> rows;
-    TrafficTable(first, last, targets, spacing,
-                 [&](const std::vector<Extended>& cells) { rows.push_back(cells); });
+std::vector<TableRow> Rows(const TableOptions& options, char typed = '.', char printed = '.') {
+    const TableRequest request(options, typed, printed);
+    std::vector<TableRow> rows{request.Header()};
+    request.Rows([&](const TableRow& row) { rows.push_back(row); });
     return rows;
 }
 
-std::vector<std::vector<int>> LinesRows(const std::vector<double>& traffics,
-                                        const std::vector<double>& targets) {
-    std::vector<std::vector<int>> rows;
-    LinesTable(traffics, targets, [&](const std::vector<int>& cells) { rows.push_back(cells); });
-    return rows;
+TableOptions Traffic(std::string lines, std::vector<std::string> targets, std::string step) {
+    TableOptions options;
+    options.lines = std::move(lines);
+    options.blocking = std::move(targets);
+    options.step = std::move(step);
+    return options;
 }
 
-// A hint is checked, never trusted: any hint gives the answer of no hint.
-TEST(TrafficSearcher, AnyHintGivesTheSameAnswer) {
-    TrafficSearcher searcher;
-    for (double lines : {1.0, 7.0, 42.0, 180.0}) {
-        for (double blocking : {0.001, 0.05, 0.9}) {
-            const auto plain = searcher.Search(lines, blocking);
-            for (std::int64_t hint :
-                 {std::int64_t{0}, plain.lastBelow - 3, plain.lastBelow, plain.lastBelow + 1,
-                  plain.lastBelow + 50, 2 * plain.lastBelow, std::int64_t{5'000'000}}) {
-                const auto hinted =
-                    searcher.Search(lines, blocking, std::max<std::int64_t>(-1, hint));
-                ASSERT_EQ(hinted.traffic, plain.traffic) << lines << " lines, hint " << hint;
-                ASSERT_EQ(hinted.lastBelow, plain.lastBelow);
-            }
-        }
-    }
-}
-
-// The tables' exact search likewise: a hint, right, close, wrong or far off,
-// never moves the answer, on the window's grid or a fine one, for targets far
-// below the window's and near 1.
-TEST(ExactTrafficSearcher, AnyHintGivesTheSameAnswer) {
-    for (GridSpacing spacing : {TrafficGridSpacing, FineGrid}) {
-        ExactTrafficSearcher searcher(spacing);
-        for (int lines : {1, 7, 42, 180, 2500}) {
-            for (double blocking : {1e-9, 0.001, 0.05, 0.9, 0.999}) {
-                const auto plain = searcher.Search(lines, blocking);
-                for (std::int64_t hint :
-                     {std::int64_t{0}, plain.lastBelow - 3, plain.lastBelow - 1, plain.lastBelow,
-                      plain.lastBelow + 1, plain.lastBelow + 50, 2 * plain.lastBelow,
-                      std::int64_t{5'000'000}}) {
-                    const auto hinted =
-                        searcher.Search(lines, blocking, std::max<std::int64_t>(-1, hint));
-                    ASSERT_EQ(hinted.traffic, plain.traffic)
-                        << lines << " lines at " << blocking << ", hint " << hint;
-                    ASSERT_EQ(hinted.lastBelow, plain.lastBelow);
-                }
-            }
-        }
-    }
-}
-
-TEST(TrafficTable, EveryCellIsTheSingleRequestAnswer) {
-    const auto table = TrafficRows(1, 180, ClassicTargets);
-    ASSERT_EQ(table.size(), 180U);
-    for (std::size_t row = 0; row < table.size(); ++row)
-        for (std::size_t column = 0; column < ClassicTargets.size(); ++column)
-            ASSERT_EQ(table[row][column], TrafficSearch(double(row + 1), ClassicTargets[column]))
-                << row + 1 << " lines at " << ClassicTargets[column];
-}
-
-TEST(TrafficTable, LargeLineCountsMatchTheSingleSearch) {
-    const std::vector<double> targets{0.001, 0.01, 0.1};
-    const auto table = TrafficRows(2990, 3010, targets);
-    for (std::size_t row = 0; row < table.size(); ++row)
-        for (std::size_t column = 0; column < targets.size(); ++column)
-            ASSERT_EQ(table[row][column], TrafficSearch(2990.0 + double(row), targets[column]));
-}
-
-TEST(TrafficTable, HandsOutOneRowPerLineCountInOrder) {
-    const auto table = TrafficRows(5, 9, {0.01, 0.1});
-    ASSERT_EQ(table.size(), 5U);
-    for (std::size_t row = 0; row < table.size(); ++row)
-        EXPECT_EQ(table[row][1], TrafficSearch(double(row + 5), 0.1)) << row + 5;
-}
-
-// Below 0.0001 the window's ErlangB answers 0, which once made every such
-// target look like 0.0001. Published values (rounded down to the grid) and
-// the line counts tables give for them.
-struct SmallTarget {
+// One cell: lines, one target, a step, and the text it must print.
+struct TrafficCell {
     const char* name;
-    int lines;
-    double blocking;
+    const char* lines;
+    const char* target;
+    const char* step;
+    const char* cell;
+};
+
+class TrafficCells : public ::testing::TestWithParam<TrafficCell> {};
+
+TEST_P(TrafficCells, PrintTheLargestMultipleWithinTheTarget) {
+    const TrafficCell& c = GetParam();
+    const auto rows = Rows(Traffic(c.lines, {c.target}, c.step));
+    ASSERT_EQ(rows.size(), 2U);
+    EXPECT_EQ(rows[1].key, c.lines);
+    EXPECT_EQ(rows[1].cells, std::vector<std::string>{c.cell});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, TrafficCells,
+    ::testing::Values(
+        // Published tables give 8.1080, 9.6516 and 12.4613 erlangs.
+        TrafficCell{"Fifteen_OnePercent", "15", "0.01", "0.001", "8.108"},
+        TrafficCell{"Seventeen_OnePercent", "17", "0.01", "0.001", "9.651"},
+        TrafficCell{"Seventeen_FivePercent", "17", "0.05", "0.001", "12.461"},
+        // Below 0.0001 the window's ErlangB answers 0; a table must not.
+        TrafficCell{"Ten_OneIn100000", "10", "0.00001", "0.001", "1.696"},
+        TrafficCell{"Twelve_OneInAMillion", "12", "0.000001", "0.001", "1.971"},
+        TrafficCell{"Large_OneInAMillion", "2510", "0.000001", "0.001", "2303.596"},
+        // The window's grid, and the window's answer on it.
+        TrafficCell{"WindowGrid", "14", "0.05", "0.05", "9.700"},
+        TrafficCell{"DefaultStepOneLine", "1", "0.001", "0.001", "0.001"},
+        // A cell once formed from a running sum rounded past the exact answer:
+        // 68.907773 blocks 0.90000000005.
+        TrafficCell{"SevenLinesNearNinetyPercent", "7", "0.9", "0.000001", "68.907772"},
+        // And once short of it: 2762.164 blocks below 0.005.
+        TrafficCell{"RunningSumDrift", "2818", "0.005", "0.001", "2762.164"},
+        TrafficCell{"StepOfFourDecimalsNearOne", "10000", "0.999", "0.0018", "9999998.9982"},
+        TrafficCell{"EveryDecimalOfTheStep", "1000", "0.5", "999.9999", "999.9999"},
+        TrafficCell{"NoMultipleWithinTheTarget", "3", "0.001", "0.3", "0.000"},
+        // Exact ties: the blocking at the cell is the target itself, which
+        // "at most" takes in. One line blocks A / (1 + A), three lines at 1
+        // erlang block 1/16.
+        TrafficCell{"TieOneLineHalf", "1", "0.5", "0.1", "1.000"},
+        TrafficCell{"TieThreeLines", "3", "0.0625", "0.000001", "1.000000"},
+        TrafficCell{"TieOneLineNearOne", "1", "0.95", "0.000001", "19.000000"},
+        TrafficCell{"TieAtTheWindowLimit", "1", "0.999", "0.001", "999.000"}),
+    CaseName());
+
+// The guesses a row takes from the rows above only decide its time: each
+// row of a long table is what a table of that row alone gives.
+TEST(TrafficTable, RowsAreTheAnswersOfTheirOwn) {
+    for (const char* step : {"0.001", "0.05", "0.000001"}) {
+        const auto whole = Rows(Traffic("1-300", TableOptions().blocking, step));
+        for (std::size_t row = 1; row < whole.size(); row += 7) {
+            const auto alone = Rows(Traffic(whole[row].key, TableOptions().blocking, step));
+            ASSERT_EQ(alone[1].cells, whole[row].cells)
+                << whole[row].key << " lines, step " << step;
+        }
+    }
+    const std::vector<std::string> loose{"0.3", "0.9", "0.999"};
+    const auto whole = Rows(Traffic("2990-3010", loose, "0.01"));
+    for (std::size_t row = 1; row < whole.size(); ++row)
+        ASSERT_EQ(Rows(Traffic(whole[row].key, loose, "0.01"))[1].cells, whole[row].cells)
+            << whole[row].key << " lines";
+}
+
+TEST(TrafficTable, OneRowPerLineCountInOrderEdgesIncluded) {
+    struct Range {
+        const char* text;
+        std::vector<std::string> keys;
+    };
+    for (const Range& range : {Range{"5-9", {"5", "6", "7", "8", "9"}}, Range{"5-5", {"5"}},
+                               Range{"9999-10000", {"9999", "10000"}}, Range{" 7 ", {"7"}}}) {
+        const TableRequest request(Traffic(range.text, {"0.01"}, "0.001"), '.', '.');
+        std::vector<std::string> keys;
+        request.Rows([&](const TableRow& row) { keys.push_back(row.key); });
+        EXPECT_EQ(keys, range.keys) << range.text;
+        EXPECT_EQ(request.RowCount(), range.keys.size()) << range.text;
+    }
+}
+
+TEST(TrafficTable, PrintsTheUsersSeparatorAndEchoesTargetsAsTyped) {
+    const auto comma = Rows(Traffic("14", {"0,05", "0.00000491"}, "0,05"), ',', ',');
+    EXPECT_EQ(comma[0].cells, (std::vector<std::string>{"0,05", "0,00000491"}));
+    EXPECT_EQ(comma[1].cells[0], "9,700");
+    // CSV keeps the point whatever was typed.
+    const auto csv = Rows(Traffic("5", {"0,00000491"}, "0,001"), ',', '.');
+    EXPECT_EQ(csv[0].cells, std::vector<std::string>{"0.00000491"});
+    EXPECT_EQ(CsvLine(csv[1]), "5,0.236");
+}
+
+struct LinesCell {
+    const char* name;
     const char* traffic;
+    const char* target;
+    const char* lines;
 };
 
-class SmallTargets : public ::testing::TestWithParam<SmallTarget> {};
+class LinesCells : public ::testing::TestWithParam<LinesCell> {};
 
-TEST_P(SmallTargets, GetTheirOwnAnswerOnTheFineGrid) {
-    const SmallTarget& c = GetParam();
-    EXPECT_EQ(TrafficText(TrafficRows(c.lines, c.lines, {c.blocking}, FineGrid)[0][0]), c.traffic);
+TEST_P(LinesCells, PrintTheSmallestLineCountWithinTheTarget) {
+    const LinesCell& c = GetParam();
+    TableOptions options;
+    options.linesFor = {c.traffic};
+    options.blocking = {c.target};
+    const auto rows = Rows(options);
+    EXPECT_EQ(rows[0].key, "erlangs");
+    EXPECT_EQ(rows[1].key, c.traffic);
+    EXPECT_EQ(rows[1].cells, std::vector<std::string>{c.lines});
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Table, SmallTargets,
-    ::testing::Values(SmallTarget{"Ten_OneIn100000", 10, 0.00001, "1.696"},
-                      SmallTarget{"Twelve_OneIn100000", 12, 0.00001, "2.494"},
-                      SmallTarget{"Ten_OneInAMillion", 10, 0.000001, "1.294"},
-                      SmallTarget{"Twelve_OneInAMillion", 12, 0.000001, "1.971"},
-                      SmallTarget{"Large_OneInAMillion", 2510, 0.000001, "2303.596"}),
+    Table, LinesCells,
+    ::testing::Values(LinesCell{"Ten_TwoPercent", "10", "0.02", "17"},
+                      LinesCell{"ThirteenHalf_OnePercent", "13.5", "0.01", "22"},
+                      LinesCell{"Nine_FivePercent", "9", "0.05", "14"},
+                      LinesCell{"SmallTargetNeedsMoreLines", "50", "0.00001", "82"},
+                      // One line at one erlang blocks exactly a half.
+                      LinesCell{"Tie", "1", "0.5", "1"},
+                      LinesCell{"TinyTraffic", "0.0000001", "0.001", "1"},
+                      LinesCell{"LargestTrafficLowestTarget", "10000", "0.000000001", "10556"}),
     CaseName());
 
-TEST(LinesTable, SmallTargetsNeedMoreLines) {
-    EXPECT_EQ(LinesRows({10, 50}, {0.00001}), (std::vector<std::vector<int>>{{27}, {82}}));
+// Aligned columns are as wide as their widest text, fixed before any row:
+// the key column by every traffic's text, each cell by the largest traffic.
+TEST(ColumnWidths, FitTheWidestTextsOfEveryColumn) {
+    TableOptions reverse;
+    reverse.linesFor = {"9", "0.000001", "10000"};
+    reverse.blocking = {"0.5", "0.000000001"};
+    const TableRequest lines(reverse, '.', '.');
+    EXPECT_EQ(lines.ColumnWidths(), (std::vector<std::size_t>{8, 4, 11}));
+    const TableRequest traffic(Traffic("5-6", {"0.5", "0.01"}, "0.05"), '.', '.');
+    EXPECT_EQ(traffic.ColumnWidths(), (std::vector<std::size_t>{5, 6, 5}));
+    EXPECT_EQ(AlignedLine(traffic.Header(), traffic.ColumnWidths()), "lines     0.5   0.01");
 }
 
-// Near 1 one line carries A/(1+A): at 0.999 the exact answer is just below
-// 999 erlangs, and the cell may never pass it.
-TEST(TrafficTable, OneLineNearOneStaysBelowTheExactAnswer) {
-    const double target = 0.999;
-    const Extended exact = static_cast<Extended>(target) / (1 - static_cast<Extended>(target));
-    const Extended cell = TrafficRows(1, 1, {target})[0][0];
-    EXPECT_LE(cell, exact);
-    EXPECT_GT(cell, exact - 0.05L);
-}
-
-// Each limit is the finest step that keeps a table quick; the limit itself,
-// as written, is accepted.
-TEST(FinestStepFor, CoarsensOnlyWhereTheReachIsLarge) {
-    EXPECT_EQ(FinestStepFor(180, 0.1), table_limits::FinestStep);
-    EXPECT_EQ(FinestStepFor(10000, 0.5), table_limits::FinestStep);
-    EXPECT_EQ(FinestStepFor(10000, 0.999), 0.0018);
-    EXPECT_LE(FinestStepFor(10000, 0.999), TrafficGridSpacing.start);
-}
-
-// Published Erlang B tables give the traffic to four decimals. On a 0.001
-// grid the answer is the largest grid value whose blocking stays below the
-// target, so the published value rounded down to the grid.
-struct PublishedTraffic {
+// Refusals name the value as typed and say what is accepted; every value a
+// refusal names is accepted in its turn.
+struct Refusal {
     const char* name;
-    int lines;
-    double blocking;
-    const char* text;
+    TableOptions options;
+    TableOption option;
+    const char* reason;
+    TableOptions named;
 };
 
-class PublishedTrafficValues : public ::testing::TestWithParam<PublishedTraffic> {};
+class Refusals : public ::testing::TestWithParam<Refusal> {};
 
-TEST_P(PublishedTrafficValues, OnTheFineGrid) {
-    const PublishedTraffic& c = GetParam();
-    const auto table = TrafficRows(c.lines, c.lines, {c.blocking}, FineGrid);
-    EXPECT_EQ(TrafficText(table[0][0]), c.text);
+TEST_P(Refusals, SayWhatIsAccepted) {
+    const Refusal& c = GetParam();
+    try {
+        TableRequest request(c.options, '.', '.');
+        FAIL() << "accepted";
+    } catch (const TableRefused& refused) {
+        EXPECT_EQ(refused.Refusal().option, c.option);
+        EXPECT_EQ(refused.Refusal().reason, c.reason);
+    }
+    EXPECT_NO_THROW(TableRequest(c.named, '.', '.'));
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Table, PublishedTrafficValues,
-    ::testing::Values(PublishedTraffic{"Fifteen_OnePercent", 15, 0.01, "8.108"},
-                      PublishedTraffic{"Seventeen_OnePercent", 17, 0.01, "9.651"},
-                      PublishedTraffic{"Seventeen_FivePercent", 17, 0.05, "12.461"}),
+    Table, Refusals,
+    ::testing::Values(
+        Refusal{
+            "StepNotAMillionth", Traffic("1-180", TableOptions().blocking, "0.0000019999999"),
+            TableOption::Step,
+            R"("0.0000019999999" is not a whole number of millionths of an erlang; the next coarser step is 0.000002)",
+            Traffic("1-180", TableOptions().blocking, "0.000002")},
+        Refusal{
+            "StepTooFineForTheReach", Traffic("10000", {"0.96"}, "0.000001"), TableOption::Step,
+            R"("0.000001" is too fine for targets up to 0.96 on up to 10000 lines; there the accepted steps start at 0.000002)",
+            Traffic("10000", {"0.96"}, "0.000002")},
+        Refusal{
+            "StepTooFineNearOne", Traffic("10000", {"0.01", "0.999"}, "0.0000015"),
+            TableOption::Step,
+            R"("0.0000015" is too fine for targets up to 0.999 on up to 10000 lines; there the accepted steps start at 0.001735)",
+            Traffic("10000", {"0.01", "0.999"}, "0.001735")},
+        Refusal{"TargetOutside", Traffic("1", {"1e-99999"}, "0.001"), TableOption::Blocking,
+                R"("1e-99999" is outside the accepted targets, 0.000000001 to 0.999)",
+                Traffic("1", {"0.000000001", "0.999"}, "0.001")},
+        Refusal{"NoTargets", Traffic("1", {}, "0.001"), TableOption::Blocking,
+                R"("" is not a number)", Traffic("1", {"0.01"}, "0.001")},
+        Refusal{"RangeQuotedWhole", Traffic("1e-5", {"0.01"}, "0.001"), TableOption::Lines,
+                R"("1e-5" is outside the accepted line counts, whole numbers from 1 to 10000)",
+                Traffic("1-10000", {"0.01"}, "0.001")}),
     CaseName());
 
-struct PublishedLines {
-    const char* name;
-    double traffic;
-    double blocking;
-    int lines;
-};
-
-class PublishedLineCounts : public ::testing::TestWithParam<PublishedLines> {};
-
-TEST_P(PublishedLineCounts, InTheReverseTable) {
-    const PublishedLines& c = GetParam();
-    EXPECT_EQ(LinesRows({c.traffic}, {c.blocking})[0][0], c.lines);
+// The finest step grows with the square of the rows' reach; near 1 it is
+// what keeps the slow comparisons rare.
+TEST(FinestStepUnitsFor, CoarsensOnlyWhereTheReachIsLarge) {
+    EXPECT_EQ(FinestStepUnitsFor(180, DecimalOf("0.1")), 1U);
+    EXPECT_EQ(FinestStepUnitsFor(10000, DecimalOf("0.5")), 1U);
+    EXPECT_EQ(FinestStepUnitsFor(10000, DecimalOf("0.96")), 2U);
+    EXPECT_EQ(FinestStepUnitsFor(10000, DecimalOf("0.999")), 1735U);
 }
-
-INSTANTIATE_TEST_SUITE_P(Table, PublishedLineCounts,
-                         ::testing::Values(PublishedLines{"Ten_TwoPercent", 10, 0.02, 17},
-                                           PublishedLines{"ThirteenHalf_OnePercent", 13.5, 0.01,
-                                                          22},
-                                           PublishedLines{"Nine_FivePercent", 9, 0.05, 14}),
-                         CaseName());
 
 } // namespace

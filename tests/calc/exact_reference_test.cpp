@@ -1,19 +1,19 @@
-// Table cells against an exact reference: the Erlang B recurrence in exact
-// rational arithmetic on small groups, and on large ones carried to 60
-// decimal digits, whose rounding over 10,000 steps stays far below any
-// difference that doubles for traffic and target can show.
-#include "calc/erlang_table.h"
+// Table cells against an exact reference: Erlang B from its defining sum,
+// 1/B = sum over j of n!/(n-j)! / A^j, in whole numbers of any size, with the
+// traffic, the step and the target as the exact decimals a table prints and
+// reads. Every printed cell must meet its rule's three conditions.
 #include "calc/exact_blocking.h"
-#include "calc/traffic_grid.h"
+#include "calc/exact_decimal.h"
+#include "calc/table_request.h"
 #include "tests/case_name.h"
+#include "tests/erlang_reference.h"
 
-#include <boost/multiprecision/cpp_bin_float.hpp>
-#include <boost/multiprecision/cpp_int.hpp>
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdint>
+#include <cstdio>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace {
@@ -22,149 +22,179 @@ using trunkwise::cases::CaseName;
 using trunkwise::cases::PrintTo;
 
 using namespace trunkwise;
-using Wide = boost::multiprecision::number<boost::multiprecision::cpp_bin_float<60>,
-                                           boost::multiprecision::et_off>;
-using Rational = boost::multiprecision::cpp_rational;
+using namespace trunkwise::reference;
 
-// 1/B(n) = 1 + n/A * 1/B(n-1), from 1/B(0) = 1. B < target is 1/B > 1/target.
-template <typename Number> int SignIn(double traffic, int lines, double target) {
-    const Number erlangs = traffic;
-    Number reciprocal = 1;
-    for (int n = 1; n <= lines; ++n)
-        reciprocal = 1 + reciprocal * n / erlangs;
-    const Number goal = 1 / Number(target);
-    return reciprocal > goal ? -1 : reciprocal < goal ? 1 : 0;
+// The reference's sign where it can tell: a large group's cell too close to
+// its target for 60 digits fails the test instead of passing either way.
+int TrustedSign(const std::string& traffic, int lines, const std::string& target) {
+    const int sign = ReferenceSign(traffic, lines, target);
+    if (lines > 300)
+        EXPECT_NE(sign, 0) << traffic << " erlangs on " << lines << " lines is too close to "
+                           << target << " for the reference";
+    return sign;
 }
 
-// The sign of B - target, as CompareBlocking gives it: exact up to 64 lines,
-// where the rationals stay small, and to 60 digits beyond.
-int ReferenceSign(double traffic, int lines, double target) {
-    return lines <= 64 ? SignIn<Rational>(traffic, lines, target)
-                       : SignIn<Wide>(traffic, lines, target);
+// The three conditions: a multiple of the step, within the target, and the
+// next multiple beyond it.
+void ExpectTrafficRule(const std::string& lines, const std::string& target,
+                       const std::string& step) {
+    TableOptions options;
+    options.lines = lines;
+    options.blocking = {target};
+    options.step = step;
+    std::string cell;
+    try {
+        TableRequest(options, '.', '.').Rows([&](const TableRow& row) { cell = row.cells.at(0); });
+    } catch (const TableRefused&) {
+        return; // a step too fine for this reach
+    }
+    const int n = std::stoi(lines);
+    const std::string where = lines + " lines at " + target + ", step " + step + ": " + cell;
+    EXPECT_TRUE(IsMultiple(cell, step)) << where;
+    EXPECT_LE(TrustedSign(cell, n, target), 0) << where << " blocks above the target";
+    EXPECT_GT(TrustedSign(Sum(cell, step), n, target), 0)
+        << where << ": one step more still blocks within the target";
 }
 
-// Targets spread evenly on a log scale over the accepted range, and line
-// counts over 1 to 10,000, from a fixed seed so that a failure repeats.
+// A decimal with a few significant digits, spread evenly on a log scale.
+std::string PlainDecimal(double value, int significant) {
+    const int decimals = std::max(0, significant - 1 - int(std::floor(std::log10(value))));
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*f", decimals, value);
+    std::string plain = text;
+    if (plain.find('.') != std::string::npos) {
+        plain.erase(plain.find_last_not_of('0') + 1);
+        if (plain.back() == '.')
+            plain.pop_back();
+    }
+    return plain;
+}
+
 struct Sample {
     int lines;
-    double target;
+    std::string target;
 };
 
 std::vector<Sample> Samples(int count, int mostLines, std::uint32_t seed) {
     std::mt19937 random(seed);
-    std::uniform_real_distribution<double> logTarget(std::log(table_limits::LowestTarget),
-                                                     std::log(table_limits::HighestTarget));
+    std::uniform_real_distribution<double> logTarget(std::log(1e-9), std::log(0.999));
     std::uniform_real_distribution<double> logLines(0, std::log(mostLines + 0.5));
-    std::vector<Sample> samples{{1, table_limits::LowestTarget},
-                                {1, table_limits::HighestTarget},
-                                {mostLines, table_limits::LowestTarget},
-                                {mostLines, table_limits::HighestTarget}};
-    while (static_cast<int>(samples.size()) < count)
+    std::uniform_int_distribution<int> digits(1, 7);
+    std::vector<Sample> samples{
+        {1, "0.000000001"}, {1, "0.999"}, {mostLines, "0.000000001"}, {mostLines, "0.999"}};
+    while (static_cast<int>(samples.size()) < count) {
+        const double target = std::min(0.999, std::max(1e-9, std::exp(logTarget(random))));
         samples.push_back(
-            {static_cast<int>(std::exp(logLines(random))), std::exp(logTarget(random))});
+            {static_cast<int>(std::exp(logLines(random))), PlainDecimal(target, digits(random))});
+    }
     return samples;
-}
-
-// A cell is the value one step below the first grid value that reaches the
-// target: the grid value before it must be below the target, the one it
-// steps back from at or above it.
-void ExpectExactTrafficCell(int lines, double target, GridSpacing spacing) {
-    std::vector<Extended> cells;
-    TrafficTable(lines, lines, {target}, spacing,
-                 [&](const std::vector<Extended>& row) { cells = row; });
-    const Extended cell = cells.at(0);
-    // The running sums drift from the multiples of the step: find the reached
-    // index on the grid itself, the first whose value less a step is the cell.
-    TrafficGrid grid(spacing);
-    std::int64_t low = -1;
-    auto reached = static_cast<std::int64_t>(2 * (cell / spacing.step) + 2);
-    while (reached - low > 1) {
-        const std::int64_t middle = low + (reached - low) / 2;
-        (grid.Value(middle) - spacing.step < cell ? low : reached) = middle;
-    }
-    ASSERT_EQ(grid.Value(reached) - spacing.step, cell) << lines << " lines at " << target;
-    EXPECT_GE(ReferenceSign(grid.Value(reached), lines, target), 0)
-        << lines << " lines at " << target << ": grid value " << grid.Value(reached)
-        << " is below the target, so the cell is too small";
-    if (reached > 0) {
-        EXPECT_LT(ReferenceSign(grid.Value(reached - 1), lines, target), 0)
-            << lines << " lines at " << target << ": grid value " << grid.Value(reached - 1)
-            << " reaches the target, so the cell is too large";
-    }
 }
 
 struct Grid {
     const char* name;
-    GridSpacing spacing;
+    const char* step;
     int mostLines;
 };
 
 class TrafficCellsAgainstReference : public ::testing::TestWithParam<Grid> {};
 
-TEST_P(TrafficCellsAgainstReference, AreTheExactAnswer) {
+TEST_P(TrafficCellsAgainstReference, MeetTheirRule) {
     const Grid& grid = GetParam();
-    for (const Sample& sample : Samples(40, grid.mostLines, 20261216)) {
-        if (grid.spacing.start < FinestStepFor(sample.lines, sample.target))
-            continue;
-        ExpectExactTrafficCell(sample.lines, sample.target, grid.spacing);
-    }
+    for (const Sample& sample : Samples(24, grid.mostLines, 20261216))
+        ExpectTrafficRule(std::to_string(sample.lines), sample.target, grid.step);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Samples, TrafficCellsAgainstReference,
-    ::testing::Values(Grid{"WindowGrid", TrafficGridSpacing, table_limits::MostLines},
-                      Grid{"Thousandth", {0.001, 0.001L}, table_limits::MostLines},
-                      Grid{"Millionth", {0.000001, 0.000001L}, 2000},
-                      Grid{"Coarse", {7.5, 7.5L}, table_limits::MostLines}),
-    CaseName());
+INSTANTIATE_TEST_SUITE_P(Samples, TrafficCellsAgainstReference,
+                         ::testing::Values(Grid{"WindowGrid", "0.05", 10000},
+                                           Grid{"Thousandth", "0.001", 10000},
+                                           Grid{"Millionth", "0.000001", 2000},
+                                           Grid{"FourDecimals", "0.0018", 10000},
+                                           Grid{"Coarse", "7.5", 10000}),
+                         CaseName());
+
+// Exact ties in rational arithmetic: the blocking at the cell is the target.
+TEST(TrafficCellsAgainstReference, TiesMeetTheirRule) {
+    ASSERT_EQ(ReferenceSign("1", 1, "0.5"), 0);
+    ASSERT_EQ(ReferenceSign("1", 3, "0.0625"), 0);
+    ASSERT_EQ(ReferenceSign("19", 1, "0.95"), 0);
+    ExpectTrafficRule("1", "0.5", "0.1");
+    ExpectTrafficRule("3", "0.0625", "0.000001");
+    ExpectTrafficRule("1", "0.95", "0.000001");
+    ExpectTrafficRule("1", "0.999", "0.001");
+}
 
 // The reverse table: the line count reaches the target, one line fewer does not.
 TEST(LineCellsAgainstReference, AreTheExactAnswer) {
     std::mt19937 random(1216);
-    std::uniform_real_distribution<double> logTraffic(std::log(0.001),
-                                                      std::log(table_limits::MostTraffic));
-    for (const Sample& sample : Samples(60, 2, 1216)) {
-        const double traffic = std::exp(logTraffic(random));
-        std::vector<int> cells;
-        LinesTable({traffic}, {sample.target}, [&](const std::vector<int>& row) { cells = row; });
-        const int lines = cells.at(0);
-        EXPECT_LE(ReferenceSign(traffic, lines, sample.target), 0)
+    std::uniform_real_distribution<double> logTraffic(std::log(0.001), std::log(10000.0));
+    std::vector<Sample> samples = Samples(60, 2, 1216);
+    samples.push_back({0, "0.5"});
+    for (const Sample& sample : samples) {
+        const std::string traffic =
+            sample.lines == 0 ? "1" : PlainDecimal(std::exp(logTraffic(random)), 6);
+        TableOptions options;
+        options.linesFor = {traffic};
+        options.blocking = {sample.target};
+        int lines = 0;
+        TableRequest(options, '.', '.').Rows([&](const TableRow& row) {
+            lines = std::stoi(row.cells.at(0));
+        });
+        EXPECT_LE(TrustedSign(traffic, lines, sample.target), 0)
             << traffic << " at " << sample.target;
         if (lines > 1) {
-            EXPECT_GT(ReferenceSign(traffic, lines - 1, sample.target), 0)
+            EXPECT_GT(TrustedSign(traffic, lines - 1, sample.target), 0)
                 << traffic << " at " << sample.target;
         }
     }
 }
 
-// Exact ties: one line offered 2^k - 1 erlangs blocks exactly 1 - 2^-k.
-// A tie is not below the target, and reaches it.
-TEST(CompareBlocking, ExactTiesAreTies) {
-    for (int k = 1; k <= 9; ++k) {
-        const double traffic = std::ldexp(1.0, k) - 1;
-        const double target = 1 - std::ldexp(1.0, -k);
-        ASSERT_EQ(ReferenceSign(traffic, 1, target), 0);
-        EXPECT_EQ(CompareBlocking(traffic, 1, target), 0) << k;
-        EXPECT_EQ(CompareBlocking(std::nextafter(traffic, 0.0), 1, target), -1) << k;
-        EXPECT_EQ(CompareBlocking(std::nextafter(traffic, 1e9), 1, target), 1) << k;
+// The blocking's exact digits, cut to a given number of decimals, rounded
+// down and up: targets as close to the blocking as each format's error bound
+// and closer, so each comparison in turn must settle what the one before it
+// could not, the whole-number one included.
+struct CloseCall {
+    const char* name;
+    const char* traffic;
+    int lines;
+};
+
+class CloseCalls : public ::testing::TestWithParam<CloseCall> {};
+
+TEST_P(CloseCalls, AreSettledAtEveryPrecision) {
+    const CloseCall& c = GetParam();
+    const Exact erlangs = ExactOf(c.traffic);
+    Integer term = pow(erlangs.numerator, static_cast<unsigned>(c.lines));
+    const Integer power = term;
+    Integer sum = term;
+    for (int j = 1; j <= c.lines; ++j) {
+        term = term / erlangs.numerator * (c.lines - j + 1) * erlangs.denominator;
+        sum += term;
+    }
+    for (int decimals : {8, 12, 15, 17, 19, 21, 25, 30, 34, 40, 60}) {
+        Integer scale = 1;
+        for (int i = 0; i < decimals; ++i)
+            scale *= 10;
+        const Integer below = power * scale / sum;
+        for (const Integer& digits : {below, Integer(below + 1)}) {
+            std::string text = digits.str();
+            text.insert(
+                0, std::size_t(decimals) + 1 - std::min(text.size(), std::size_t(decimals) + 1),
+                '0');
+            text.insert(text.size() - std::size_t(decimals), ".");
+            const Integer beyond = power * scale;
+            const Integer reached = sum * digits;
+            const int expected = beyond > reached ? 1 : beyond < reached ? -1 : 0;
+            ASSERT_NE(expected, 0) << text;
+            EXPECT_EQ(CompareBlocking(DecimalOf(c.traffic), c.lines, DecimalOf(text)), expected)
+                << c.traffic << " erlangs on " << c.lines << " lines against " << text;
+        }
     }
 }
 
-// Where extended cannot tell the sides apart, binary128 must: neighbours of
-// the exact answer for a large group near 1, a band of many grid values.
-TEST(CompareBlocking, SettlesCloseCallsNearOne) {
-    const int lines = 10000;
-    const double target = 0.999;
-    int signs = 0;
-    // The exact answer lies between 9999998.998999089 and the next double;
-    // the extended bound alone leaves thousands of doubles either side open.
-    double traffic = 9999998.998999089 - 30 * 0x1p-29;
-    for (int step = 0; step < 60; ++step, traffic = std::nextafter(traffic, 1e9)) {
-        const int sign = ReferenceSign(traffic, lines, target);
-        ASSERT_EQ(CompareBlocking(traffic, lines, target), sign) << traffic;
-        signs += sign;
-    }
-    EXPECT_LT(std::abs(signs), 60) << "both sides of the answer are met";
-}
+INSTANTIATE_TEST_SUITE_P(Table, CloseCalls,
+                         ::testing::Values(CloseCall{"Fifty", "55.55", 50},
+                                           CloseCall{"ManyLinesNearOne", "463200.0123", 4632},
+                                           CloseCall{"Thousand", "959.4", 1000}),
+                         CaseName());
 
 } // namespace

@@ -176,16 +176,16 @@ INSTANTIATE_TEST_SUITE_P(
     Tables, ExactRuns,
     ::testing::Values(
         ExactRun{"TrafficTable",
-                 {"table", "--lines", "14-15", "--blocking", "0.01", "0.05"},
+                 {"table", "--lines", "14-15", "--blocking", "0.01", "0.05", "--step", "0.05"},
                  0,
                  "lines   0.01    0.05\n"
                  "   14  7.350   9.700\n"
                  "   15  8.100  10.600\n",
                  ""},
         // Published tables: 15 lines carry 8.1080 erlangs at 1 %, 17 lines 9.6516
-        // at 1 % and 12.4613 at 5 %, rounded down to the 0.001 grid.
-        ExactRun{"FineStep",
-                 {"table", "--lines", "15-17", "--blocking", "0.01", "0.05", "--step", "0.001"},
+        // at 1 % and 12.4613 at 5 %, rounded down to the 0.001 step, the default.
+        ExactRun{"DefaultStep",
+                 {"table", "--lines", "15-17", "--blocking", "0.01", "0.05"},
                  0,
                  "lines   0.01    0.05\n"
                  "   15  8.108  10.632\n"
@@ -199,13 +199,14 @@ INSTANTIATE_TEST_SUITE_P(
                  "     10    18    17\n"
                  "   13.5    22    21\n",
                  ""},
-        ExactRun{"CsvShape",
-                 {"table", "--lines", "1-2", "--blocking", "0.05", "0.1", "--csv"},
-                 0,
-                 "lines,0.05,0.1\n1,0.050,0.100\n2,0.350,0.550\n",
-                 ""},
+        ExactRun{
+            "CsvShape",
+            {"table", "--lines", "1-2", "--blocking", "0.05", "0.1", "--csv", "--step", "0.05"},
+            0,
+            "lines,0.05,0.1\n1,0.050,0.100\n2,0.350,0.550\n",
+            ""},
         ExactRun{"CommaLocaleAligned",
-                 {"table", "--lines", "14", "--blocking", "0,05"},
+                 {"table", "--lines", "14", "--blocking", "0,05", "--step", "0,05"},
                  0,
                  "lines   0,05\n"
                  "   14  9,700\n",
@@ -244,9 +245,9 @@ INSTANTIATE_TEST_SUITE_P(
                  "lines  0.000001\n"
                  " 2510  2303.596\n",
                  ""},
-        // 0.3 is read a hair below 0.3 as the grid's start: start less step
-        // must still print as no traffic, not as "-0.000".
-        ExactRun{"NoGridValueBelowTheTargetPrintsZero",
+        // Even 0.3 erlangs block more than 0.001 on three lines: no traffic,
+        // printed as 0, never as "-0.000".
+        ExactRun{"NoMultipleWithinTheTargetPrintsZero",
                  {"table", "--lines", "3", "--blocking", "0.001", "0.05", "--step", "0.3"},
                  0,
                  "lines  0.001   0.05\n"
@@ -268,7 +269,7 @@ INSTANTIATE_TEST_SUITE_P(
                  ""},
         // Widths are fixed from the last row before the first is written.
         ExactRun{"AlignedFromTheLastRow",
-                 {"table", "--lines", "5-6", "--blocking", "0.5", "0.01"},
+                 {"table", "--lines", "5-6", "--blocking", "0.5", "0.01", "--step", "0.05"},
                  0,
                  "lines     0.5   0.01\n"
                  "    5   8.400  1.350\n"
@@ -298,7 +299,10 @@ TEST(TableShape, DefaultTableHasEveryLineCountAndClassicTargets) {
         rows.push_back(result.out.substr(start, end - start));
     ASSERT_EQ(rows.size(), 181U);
     EXPECT_EQ(rows.front(), "lines,0.001,0.002,0.005,0.01,0.02,0.05,0.1");
-    EXPECT_EQ(rows.back(), "180,147.250,150.550,155.650,160.400,166.350,177.750,192.200");
+    // Three real decimals, as printed tables give them: one line carries a
+    // thousandth of an erlang at 0.001, not the 0.000 of the window's 0.05 grid.
+    EXPECT_EQ(rows[1], "1,0.001,0.002,0.005,0.010,0.020,0.052,0.111");
+    EXPECT_EQ(rows.back(), "180,147.262,150.558,155.677,160.415,166.370,177.758,192.227");
     for (const std::string& row : rows)
         EXPECT_EQ(std::count(row.begin(), row.end(), ','), 7) << row;
 }
@@ -306,52 +310,131 @@ TEST(TableShape, DefaultTableHasEveryLineCountAndClassicTargets) {
 struct TableRefusal {
     const char* name;
     std::vector<std::string> arguments;
+    std::string message;
 };
 
 class TableRefusals : public ::testing::TestWithParam<TableRefusal> {};
 
-// A refused value ends with 1, as a request's message does, and the message
-// names the option.
+// A refused value ends with 1, as a request's message does, before any
+// output, and the one line names the option, quotes the text whole and says
+// what would be accepted. The same in a comma locale.
 TEST_P(TableRefusals, NamesTheOptionAndExitsWithOneBeforeAnyOutput) {
-    const ChildResult result = RunCli(GetParam().arguments);
-    EXPECT_EQ(result.exitCode, 1);
-    EXPECT_EQ(result.out, "");
-    EXPECT_TRUE(result.err.starts_with("trunkwise-cli table: --")) << result.err;
-    EXPECT_EQ(result.err.find('\n'), result.err.size() - 1) << result.err;
+    for (const char* locale : {PointLocale, CommaLocale}) {
+        const ChildResult result = RunCli(GetParam().arguments, locale);
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result.err, "trunkwise-cli: " + GetParam().message + "\n");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     BadTables, TableRefusals,
     ::testing::Values(
-        TableRefusal{"TargetOne", {"table", "--blocking", "1"}},
-        TableRefusal{"TargetZero", {"table", "--blocking", "0.01", "0"}},
-        TableRefusal{"TargetNotANumber", {"table", "--blocking", "abc"}},
-        TableRefusal{"TargetOverflow", {"table", "--blocking", "1e400"}},
-        TableRefusal{"StepZero", {"table", "--step", "0"}},
-        TableRefusal{"StepNegative", {"table", "--step", "-0.05"}},
-        TableRefusal{"StepTooFine", {"table", "--step", "1e-300"}},
-        // Six decimals would round such a cell up past the exact traffic.
+        TableRefusal{"TargetOne",
+                     {"table", "--blocking", "1"},
+                     R"(--blocking: "1" is outside the accepted targets, 0.000000001 to 0.999)"},
+        TableRefusal{"TargetZero",
+                     {"table", "--blocking", "0.01", "0"},
+                     R"(--blocking: "0" is outside the accepted targets, 0.000000001 to 0.999)"},
+        TableRefusal{"TargetNotANumber",
+                     {"table", "--blocking", "abc"},
+                     R"(--blocking: "abc" is not a number)"},
+        TableRefusal{
+            "TargetOverflowIsOutOfRange",
+            {"table", "--blocking", "1e400"},
+            R"(--blocking: "1e400" is outside the accepted targets, 0.000000001 to 0.999)"},
+        TableRefusal{
+            "TinyTargetIsOutOfRange",
+            {"table", "--blocking", "1e-99999"},
+            R"(--blocking: "1e-99999" is outside the accepted targets, 0.000000001 to 0.999)"},
+        TableRefusal{
+            "TargetBelowTheLowest",
+            {"table", "--blocking", "0.0000000009"},
+            R"(--blocking: "0.0000000009" is outside the accepted targets, 0.000000001 to 0.999)"},
+        TableRefusal{
+            "TargetNearOne",
+            {"table", "--lines", "1", "--blocking", "0.999999999"},
+            R"(--blocking: "0.999999999" is outside the accepted targets, 0.000000001 to 0.999)"},
+        TableRefusal{"StepZero",
+                     {"table", "--step", "0"},
+                     R"(--step: "0" is outside the accepted steps, 0.000001 to 1000 erlangs)"},
+        TableRefusal{"StepNegative",
+                     {"table", "--step", "-0.05"},
+                     R"(--step: "-0.05" is outside the accepted steps, 0.000001 to 1000 erlangs)"},
+        TableRefusal{"StepTooFine",
+                     {"table", "--step", "1e-300"},
+                     R"(--step: "1e-300" is outside the accepted steps, 0.000001 to 1000 erlangs)"},
+        TableRefusal{
+            "StepTooCoarse",
+            {"table", "--step", "1000.000001"},
+            R"(--step: "1000.000001" is outside the accepted steps, 0.000001 to 1000 erlangs)"},
         TableRefusal{
             "StepBeyondSixDecimals",
-            {"table", "--lines", "202", "--blocking", "0.00000941", "--step", "0.0000761"}},
-        TableRefusal{"StepOfSevenDecimalsThatLooksWhole", {"table", "--step", "0.3333333"}},
-        TableRefusal{"EmptyRange", {"table", "--lines", "5-3"}},
-        TableRefusal{"FractionalLines", {"table", "--lines", "1-2.5"}},
-        TableRefusal{"TooManyLines", {"table", "--lines", "1-10001"}},
-        TableRefusal{"TrafficNotPositive", {"table", "--lines-for", "0"}},
-        // Targets near 1 that once ran without end or answered above the exact traffic.
-        TableRefusal{"TargetNearOneRanForever",
-                     {"table", "--lines", "1", "--blocking", "0.999999999999999"}},
-        TableRefusal{"TargetNearOneAnsweredTooHigh",
-                     {"table", "--lines", "1", "--blocking", "0.999999999"}},
+            {"table", "--lines", "202", "--blocking", "0.00000941", "--step", "0.0000761"},
+            R"(--step: "0.0000761" is not a whole number of millionths of an erlang; the next coarser step is 0.000077)"},
         TableRefusal{
-            "FineStepNearOneOnManyLines",
-            {"table", "--lines", "10000", "--blocking", "0.9999999", "--step", "0.000001"}},
-        TableRefusal{"FineStepForTheReach",
-                     {"table", "--lines", "10000", "--blocking", "0.999", "--step", "0.001"}},
-        TableRefusal{"TargetBelowTheLowest", {"table", "--blocking", "0.0000000009"}},
-        TableRefusal{"NoCountBeforeTheDash", {"table", "--lines", "-5"}},
-        TableRefusal{"NoCountAfterTheDash", {"table", "--lines", "5-"}}),
+            "StepOfSevenDecimalsThatLooksWhole",
+            {"table", "--step", "0.3333333"},
+            R"(--step: "0.3333333" is not a whole number of millionths of an erlang; the next coarser step is 0.333334)"},
+        TableRefusal{
+            "StepJustBelowAMillionth",
+            {"table", "--step", "0.0000019999999"},
+            R"(--step: "0.0000019999999" is not a whole number of millionths of an erlang; the next coarser step is 0.000002)"},
+        TableRefusal{
+            "StepJustAboveAMillionth",
+            {"table", "--step", "0.05000000001"},
+            R"(--step: "0.05000000001" is not a whole number of millionths of an erlang; the next coarser step is 0.050001)"},
+        TableRefusal{
+            "StepTooFineForTheReach",
+            {"table", "--lines", "10000", "--blocking", "0.999", "--step", "0.001"},
+            R"(--step: "0.001" is too fine for targets up to 0.999 on up to 10000 lines; there the accepted steps start at 0.001735)"},
+        TableRefusal{
+            "StepTooFineForTheReachNamesAMillionth",
+            {"table", "--lines", "10000", "--blocking", "0.96", "--step", "0.000001"},
+            R"(--step: "0.000001" is too fine for targets up to 0.96 on up to 10000 lines; there the accepted steps start at 0.000002)"},
+        TableRefusal{
+            "ReachBeforeMillionths",
+            {"table", "--lines", "10000", "--blocking", "0.999", "--step", "0.0000015"},
+            R"(--step: "0.0000015" is too fine for targets up to 0.999 on up to 10000 lines; there the accepted steps start at 0.001735)"},
+        TableRefusal{"EmptyRange",
+                     {"table", "--lines", "5-3"},
+                     R"(--lines: "5-3" is empty: its first count is above its last)"},
+        TableRefusal{
+            "FractionalLines",
+            {"table", "--lines", "1-2.5"},
+            R"(--lines: "1-2.5" is outside the accepted line counts, whole numbers from 1 to 10000)"},
+        TableRefusal{
+            "TooManyLines",
+            {"table", "--lines", "1-10001"},
+            R"(--lines: "1-10001" is outside the accepted line counts, whole numbers from 1 to 10000)"},
+        TableRefusal{
+            "ExponentIsNoRange",
+            {"table", "--lines", "1e-5"},
+            R"(--lines: "1e-5" is outside the accepted line counts, whole numbers from 1 to 10000)"},
+        TableRefusal{
+            "HugeLineCount",
+            {"table", "--lines", "1e99999"},
+            R"(--lines: "1e99999" is outside the accepted line counts, whole numbers from 1 to 10000)"},
+        TableRefusal{"RangeQuotedWhole",
+                     {"table", "--lines", "5-abc"},
+                     R"(--lines: "5-abc" is not a number)"},
+        TableRefusal{"NoCountBeforeTheDash",
+                     {"table", "--lines", "-5"},
+                     R"(--lines: "-5" has no line count before the "-")"},
+        TableRefusal{"NoCountAfterTheDash",
+                     {"table", "--lines", "5-"},
+                     R"(--lines: "5-" has no line count after the "-")"},
+        TableRefusal{
+            "TrafficNotPositive",
+            {"table", "--lines-for", "0"},
+            R"(--lines-for: "0" is outside the accepted traffic, above 0 and up to 10000 erlangs)"},
+        TableRefusal{
+            "TrafficTooLarge",
+            {"table", "--lines-for", "1e99999"},
+            R"(--lines-for: "1e99999" is outside the accepted traffic, above 0 and up to 10000 erlangs)"},
+        TableRefusal{"ControlBytesEscaped",
+                     {"table", "--blocking", "a\x1b[31mred\xff"},
+                     R"(--blocking: "a\x1B[31mred\xFF" is not a number)"}),
     CaseName());
 
 struct UsageFault {
@@ -504,14 +587,6 @@ TEST_P(UsageMessages, NamesWhatIsWrong) {
 INSTANTIATE_TEST_SUITE_P(
     Messages, UsageMessages,
     ::testing::Values(
-        UsageMessage{"NoCountBeforeTheDash",
-                     {"table", "--lines", "-5"},
-                     1,
-                     R"(trunkwise-cli table: --lines: "-5" has no line count before the "-")"},
-        UsageMessage{"NoCountAfterTheDash",
-                     {"table", "--lines", "5-"},
-                     1,
-                     R"(trunkwise-cli table: --lines: "5-" has no line count after the "-")"},
         UsageMessage{"ShortenedOption",
                      {"lines", "--traf", "9", "--blocking", "0.05"},
                      2,
@@ -553,21 +628,7 @@ INSTANTIATE_TEST_SUITE_P(
                      {"table", "--lines-for", "5", "--step", "1"},
                      2,
                      "trunkwise-cli: --lines-for cannot be used with --step"},
-        UsageMessage{
-            "TargetOutOfRange",
-            {"table", "--blocking", "0.9999"},
-            1,
-            R"(trunkwise-cli table: --blocking: "0.9999" is outside the accepted targets, 0.000000001 to 0.999)"},
-        UsageMessage{
-            "StepTooFineForTheReach",
-            {"table", "--lines", "10000", "--blocking", "0.999", "--step", "0.001"},
-            1,
-            R"(trunkwise-cli table: --step: "0.001" is too fine for targets up to 0.999 on up to 10000 lines; there the accepted steps start at 0.0018)"},
-        // Control bytes, bytes that are not UTF-8 and long texts come back escaped and cut.
-        UsageMessage{"ControlBytesEscaped",
-                     {"table", "--blocking", "a\x1b[31mred\xff"},
-                     1,
-                     R"(trunkwise-cli table: --blocking: "a\x1B[31mred\xFF" is not a number)"},
+        // Long texts come back cut, as control bytes come back escaped.
         UsageMessage{"LongTextCut",
                      {"table", "--bogus" + std::string(130000, 'x')},
                      2,

@@ -1,4 +1,4 @@
-#include "cli/quoted_text.h"
+#include "calc/quoted_text.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,0 +1,40 @@
+#pragma once
+
+// Whole numbers of any size, for the one comparison that floating point
+// cannot settle: a table cell whose blocking lies so close to its target, or
+// exactly on it, that even 113 bits leave the sides undecided. The Erlang B
+// recurrence on a rational traffic then runs in whole numbers (exact_blocking.h).
+// Only what that needs is here: products, sums and comparisons, with no
+// subtraction or division.
+
+#include <compare>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace trunkwise {
+
+class BigUnsigned {
+public:
+    BigUnsigned(std::uint64_t value = 0);
+
+    // The value of a string of decimal digits, leading zeros allowed.
+    static BigUnsigned FromDigits(std::string_view digits);
+    static BigUnsigned PowerOfTen(std::uint64_t exponent);
+
+    BigUnsigned& operator*=(std::uint64_t factor);
+    BigUnsigned& operator+=(const BigUnsigned& other);
+    friend BigUnsigned operator*(const BigUnsigned& a, const BigUnsigned& b);
+
+    friend std::strong_ordering operator<=>(const BigUnsigned& a, const BigUnsigned& b);
+    friend bool operator==(const BigUnsigned& a, const BigUnsigned& b) = default;
+
+private:
+    void Trim();
+    void MultiplyBy32(std::uint32_t factor);
+
+    // Little-endian 32-bit limbs, no zero limb at the top; empty for zero.
+    std::vector<std::uint32_t> limbs_;
+};
+
+} // namespace trunkwise

@@ -1,0 +1,83 @@
+#pragma once
+
+// A table request, as DoCalculation is a single one: the options of an Erlang
+// B table exactly as the user typed them, read and checked, then the rows as
+// the texts every front prints. The command line and the web page both make
+// their tables here, so they refuse the same values for the same reasons and
+// print the same cells. A refusal names its option's value and why; each
+// front puts its own name for the option in front of it.
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace trunkwise {
+
+// The option texts as typed, with the user's decimal separator or a point.
+struct TableOptions {
+    // FIRST-LAST, or a single count.
+    std::string lines = "1-180";
+    // Traffic values; when given, the reverse table.
+    std::vector<std::string> linesFor;
+    std::vector<std::string> blocking{"0.001", "0.002", "0.005", "0.01", "0.02", "0.05", "0.1"};
+    std::string step = "0.001";
+};
+
+enum class TableOption { Lines, LinesFor, Blocking, Step };
+
+struct TableRefusal {
+    TableOption option;
+    // Quotes the text refused: "\"0.0000761\" is not a whole number of ...".
+    std::string reason;
+};
+
+class TableRefused : public std::runtime_error {
+public:
+    explicit TableRefused(TableRefusal refusal);
+    const TableRefusal& Refusal() const { return refusal_; }
+
+private:
+    TableRefusal refusal_;
+};
+
+// A row's key (its line count or traffic) and its cells, as printed.
+struct TableRow {
+    std::string key;
+    std::vector<std::string> cells;
+};
+
+// What a request has read: its rows, columns and how to print them.
+struct TablePlan;
+
+class TableRequest {
+public:
+    // Reads and checks every option before any cell is computed; throws
+    // TableRefused. typedSeparator is accepted in the texts beside the point;
+    // printedSeparator goes into every text the request makes.
+    TableRequest(const TableOptions& options, char typedSeparator, char printedSeparator);
+    ~TableRequest();
+    TableRequest(const TableRequest&) = delete;
+    TableRequest& operator=(const TableRequest&) = delete;
+
+    // Key "lines" or "erlangs", then the targets as typed.
+    const TableRow& Header() const;
+    std::size_t RowCount() const;
+    // The width of each column's widest text, the header's included. It costs
+    // one row: the widest, which is the last or the largest traffic's.
+    std::vector<std::size_t> ColumnWidths() const;
+    // Every row in order, each handed out as soon as it is computed.
+    void Rows(const std::function<void(const TableRow&)>& row) const;
+
+private:
+    std::unique_ptr<const TablePlan> plan_;
+};
+
+// A row as comma-separated values, and as columns right-aligned in widths
+// two spaces apart; neither ends in a newline.
+std::string CsvLine(const TableRow& row);
+std::string AlignedLine(const TableRow& row, const std::vector<std::size_t>& widths);
+
+} // namespace trunkwise

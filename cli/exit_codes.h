@@ -1,0 +1,19 @@
+#pragma once
+
+// The exit codes of trunkwise-cli, one rule for every subcommand: a
+// well-formed command line whose value is refused ends with 1, a command line
+// that is not well formed with 2.
+
+namespace trunkwise::exit_code {
+
+inline constexpr int Success = 0;
+// A value was refused: a request's message, or a table option out of range.
+inline constexpr int RequestMessage = 1;
+// Unknown subcommand or option, a missing or doubled option, a stray word.
+inline constexpr int BadUsage = 2;
+inline constexpr int UncaughtError = 3;
+// The output could not be written; a closed pipe instead ends the program
+// quietly by its signal.
+inline constexpr int WriteFailure = 4;
+
+} // namespace trunkwise::exit_code

@@ -1,0 +1,114 @@
+#pragma once
+
+// An exact Erlang B reference for the tests and the table fuzzer: the
+// blocking from its defining sum, 1/B = sum over j of n!/(n-j)! / A^j, with
+// traffic values and targets as the plain decimals a table reads and prints,
+// in whole numbers of any size (Boost.Multiprecision) on small groups and to
+// 60 digits on large ones. It shares no code with the core's comparisons.
+
+#include <boost/multiprecision/cpp_bin_float.hpp>
+#include <boost/multiprecision/cpp_int.hpp>
+
+#include <algorithm>
+#include <string>
+
+namespace trunkwise::reference {
+
+using Integer = boost::multiprecision::cpp_int;
+using Wide = boost::multiprecision::number<boost::multiprecision::cpp_bin_float<60>,
+                                           boost::multiprecision::et_off>;
+
+// A plain decimal text as numerator / power of ten.
+struct Exact {
+    Integer numerator;
+    Integer denominator;
+};
+
+inline Exact ExactOf(const std::string& text) {
+    Exact value{0, 1};
+    bool fraction = false;
+    for (char c : text) {
+        if (c == '.') {
+            fraction = true;
+            continue;
+        }
+        value.numerator = value.numerator * 10 + (c - '0');
+        if (fraction)
+            value.denominator *= 10;
+    }
+    return value;
+}
+
+// With A = p/q, p^n / B = sum over j of n!/(n-j)! q^j p^(n-j); each term
+// follows from the one before by taking one p out and putting (n - j + 1) q
+// in. B <= t/d is p^n d <= t times that sum. Exact, for the small groups
+// where ties and near ties live.
+inline int ExactSign(const Exact& erlangs, int lines, const Exact& goal) {
+    Integer term = pow(erlangs.numerator, static_cast<unsigned>(lines));
+    const Integer power = term;
+    Integer sum = term;
+    for (int j = 1; j <= lines; ++j) {
+        term = term / erlangs.numerator * (lines - j + 1) * erlangs.denominator;
+        sum += term;
+    }
+    const Integer beyond = power * goal.denominator;
+    const Integer reached = sum * goal.numerator;
+    return beyond > reached ? 1 : beyond < reached ? -1 : 0;
+}
+
+// The same sum carried to 60 digits: over 10,000 terms its rounding stays far
+// below any difference between a blocking and a target of a few digits.
+inline int WideSign(const Exact& erlangs, int lines, const Exact& goal) {
+    const Wide traffic = Wide(erlangs.numerator) / Wide(erlangs.denominator);
+    Wide term = 1;
+    Wide sum = 1;
+    for (int j = 1; j <= lines; ++j) {
+        term = term * (lines - j + 1) / traffic;
+        sum += term;
+    }
+    const Wide reciprocalTarget = Wide(goal.denominator) / Wide(goal.numerator);
+    const Wide gap = sum / reciprocalTarget - 1;
+    // Closer than 60 digits can tell: the caller must not trust either side.
+    if (abs(gap) < Wide("1e-45"))
+        return 0;
+    return gap > 0 ? -1 : 1;
+}
+
+// The sign of B - target; on large groups 0 means too close to call, not a tie.
+inline int ReferenceSign(const std::string& traffic, int lines, const std::string& target) {
+    const Exact erlangs = ExactOf(traffic);
+    if (erlangs.numerator == 0)
+        return -1;
+    return lines <= 300 ? ExactSign(erlangs, lines, ExactOf(target))
+                        : WideSign(erlangs, lines, ExactOf(target));
+}
+
+inline std::string Sum(const std::string& a, const std::string& b) {
+    const Exact x = ExactOf(a);
+    const Exact y = ExactOf(b);
+    // Both are plain decimals: bring them to the longer one's decimals.
+    const auto decimals = [](const std::string& text) {
+        const std::size_t point = text.find('.');
+        return point == std::string::npos ? std::size_t(0) : text.size() - point - 1;
+    };
+    const std::size_t places = std::max(decimals(a), decimals(b));
+    Integer scale = 1;
+    for (std::size_t i = 0; i < places; ++i)
+        scale *= 10;
+    const Integer total =
+        x.numerator * (scale / x.denominator) + y.numerator * (scale / y.denominator);
+    std::string digits = total.str();
+    if (places == 0)
+        return digits;
+    if (digits.size() <= places)
+        digits.insert(0, places - digits.size() + 1, '0');
+    return digits.substr(0, digits.size() - places) + "." + digits.substr(digits.size() - places);
+}
+
+inline bool IsMultiple(const std::string& cell, const std::string& step) {
+    const Exact c = ExactOf(cell);
+    const Exact s = ExactOf(step);
+    return (c.numerator * s.denominator) % (s.numerator * c.denominator) == 0;
+}
+
+} // namespace trunkwise::reference
