@@ -6,6 +6,7 @@
 // the recurrence itself, through the steps below that ErlangB shares with it.
 
 #include "calc/extended.h"
+#include "calc/reciprocal_recurrence.h"
 
 namespace trunkwise {
 
@@ -16,7 +17,7 @@ inline double FirstReciprocal(Extended traffic) {
     return static_cast<double>((1 + traffic) / traffic);
 }
 inline double NextReciprocal(double reciprocal, double lines, Extended traffic) {
-    return static_cast<double>(reciprocal * (lines / traffic) + 1);
+    return static_cast<double>(ReciprocalStep<Extended>(reciprocal, lines / traffic));
 }
 inline double BlockingOf(double reciprocal) {
     return static_cast<double>(1 / static_cast<Extended>(reciprocal));

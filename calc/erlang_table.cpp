@@ -1,6 +1,7 @@
 #include "calc/erlang_table.h"
 
 #include "calc/exact_blocking.h"
+#include "calc/last_holding.h"
 
 #include <algorithm>
 #include <array>
@@ -25,24 +26,6 @@ std::uint64_t FinestStepUnitsFor(int lastLines, const Decimal& highestTarget) {
 }
 
 namespace {
-
-// The one gallop and bisection of the tables: atMost(low) holds, atMost(high)
-// does not where high is known; the last k where atMost holds. Blocking rises
-// with traffic towards 1, above every target, so the gallop ends.
-template <typename AtMost>
-std::uint64_t LastAtMost(std::uint64_t low, std::optional<std::uint64_t> high, AtMost atMost) {
-    for (std::uint64_t stride = 1; !high; stride *= 2) {
-        if (atMost(low + stride))
-            low += stride;
-        else
-            high = low + stride;
-    }
-    while (*high - low > 1) {
-        const std::uint64_t middle = low + (*high - low) / 2;
-        (atMost(middle) ? low : *high) = middle;
-    }
-    return low;
-}
 
 // One column's search state from row to row. Where the boundary lies is
 // known as a fraction of a step from the logarithms of 1/B on either side of
@@ -149,7 +132,7 @@ void TrafficTable(int firstLines, int lastLines, const std::vector<Decimal>& tar
         for (std::size_t index = 0; index < cells.size(); ++index) {
             Cell& cell = cells[index];
             if (!cell.high || *cell.high - cell.low > 1) {
-                cell.low = LastAtMost(cell.low, cell.high, [&](std::uint64_t steps) {
+                cell.low = LastHolding(cell.low, cell.high, [&](std::uint64_t steps) {
                     return CompareBlocking(traffic(steps), lines, targets[index]) <= 0;
                 });
                 cell.boundary = static_cast<double>(cell.low) + 0.5;

@@ -1,27 +1,25 @@
 #include "calc/exact_blocking.h"
 
+#include "calc/reciprocal_recurrence.h"
+
 #include <cmath>
 
 namespace trunkwise {
 
 namespace {
 
-// The bound, proved once for every format. The recurrence x(1) = 1 + 1/A,
-// x(k) = x(k-1) * (k * (1/A)) + 1 gives x(n) = 1/B exactly. Carried in a
-// format whose unit roundoff is u, with 1/A formed once within a relative e
-// (the rounding of the traffic's digits and of the division), each step adds
-// e through k * (1/A), and rounds three times: that product, the product with
-// x(k-1) and the sum. Adding the exact, positive 1 never magnifies the
-// relative error already in the product, so after n steps the computed x(n)
-// lies within a relative n (e + 3u) + 2u of the true one, to first order. The
-// target's reciprocal is within its own relative error, and forming the
-// bounds rounds twice more. The margin takes twice all that, which covers the
-// second-order terms for any line count a table reaches. The true 1/B only
-// grows with the line count, so a computed value past the upper bound early
-// settles the comparison with the bound for n lines, which is the larger.
+// The comparisons' margin. The recurrence runs with 1/A formed once within a
+// relative e (the traffic's digits and the division) and k/A as k * (1/A), so
+// the first value 1 + 1/A adds e and one rounding, and each step adds e and
+// three roundings: k * (1/A), the product and the sum (reciprocal_recurrence.h
+// has the bound). The target's reciprocal is within its own relative error,
+// doubled likewise, and forming the bounds rounds a few times more.
 template <typename Real> Real Margin(int lines, Real inverseError, Real targetError) {
     const Real unit = FloatFormat<Real>::unit;
-    return 1 + 2 * (static_cast<Real>(lines) * (inverseError + 3 * unit) + targetError + 4 * unit);
+    return 1 +
+           RecurrenceErrorBound<Real>(static_cast<Real>(lines), inverseError + unit,
+                                      inverseError + 3 * unit) +
+           2 * (targetError + 4 * unit);
 }
 
 // The reciprocal of a decimal and its relative error: the decimal's, and the
@@ -48,7 +46,7 @@ template <typename Real> int SignIn(const Decimal& traffic, int lines, const Dec
     const Real high = reciprocalTarget.value * margin;
     Real reciprocal = 1 + inverse.value;
     for (int k = 2; k <= lines && reciprocal <= high; ++k)
-        reciprocal = reciprocal * (static_cast<Real>(k) * inverse.value) + 1;
+        reciprocal = ReciprocalStep(reciprocal, static_cast<Real>(k) * inverse.value);
     return SignOf(reciprocal, reciprocalTarget.value, margin);
 }
 
@@ -110,7 +108,7 @@ std::vector<int> LeastLines(const Decimal& traffic, const std::vector<Decimal>& 
     double reciprocal = 1 + inverse.value;
     for (int n = 1; open > 0; ++n) {
         if (n > 1)
-            reciprocal = reciprocal * (static_cast<double>(n) * inverse.value) + 1;
+            reciprocal = ReciprocalStep(reciprocal, static_cast<double>(n) * inverse.value);
         for (std::size_t index = 0; index < targets.size(); ++index) {
             if (lines[index] != 0)
                 continue;
@@ -146,7 +144,7 @@ void BlockingBatch::Run(int lines) {
     for (int k = 2; k <= lines; ++k) {
         const double n = k;
         for (std::size_t index = 0; index < inverses_.size(); ++index)
-            reciprocals_[index] = reciprocals_[index] * (n * inverses_[index]) + 1;
+            reciprocals_[index] = ReciprocalStep(reciprocals_[index], n * inverses_[index]);
     }
 }
 

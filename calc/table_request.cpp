@@ -142,9 +142,9 @@ void ReadStep(TablePlan& plan, const Reader& reader, const std::string& text,
     const std::uint64_t finest = FinestStepUnitsFor(plan.lastLines, plan.targets[plan.highest]);
     if (coarser < finest)
         Refuse(TableOption::Step, text,
-               "is too fine for targets up to " + reader.Echo(highestText) + " on up to " +
-                   std::to_string(plan.lastLines) + " lines; there the accepted steps start at " +
-                   Plain(finest));
+               "is too fine for targets up to " + std::string(TrimBlanks(highestText)) +
+                   " on up to " + std::to_string(plan.lastLines) +
+                   " lines; there the accepted steps start at " + Plain(finest));
     const std::optional<std::uint64_t> units = WholeUnits(step, StepDecimals);
     if (!units)
         Refuse(TableOption::Step, text,

@@ -1,6 +1,8 @@
 #include "calc/traffic_search.h"
 
 #include "calc/erlang_b.h"
+#include "calc/last_holding.h"
+#include "calc/reciprocal_recurrence.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -17,13 +19,16 @@ std::int64_t ScanFrom(TrafficGrid& grid, std::int64_t index, double lines, doubl
     return index;
 }
 
-// Each step of the recurrence rounds at most three times to extended and once
-// to double, and never magnifies an earlier relative error, since the 1 it
-// adds carries none. So over lines steps, with the first value and the final
-// reciprocal, ErlangB and the extended twin below both stay within this
-// relative distance of the true 1/B, with room to spare.
+// ErlangB rounds the first value three times (the sum, the quotient, the
+// double it is stored in) and each step four (the ratio, the product and the
+// sum to extended, then to double); the blocking it answers rounds twice
+// more. The extended twin below rounds less. So both stay within this
+// relative distance of the true 1/B.
 Extended RelativeErrorBound(double lines) {
-    return (static_cast<Extended>(lines) + 2) * 0x1p-52L;
+    constexpr Extended toExtended = 0x1p-64L;
+    constexpr Extended toDouble = 0x1p-53L;
+    const Extended firstAndLast = 3 * toExtended + 2 * toDouble;
+    return RecurrenceErrorBound<Extended>(lines, firstAndLast, 3 * toExtended + toDouble);
 }
 
 // A computed 1/B past this shows a grid value surely below blocking.
@@ -43,7 +48,7 @@ bool ReciprocalPasses(double traffic, double lines, Extended bound) {
     const Extended erlangs = traffic;
     Extended reciprocal = (1 + erlangs) / erlangs;
     for (Extended n = 2; n <= lines && reciprocal <= bound; n += 1)
-        reciprocal = reciprocal * (n / erlangs) + 1;
+        reciprocal = ReciprocalStep(reciprocal, n / erlangs);
     return reciprocal > bound;
 }
 
@@ -80,17 +85,9 @@ Extended TrafficSearch(double lines, double blocking, GridSpacing spacing) {
     const auto surelyBelow = [&](std::int64_t index) {
         return ReciprocalPasses(grid.Value(index), lines, bound);
     };
-    std::int64_t below = -1;
-    std::int64_t notBelow = 0;
-    for (std::int64_t stride = 2; surelyBelow(notBelow); stride *= 2) {
-        below = notBelow;
-        notBelow = below + stride;
-    }
-    while (notBelow - below > 1) {
-        const std::int64_t middle = below + (notBelow - below) / 2;
-        (surelyBelow(middle) ? below : notBelow) = middle;
-    }
-    const std::int64_t reached = ScanFrom(grid, notBelow, lines, blocking);
+    // Index -1 stands for the values before the start, all surely below.
+    const std::int64_t below = LastHolding<std::int64_t>(-1, std::nullopt, surelyBelow);
+    const std::int64_t reached = ScanFrom(grid, below + 1, lines, blocking);
     // One step below the first value that reaches the target, formed in
     // extended: not the grid value before it, which was rounded to double.
     return grid.Value(reached) - spacing.step;
