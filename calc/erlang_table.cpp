@@ -94,6 +94,7 @@ void TrafficTable(int firstLines, int lastLines, const std::vector<Decimal>& tar
     };
     std::vector<Column> columns(targets.size());
     std::vector<std::uint64_t> answers(targets.size());
+    BlockingBatch batch(targets);
     for (int lines = firstLines; lines <= lastLines; ++lines) {
         std::vector<Cell> cells;
         for (const Column& column : columns) {
@@ -103,12 +104,14 @@ void TrafficTable(int firstLines, int lastLines, const std::vector<Decimal>& tar
             cells.push_back(cell);
         }
         for (int round = 0; round < PairRounds; ++round) {
-            BlockingBatch batch;
+            batch.Clear();
             for (std::size_t index = 0; index < cells.size(); ++index)
                 if (cells[index].probe) {
-                    cells[index].first = batch.Add(traffic(*cells[index].probe), targets[index]);
-                    batch.Add(traffic(*cells[index].probe + 1), targets[index]);
+                    cells[index].first = batch.Add(*cells[index].probe * stepUnits, index);
+                    batch.Add((*cells[index].probe + 1) * stepUnits, index);
                 }
+            if (batch.Empty())
+                break;
             batch.Run(lines);
             for (Cell& cell : cells) {
                 if (!cell.probe)

@@ -125,13 +125,26 @@ std::vector<int> LeastLines(const Decimal& traffic, const std::vector<Decimal>& 
     return lines;
 }
 
-std::size_t BlockingBatch::Add(const Decimal& traffic, const Decimal& target) {
-    const Approximation<double> inverse = Reciprocal<double>(traffic);
-    const Approximation<double> reciprocalTarget = Reciprocal<double>(target);
-    pairs_.push_back(
-        {traffic, target, inverse.error, reciprocalTarget.value, reciprocalTarget.error});
-    inverses_.push_back(inverse.value);
+BlockingBatch::BlockingBatch(const std::vector<Decimal>& targets)
+    : targets_(targets) {
+    for (const Decimal& target : targets) {
+        const Approximation<double> reciprocal = Reciprocal<double>(target);
+        reciprocalTargets_.push_back(reciprocal.value);
+        targetErrors_.push_back(reciprocal.error);
+    }
+}
+
+// A multiple of a millionth is below 2^53 in every table, so it is exact in
+// double and its inverse rounds once.
+std::size_t BlockingBatch::Add(std::uint64_t units, std::size_t target) {
+    pairs_.push_back({units, target});
+    inverses_.push_back(1e6 / static_cast<double>(units));
     return pairs_.size() - 1;
+}
+
+void BlockingBatch::Clear() {
+    pairs_.clear();
+    inverses_.clear();
 }
 
 // Every chain runs to the end, so the loop over the chains has no branch and
@@ -150,14 +163,15 @@ void BlockingBatch::Run(int lines) {
 
 int BlockingBatch::Sign(std::size_t index) const {
     const Pair& pair = pairs_[index];
-    const double margin = Margin<double>(lines_, pair.inverseError, pair.targetError);
-    if (const int sign = SignOf(reciprocals_[index], pair.reciprocalTarget, margin))
+    const double margin =
+        Margin<double>(lines_, FloatFormat<double>::unit, targetErrors_[pair.target]);
+    if (const int sign = SignOf(reciprocals_[index], reciprocalTargets_[pair.target], margin))
         return sign;
-    return SettleWide(pair.traffic, lines_, pair.target);
+    return SettleWide(DecimalOfUnits(pair.units, 6), lines_, targets_[pair.target]);
 }
 
 double BlockingBatch::LogDistance(std::size_t index) const {
-    return std::log(reciprocals_[index]) - std::log(pairs_[index].reciprocalTarget);
+    return std::log(reciprocals_[index]) - std::log(reciprocalTargets_[pairs_[index].target]);
 }
 
 } // namespace trunkwise

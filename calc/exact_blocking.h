@@ -13,6 +13,7 @@
 #include "calc/exact_decimal.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace trunkwise {
@@ -26,15 +27,21 @@ int CompareBlocking(const Decimal& traffic, int lines, const Decimal& target);
 // recurrence for all of them.
 std::vector<int> LeastLines(const Decimal& traffic, const std::vector<Decimal>& targets);
 
-// Many traffic values against their targets on the same lines, in one pass
-// of side-by-side recurrences in double, which a table runs for all its
-// columns at once. Signs are exact: a comparison that double cannot settle
-// goes to CompareBlocking.
+// Many multiples of a step against the targets of a table's columns, on the
+// same lines, in one pass of side-by-side recurrences in double, which a
+// table runs for all its columns at once. Signs are exact: a comparison that
+// double cannot settle goes to the wider formats as CompareBlocking does.
 class BlockingBatch {
 public:
-    // Returns the index of the pair, for Sign and LogReciprocal.
-    std::size_t Add(const Decimal& traffic, const Decimal& target);
+    // The targets are kept by reference; units are millionths of an erlang.
+    explicit BlockingBatch(const std::vector<Decimal>& targets);
+
+    // units erlangs × 10^-6 against targets[target]; returns the pair's index.
+    std::size_t Add(std::uint64_t units, std::size_t target);
     void Run(int lines);
+    // Forgets the pairs, for the next round.
+    void Clear();
+    bool Empty() const { return pairs_.empty(); }
 
     int Sign(std::size_t index) const;
     // ln(1/B) - ln(1/target) as computed: how far, and which way, the
@@ -44,12 +51,12 @@ public:
 
 private:
     struct Pair {
-        Decimal traffic;
-        Decimal target;
-        double inverseError;
-        double reciprocalTarget;
-        double targetError;
+        std::uint64_t units;
+        std::size_t target;
     };
+    const std::vector<Decimal>& targets_;
+    std::vector<double> reciprocalTargets_;
+    std::vector<double> targetErrors_;
     std::vector<Pair> pairs_;
     std::vector<double> inverses_;
     std::vector<double> reciprocals_;

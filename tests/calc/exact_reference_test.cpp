@@ -28,9 +28,10 @@ using namespace trunkwise::reference;
 // its target for 60 digits fails the test instead of passing either way.
 int TrustedSign(const std::string& traffic, int lines, const std::string& target) {
     const int sign = ReferenceSign(traffic, lines, target);
-    if (lines > 300)
+    if (lines > 300) {
         EXPECT_NE(sign, 0) << traffic << " erlangs on " << lines << " lines is too close to "
                            << target << " for the reference";
+    }
     return sign;
 }
 
