@@ -97,8 +97,12 @@ BigUnsigned operator*(const BigUnsigned& a, const BigUnsigned& b) {
 std::strong_ordering operator<=>(const BigUnsigned& a, const BigUnsigned& b) {
     if (a.limbs_.size() != b.limbs_.size())
         return a.limbs_.size() <=> b.limbs_.size();
-    return std::lexicographical_compare_three_way(a.limbs_.rbegin(), a.limbs_.rend(),
-                                                  b.limbs_.rbegin(), b.limbs_.rend());
+    // From the top limb down; the C++ library of the WebAssembly build has no
+    // three-way lexicographical comparison.
+    for (std::size_t index = a.limbs_.size(); index-- > 0;)
+        if (a.limbs_[index] != b.limbs_[index])
+            return a.limbs_[index] <=> b.limbs_[index];
+    return std::strong_ordering::equal;
 }
 
 } // namespace trunkwise
