@@ -96,8 +96,8 @@ std::vector<std::string> SplitEmptyValues(int argc, const char* const* argv) {
     return arguments;
 }
 
-// An option given once: the parser keeps every occurrence, so that a second
-// one is reported by name instead of being dropped.
+// An option that takes one value. The parser keeps every occurrence, so that
+// none is silently dropped; a second one is refused before the value is used.
 struct SingleOption {
     CLI::Option* option = nullptr;
     std::vector<std::string> values;
@@ -115,11 +115,6 @@ void AddSingle(CLI::App& app, SingleOption& single, const std::string& name,
                         ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
 }
 
-void CheckOnce(const SingleOption& single) {
-    if (single.values.size() > 1)
-        throw UsageFault(single.option->get_name() + " is given more than once");
-}
-
 struct RequestState {
     explicit RequestState(Quantity unknown)
         : front(unknown) {}
@@ -129,17 +124,15 @@ struct RequestState {
 };
 
 int RunRequest(RequestState& state, std::ostream& out, std::ostream& err) {
-    for (auto& [quantity, single] : state.known) {
-        CheckOnce(single);
+    for (auto& [quantity, single] : state.known)
         if (!single.Given())
             throw UsageFault(single.option->get_name() + " is missing");
-    }
     for (auto& [quantity, single] : state.known)
         state.front.SetFieldText(quantity, single.Value());
     DoCalculation(state.front);
-    // A request shows at most one message.
+    // A request shows at most one message, in the window's own words.
     if (!state.front.Messages().empty()) {
-        err << state.front.Messages().front() << '\n';
+        err << ProgramName << ": " << state.front.Messages().front() << '\n';
         return exit_code::RequestMessage;
     }
     out << state.front.Answer() << '\n';
@@ -157,8 +150,6 @@ struct TableState {
 };
 
 int RunTableState(const TableState& state, std::ostream& out, std::ostream& err) {
-    CheckOnce(state.lines);
-    CheckOnce(state.step);
     if (!state.linesFor.empty())
         for (const SingleOption* other : {&state.lines, &state.step})
             if (other->Given())
@@ -201,7 +192,7 @@ private:
     std::string Usage() const;
     int ReportUsageFault(const std::string& what, std::ostream& err) const;
     const Action& ChosenAction() const;
-    void CheckWords() const;
+    void CheckWords(const std::vector<std::string>& arguments) const;
 
     CLI::App app_;
     std::vector<Command> commands_;
@@ -312,8 +303,18 @@ bool LooksLikeOption(const std::string& word) {
            !(std::isdigit(static_cast<unsigned char>(word[1])) || word[1] == '.');
 }
 
-// The words the parser could not place, first the subcommand's own.
-void CommandLine::CheckWords() const {
+// Counts the words that give the option, as "--name" or "--name=TEXT". A
+// value is never such a word: the parser takes no value that starts with "--".
+std::size_t Occurrences(const std::string& name, const std::vector<std::string>& arguments) {
+    return std::size_t(std::count_if(arguments.begin(), arguments.end(), [&name](const auto& word) {
+        return word == name || word.starts_with(name + "=");
+    }));
+}
+
+// The words the parser could not place, first the subcommand's own; then
+// any option given twice. The parser would keep a flag's second occurrence,
+// or add a list's second values to the first, without a word.
+void CommandLine::CheckWords(const std::vector<std::string>& arguments) const {
     const std::vector<CLI::App*> chosen = app_.get_subcommands();
     if (chosen.size() > 1)
         throw UsageFault("one subcommand at a time: " + QuotedText(chosen[0]->get_name()) +
@@ -335,15 +336,19 @@ void CommandLine::CheckWords() const {
     if (!before.empty())
         throw UsageFault(QuotedText(before.front()) + " must come after the subcommand " +
                          QuotedText(name));
+    for (const CLI::Option* option : chosen.front()->get_options())
+        for (const std::string& longName : option->get_lnames())
+            if (Occurrences("--" + longName, arguments) > 1)
+                throw UsageFault("--" + longName + " is given more than once");
 }
 
 int CommandLine::Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
-    std::vector<std::string> arguments = SplitEmptyValues(argc, argv);
-    // The parser takes the words last first.
-    std::reverse(arguments.begin(), arguments.end());
+    const std::vector<std::string> arguments = SplitEmptyValues(argc, argv);
+    // The parser takes the words last first, and uses them up.
+    std::vector<std::string> parsed(arguments.rbegin(), arguments.rend());
     try {
-        app_.parse(arguments);
-        CheckWords();
+        app_.parse(parsed);
+        CheckWords(arguments);
     } catch (const CLI::CallForHelp& help) {
         return app_.exit(help, out, err);
     } catch (const CLI::CallForVersion& version) {
@@ -364,7 +369,7 @@ int CommandLine::Run(int argc, const char* const* argv, std::ostream& out, std::
     } catch (const UsageFault& fault) {
         return ReportUsageFault(fault.what(), err);
     } catch (const std::exception& error) {
-        err << error.what() << '\n';
+        err << ProgramName << ": " << error.what() << '\n';
         return exit_code::UncaughtError;
     }
 }

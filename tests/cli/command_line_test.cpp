@@ -1,7 +1,6 @@
 #include "child_process.h"
 
 #include "build_config.h"
-#include "calc/calculation.h"
 #include "tests/case_name.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +9,7 @@
 #include <clocale>
 #include <csignal>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace trunkwise {
@@ -25,10 +25,6 @@ using testing::RunChild;
 
 constexpr const char* PointLocale = "C";
 constexpr const char* CommaLocale = "de_DE.UTF-8";
-
-std::string Line(const char* text) {
-    return std::string(text) + "\n";
-}
 
 bool LocaleInstalled(const char* name) {
     const locale_t locale = newlocale(LC_ALL_MASK, name, nullptr);
@@ -67,110 +63,209 @@ TEST_P(ExactRuns, WritesExpectedStreamsAndExitCode) {
     EXPECT_EQ(result.err, run.err);
 }
 
+// The window's messages as the command line writes them, spelt out here
+// rather than taken from the core, so that a slip in either shows.
+const std::string InvalidNumber = "trunkwise-cli: You must enter a valid number!\n";
+const std::string TrafficRange = "trunkwise-cli: Busy Hour Traffic must be between 0.1 and 180.\n";
+const std::string BlockingRange = "trunkwise-cli: Blocking rate must be between 0.001 and 0.999.\n";
+const std::string LinesRange = "trunkwise-cli: Line count must be between 1 and 180.\n";
+const std::string LinesWhole = "trunkwise-cli: Line count must be a whole number.\n";
+const std::string Overflow = "trunkwise-cli: Floating point overflow\n";
+
+// Runs whose separator is the point: the C locale reads a comma as no number.
 INSTANTIATE_TEST_SUITE_P(
-    Answers, ExactRuns,
-    ::testing::Values(
-        ExactRun{"LinesUnknown", {"lines", "--traffic", "9", "--blocking", "0.05"}, 0, "14\n", ""},
-        ExactRun{
-            "BlockingUnknown", {"blocking", "--traffic", "9", "--lines", "14"}, 0, "0.034\n", ""},
-        ExactRun{
-            "TrafficUnknown", {"traffic", "--lines", "14", "--blocking", "0.05"}, 0, "9.700\n", ""},
-        ExactRun{
-            "OptionsInAnyOrder", {"lines", "--blocking", "0.05", "--traffic", "9"}, 0, "14\n", ""},
-        ExactRun{
-            "ValuesAfterEqualsSign", {"lines", "--traffic=9", "--blocking=0.05"}, 0, "14\n", ""},
-        ExactRun{"BlanksAroundValues",
-                 {"lines", "--traffic", " 9 ", "--blocking", "\t0.05\n"},
-                 0,
-                 "14\n",
-                 ""},
-        ExactRun{"CommaLocaleReadsComma",
-                 {"lines", "--traffic", "9", "--blocking", "0,05"},
-                 0,
-                 "14\n",
-                 "",
-                 CommaLocale},
-        ExactRun{"CommaLocaleStillReadsPoint",
-                 {"lines", "--traffic", "9", "--blocking", "0.05"},
-                 0,
-                 "14\n",
-                 "",
-                 CommaLocale},
-        ExactRun{"CommaLocaleWritesComma",
-                 {"blocking", "--traffic", "9", "--lines", "14"},
-                 0,
-                 "0,034\n",
-                 "",
-                 CommaLocale},
-        ExactRun{"PointLocaleRefusesComma",
-                 {"lines", "--traffic", "9", "--blocking", "0,05"},
-                 1,
-                 "",
-                 Line(messages::InvalidNumber)}),
+    Separators, ExactRuns,
+    ::testing::Values(ExactRun{"CommaLocaleStillReadsPoint",
+                               {"lines", "--traffic", "9", "--blocking", "0.05"},
+                               0,
+                               "14\n",
+                               "",
+                               CommaLocale},
+                      ExactRun{"CommaLocaleWritesComma",
+                               {"traffic", "--lines", "14", "--blocking", "0.05"},
+                               0,
+                               "9,700\n",
+                               "",
+                               CommaLocale},
+                      ExactRun{"PointLocaleRefusesComma",
+                               {"lines", "--traffic", "9", "--blocking", "0,05"},
+                               1,
+                               "",
+                               InvalidNumber}),
     CaseName());
 
-INSTANTIATE_TEST_SUITE_P(
-    RequestMessages, ExactRuns,
-    ::testing::Values(ExactRun{"NotANumber",
-                               {"lines", "--traffic", "abc", "--blocking", "0.05"},
-                               1,
-                               "",
-                               Line(messages::InvalidNumber)},
-                      ExactRun{"EmptyText",
-                               {"blocking", "--traffic", "", "--lines", "14"},
-                               1,
-                               "",
-                               Line(messages::InvalidNumber)},
-                      ExactRun{"NegativeValueAsSeparateArgument",
-                               {"lines", "--traffic", "-5", "--blocking", "0.05"},
-                               1,
-                               "",
-                               Line(messages::TrafficRange)},
-                      ExactRun{"NegativeValueAfterEqualsSign",
-                               {"lines", "--traffic=-5", "--blocking", "0.05"},
-                               1,
-                               "",
-                               Line(messages::TrafficRange)},
-                      ExactRun{"NegativeFractionWithoutLeadingDigit",
-                               {"blocking", "--traffic", "9", "--lines", "-.5"},
-                               1,
-                               "",
-                               Line(messages::LinesRange)},
-                      ExactRun{"BlockingOutOfRange",
-                               {"lines", "--traffic", "9", "--blocking", "5"},
-                               1,
-                               "",
-                               Line(messages::BlockingRange)},
-                      ExactRun{"OnlyFirstFailingCheckReported",
-                               {"traffic", "--lines", "500", "--blocking", "5"},
-                               1,
-                               "",
-                               Line(messages::LinesRange)},
-                      ExactRun{"ConversionBeforeRange",
-                               {"traffic", "--lines", "500", "--blocking", "abc"},
-                               1,
-                               "",
-                               Line(messages::InvalidNumber)},
-                      ExactRun{"FractionalLinesWithTrafficUnknown",
-                               {"traffic", "--lines", "14.5", "--blocking", "0.05"},
-                               1,
-                               "",
-                               Line(messages::LinesWhole)}),
-    CaseName());
+// A request written with points. It runs in the C locale as written, and in
+// de_DE.UTF-8 with the comma in its values and its answer, as a German user
+// types and reads them; the messages are the window's, the same in both.
+struct RequestRun {
+    const char* name;
+    std::vector<std::string> arguments;
+    int exitCode;
+    std::string out;
+    std::string err;
+};
+
+struct Locale {
+    const char* name;
+    const char* locale;
+    char separator;
+};
+
+std::string WithSeparator(std::string text, char separator) {
+    std::replace(text.begin(), text.end(), '.', separator);
+    return text;
+}
+
+class RequestRuns : public ::testing::TestWithParam<std::tuple<RequestRun, Locale>> {};
+
+TEST_P(RequestRuns, WriteTheAnswerOrTheMessageInTheLocale) {
+    const auto& [run, locale] = GetParam();
+    ASSERT_TRUE(LocaleInstalled(locale.locale))
+        << locale.locale << " is missing; tools/install-deps.sh generates it";
+    std::vector<std::string> arguments;
+    for (const std::string& argument : run.arguments)
+        arguments.push_back(WithSeparator(argument, locale.separator));
+    const ChildResult result = RunCli(arguments, locale.locale);
+    EXPECT_EQ(result.exitCode, run.exitCode);
+    EXPECT_EQ(result.out, WithSeparator(run.out, locale.separator));
+    EXPECT_EQ(result.err, run.err);
+}
+
+std::string RequestRunName(const ::testing::TestParamInfo<RequestRuns::ParamType>& info) {
+    return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
+}
+
+const auto BothLocales =
+    ::testing::Values(Locale{"C", PointLocale, '.'}, Locale{"de_DE", CommaLocale, ','});
 
 INSTANTIATE_TEST_SUITE_P(
-    UncaughtErrors, ExactRuns,
-    ::testing::Values(ExactRun{"BeyondDoubleRange",
-                               {"lines", "--traffic", "1e400", "--blocking", "0.05"},
-                               3,
-                               "",
-                               "Floating point overflow\n"},
-                      ExactRun{"BeyondExtendedRange",
-                               {"traffic", "--lines", "14", "--blocking", "1e5000"},
-                               3,
-                               "",
-                               "Floating point overflow\n"}),
-    CaseName());
+    Answers, RequestRuns,
+    ::testing::Combine(
+        ::testing::Values(
+            RequestRun{
+                "LinesUnknown", {"lines", "--traffic", "9", "--blocking", "0.05"}, 0, "14\n", ""},
+            RequestRun{"BlockingUnknown",
+                       {"blocking", "--traffic", "9", "--lines", "14"},
+                       0,
+                       "0.034\n",
+                       ""},
+            RequestRun{"TrafficUnknown",
+                       {"traffic", "--lines", "14", "--blocking", "0.05"},
+                       0,
+                       "9.700\n",
+                       ""},
+            RequestRun{"OptionsInAnyOrder",
+                       {"lines", "--blocking", "0.05", "--traffic", "9"},
+                       0,
+                       "14\n",
+                       ""},
+            RequestRun{"ValuesAfterEqualsSign",
+                       {"lines", "--traffic=9", "--blocking=0.05"},
+                       0,
+                       "14\n",
+                       ""},
+            RequestRun{"BlanksAroundValues",
+                       {"lines", "--traffic", " 9 ", "--blocking", "\t0.05\n"},
+                       0,
+                       "14\n",
+                       ""},
+            // The window's step is the extended 0.05: as the double 0.05 the
+            // running sum falls behind, and the answer would be 0.100.
+            RequestRun{"ExtendedStepOfTheGrid",
+                       {"traffic", "--lines", "2", "--blocking", "0.0096878363832077520"},
+                       0,
+                       "0.150\n",
+                       ""}),
+        BothLocales),
+    RequestRunName);
+
+INSTANTIATE_TEST_SUITE_P(
+    RequestMessages, RequestRuns,
+    ::testing::Combine(
+        ::testing::Values(
+            RequestRun{"NotANumber",
+                       {"lines", "--traffic", "abc", "--blocking", "0.05"},
+                       1,
+                       "",
+                       InvalidNumber},
+            RequestRun{
+                "Percent", {"lines", "--traffic", "9", "--blocking", "5%"}, 1, "", InvalidNumber},
+            RequestRun{
+                "EmptyText", {"blocking", "--traffic", "", "--lines", "14"}, 1, "", InvalidNumber},
+            RequestRun{"EmptyAfterEqualsSignIsTheEmptyText",
+                       {"lines", "--traffic=", "--blocking", "0.05"},
+                       1,
+                       "",
+                       InvalidNumber},
+            RequestRun{"EmptyAfterEqualsSignLast",
+                       {"traffic", "--lines", "14", "--blocking="},
+                       1,
+                       "",
+                       InvalidNumber},
+            RequestRun{"TrafficOutOfRange",
+                       {"lines", "--traffic", "200", "--blocking", "0.05"},
+                       1,
+                       "",
+                       TrafficRange},
+            RequestRun{"NegativeValueAsSeparateArgument",
+                       {"lines", "--traffic", "-5", "--blocking", "0.05"},
+                       1,
+                       "",
+                       TrafficRange},
+            RequestRun{"NegativeValueAfterEqualsSign",
+                       {"lines", "--traffic=-5", "--blocking", "0.05"},
+                       1,
+                       "",
+                       TrafficRange},
+            RequestRun{"NegativeFractionWithoutLeadingDigit",
+                       {"blocking", "--traffic", "9", "--lines", "-.5"},
+                       1,
+                       "",
+                       LinesRange},
+            RequestRun{"BlockingOutOfRange",
+                       {"lines", "--traffic", "9", "--blocking", "5"},
+                       1,
+                       "",
+                       BlockingRange},
+            RequestRun{"OnlyFirstFailingCheckReported",
+                       {"traffic", "--lines", "500", "--blocking", "5"},
+                       1,
+                       "",
+                       LinesRange},
+            RequestRun{"ConversionBeforeRange",
+                       {"traffic", "--lines", "500", "--blocking", "abc"},
+                       1,
+                       "",
+                       InvalidNumber},
+            RequestRun{"FractionalLinesWithTrafficUnknown",
+                       {"traffic", "--lines", "14.5", "--blocking", "0.05"},
+                       1,
+                       "",
+                       LinesWhole}),
+        BothLocales),
+    RequestRunName);
+
+INSTANTIATE_TEST_SUITE_P(
+    UncaughtErrors, RequestRuns,
+    ::testing::Combine(
+        ::testing::Values(RequestRun{"BeyondDoubleRange",
+                                     {"lines", "--traffic", "1e400", "--blocking", "0.05"},
+                                     3,
+                                     "",
+                                     Overflow},
+                          RequestRun{"BeyondExtendedRange",
+                                     {"traffic", "--lines", "14", "--blocking", "1e5000"},
+                                     3,
+                                     "",
+                                     Overflow},
+                          // An exponent beyond 32 bits must not wrap round to 9e0.
+                          RequestRun{"ExponentBeyondThirtyTwoBits",
+                                     {"lines", "--traffic", "9e4294967296", "--blocking", "0.05"},
+                                     3,
+                                     "",
+                                     Overflow}),
+        BothLocales),
+    RequestRunName);
 
 INSTANTIATE_TEST_SUITE_P(
     Tables, ExactRuns,
@@ -276,19 +371,6 @@ INSTANTIATE_TEST_SUITE_P(
                  "    6  10.350  1.900\n",
                  ""}),
     CaseName());
-
-INSTANTIATE_TEST_SUITE_P(EmptyValues, ExactRuns,
-                         ::testing::Values(ExactRun{"EmptyAfterEqualsSignIsTheEmptyText",
-                                                    {"lines", "--traffic=", "--blocking", "0.05"},
-                                                    1,
-                                                    "",
-                                                    Line(messages::InvalidNumber)},
-                                           ExactRun{"EmptyAfterEqualsSignLast",
-                                                    {"traffic", "--lines", "14", "--blocking="},
-                                                    1,
-                                                    "",
-                                                    Line(messages::InvalidNumber)}),
-                         CaseName());
 
 TEST(TableShape, DefaultTableHasEveryLineCountAndClassicTargets) {
     const ChildResult result = RunCli({"table", "--csv"});
@@ -437,42 +519,6 @@ INSTANTIATE_TEST_SUITE_P(
                      R"(--blocking: "a\x1B[31mred\xFF" is not a number)"}),
     CaseName());
 
-struct UsageFault {
-    const char* name;
-    std::vector<std::string> arguments;
-};
-
-class UsageFaults : public ::testing::TestWithParam<UsageFault> {};
-
-TEST_P(UsageFaults, ShowsUsageOnStderrAndExitsWithTwo) {
-    const ChildResult result = RunCli(GetParam().arguments);
-    EXPECT_EQ(result.exitCode, 2);
-    EXPECT_EQ(result.out, "");
-    EXPECT_TRUE(result.err.starts_with("trunkwise-cli: ")) << result.err;
-    EXPECT_NE(result.err.find("Usage: trunkwise-cli lines"), std::string::npos) << result.err;
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    BadUsage, UsageFaults,
-    ::testing::Values(
-        UsageFault{"NoArguments", {}},
-        UsageFault{"UnknownSubcommand", {"erlang", "--traffic", "9", "--blocking", "0.05"}},
-        UsageFault{"TwoSubcommands", {"lines", "blocking", "--traffic", "9", "--blocking", "0.05"}},
-        UsageFault{"MissingOption", {"lines", "--traffic", "9"}},
-        UsageFault{"MissingValue", {"lines", "--blocking", "0.05", "--traffic"}},
-        UsageFault{"UnknownsOwnOption",
-                   {"lines", "--traffic", "9", "--blocking", "0.05", "--lines", "14"}},
-        UsageFault{"OptionGivenTwice",
-                   {"lines", "--traffic", "9", "--traffic", "10", "--blocking", "0.05"}},
-        UsageFault{"StrayArgument", {"lines", "--traffic", "9", "--blocking", "0.05", "extra"}},
-        UsageFault{"OptionBeforeSubcommand", {"--traffic", "9", "lines", "--blocking", "0.05"}},
-        UsageFault{"StrayWordAfterEmptyValue", {"lines", "--traffic=", "9", "--blocking", "0.05"}},
-        UsageFault{"LinesForWithStep", {"table", "--lines-for", "5", "--step", "1"}},
-        UsageFault{"LinesForWithLines", {"table", "--lines-for", "5", "--lines", "3"}},
-        UsageFault{"TableOptionTwice", {"table", "--lines", "3", "--lines", "4"}},
-        UsageFault{"TableStrayWord", {"table", "extra"}}),
-    CaseName());
-
 TEST(CommandLineInformation, HelpListsEverySubcommandOnStdout) {
     const ChildResult result = RunCli({"--help"});
     EXPECT_EQ(result.exitCode, 0);
@@ -566,13 +612,22 @@ TEST(TableStreaming, FirstRowComesBeforeTheTableIsDone) {
     EXPECT_EQ(result.err, "");
 }
 
-// Each usage message names what is wrong, in the user's own words.
+// Each message names what is wrong, in the user's own words. Bad usage (2)
+// adds the short usage; a refused value (1) is the one line.
 struct UsageMessage {
     const char* name;
     std::vector<std::string> arguments;
     int exitCode;
     std::string firstLine;
 };
+
+const std::string Usage =
+    "Usage: trunkwise-cli lines    --traffic TEXT --blocking TEXT\n"
+    "       trunkwise-cli blocking --traffic TEXT --lines TEXT\n"
+    "       trunkwise-cli traffic  --lines TEXT --blocking TEXT\n"
+    "       trunkwise-cli table    [--lines RANGE | --lines-for ERLANGS...] [--blocking "
+    "TARGET...] [--step ERLANGS] [--csv]\n"
+    "Run 'trunkwise-cli --help' for more information.\n";
 
 class UsageMessages : public ::testing::TestWithParam<UsageMessage> {};
 
@@ -581,7 +636,7 @@ TEST_P(UsageMessages, NamesWhatIsWrong) {
     const ChildResult result = RunCli(message.arguments);
     EXPECT_EQ(result.exitCode, message.exitCode);
     EXPECT_EQ(result.out, "");
-    EXPECT_EQ(result.err.substr(0, result.err.find('\n')), message.firstLine);
+    EXPECT_EQ(result.err, message.firstLine + "\n" + (message.exitCode == 2 ? Usage : ""));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -596,6 +651,23 @@ INSTANTIATE_TEST_SUITE_P(
                      2,
                      R"(trunkwise-cli: unknown subcommand "erlang")"},
         UsageMessage{"NoSubcommand", {}, 2, "trunkwise-cli: a subcommand is required"},
+        UsageMessage{"UnknownSubcommandBeforeAnother",
+                     {"extra", "lines", "--traffic", "9", "--blocking", "0.05"},
+                     2,
+                     R"(trunkwise-cli: "extra" must come after the subcommand "lines")"},
+        UsageMessage{"StrayArgument",
+                     {"lines", "--traffic", "9", "--blocking", "0.05", "extra"},
+                     2,
+                     R"(trunkwise-cli: lines: unexpected argument "extra")"},
+        // "-.5" is a value, as "-5" is, so it is a stray word, not an option.
+        UsageMessage{"StrayNegativeFraction",
+                     {"lines", "--traffic", "9", "--blocking", "0.05", "-.5"},
+                     2,
+                     R"(trunkwise-cli: lines: unexpected argument "-.5")"},
+        UsageMessage{"TableStrayWord",
+                     {"table", "extra"},
+                     2,
+                     R"(trunkwise-cli: table: unexpected argument "extra")"},
         UsageMessage{"AnotherSubcommandsOption",
                      {"lines", "--traffic", "9", "--blocking", "0.05", "--lines", "3"},
                      2,
@@ -616,6 +688,23 @@ INSTANTIATE_TEST_SUITE_P(
                      {"table", "--step", "1", "--step", "2"},
                      2,
                      "trunkwise-cli: --step is given more than once"},
+        UsageMessage{"RequestOptionGivenTwice",
+                     {"lines", "--traffic", "9", "--traffic=10", "--blocking", "0.05"},
+                     2,
+                     "trunkwise-cli: --traffic is given more than once"},
+        UsageMessage{"FlagGivenTwice",
+                     {"table", "--csv", "--lines", "3", "--csv"},
+                     2,
+                     "trunkwise-cli: --csv is given more than once"},
+        // A list takes several values after one option, never a second option.
+        UsageMessage{"ListGivenTwice",
+                     {"table", "--blocking", "0.01", "--blocking", "0.02"},
+                     2,
+                     "trunkwise-cli: --blocking is given more than once"},
+        UsageMessage{"ReverseListGivenTwice",
+                     {"table", "--lines-for", "5", "--lines-for", "6"},
+                     2,
+                     "trunkwise-cli: --lines-for is given more than once"},
         UsageMessage{"OptionBeforeSubcommand",
                      {"--traffic", "9", "lines", "--blocking", "0.05"},
                      2,
@@ -628,6 +717,10 @@ INSTANTIATE_TEST_SUITE_P(
                      {"table", "--lines-for", "5", "--step", "1"},
                      2,
                      "trunkwise-cli: --lines-for cannot be used with --step"},
+        UsageMessage{"ExcludedLines",
+                     {"table", "--lines-for", "5", "--lines", "3"},
+                     2,
+                     "trunkwise-cli: --lines-for cannot be used with --lines"},
         // Long texts come back cut, as control bytes come back escaped.
         UsageMessage{"LongTextCut",
                      {"table", "--bogus" + std::string(130000, 'x')},
