@@ -85,19 +85,22 @@ INSTANTIATE_TEST_SUITE_P(BlockingUnknown, Answers,
                                            Blocking("BoundsTyped", "0.1", "1", "0.091")),
                          CaseName());
 
-INSTANTIATE_TEST_SUITE_P(TrafficUnknown, Answers,
-                         ::testing::Values(Traffic("Fourteen", "14", "0.05", "9.700"),
-                                           Traffic("Ten", "10", "0.01", "4.450"),
-                                           Traffic("Three", "3", "0.001", "0.150"),
-                                           Traffic("Largest", "180", "0.001", "147.250"),
-                                           Traffic("OneLine", "1", "0.05", "0.050"),
-                                           Traffic("FirstGridValueReaches", "1", "0.001", "0.000"),
-                                           Traffic("FirstGridValueReachesAgain", "1", "0.0476",
-                                                   "0.000"),
-                                           Traffic("TwoLinesTightTarget", "2", "0.001", "0.000"),
-                                           Traffic("WholeWithPoint", "14.0", "0.05", "9.700"),
-                                           Traffic("LongestSearch", "180", "0.999", "179998.950")),
-                         CaseName());
+INSTANTIATE_TEST_SUITE_P(
+    TrafficUnknown, Answers,
+    ::testing::Values(Traffic("Fourteen", "14", "0.05", "9.700"),
+                      Traffic("Ten", "10", "0.01", "4.450"),
+                      Traffic("Three", "3", "0.001", "0.150"),
+                      Traffic("Largest", "180", "0.001", "147.250"),
+                      Traffic("OneLine", "1", "0.05", "0.050"),
+                      Traffic("FirstGridValueReaches", "1", "0.001", "0.000"),
+                      Traffic("FirstGridValueReachesAgain", "1", "0.0476", "0.000"),
+                      Traffic("TwoLinesTightTarget", "2", "0.001", "0.000"),
+                      Traffic("WholeWithPoint", "14.0", "0.05", "9.700"),
+                      Traffic("LongestSearch", "180", "0.999", "179998.950"),
+                      // The grid's step is the extended 0.05: with the
+                      // double 0.05 the answer would be 0.100.
+                      Traffic("ExtendedStep", "2", "0.0096878363832077520", "0.150")),
+    CaseName());
 
 struct MessageCase {
     const char* name;
@@ -133,7 +136,14 @@ TEST_P(Refuses, WithOneMessageAndNoFieldChanged) {
     EXPECT_EQ(front.Texts(), before);
 }
 
-using namespace messages;
+// The window's messages, written out here rather than taken from the
+// constants the request uses, so that a slip in a text shows.
+constexpr const char* InvalidNumber = "You must enter a valid number!";
+constexpr const char* TrafficRange = "Busy Hour Traffic must be between 0.1 and 180.";
+constexpr const char* BlockingRange = "Blocking rate must be between 0.001 and 0.999.";
+constexpr const char* LinesRange = "Line count must be between 1 and 180.";
+constexpr const char* LinesWhole = "Line count must be a whole number.";
+
 constexpr Quantity T = Quantity::Erlang;
 constexpr Quantity B = Quantity::Blocking;
 constexpr Quantity L = Quantity::Lines;

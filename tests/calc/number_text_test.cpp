@@ -137,7 +137,9 @@ TEST_P(Overflows, WithFloatingPointOverflow) {
 INSTANTIATE_TEST_SUITE_P(Table, Overflows,
                          testing::Values("1e4933", "1e-4933", "0e5000", "2e4932", "1000e4930",
                                          "1e99999999999", "1e-99999999999",
-                                         "1e999999999999999999999999999999999999999999"),
+                                         "1e999999999999999999999999999999999999999999",
+                                         // 2^32: an exponent that wrapped round would read 9.
+                                         "9e4294967296"),
                          [](const auto& info) { return "Row" + std::to_string(info.index); });
 
 TEST(Overflows, IsAMathError) {
