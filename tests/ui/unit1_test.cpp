@@ -11,6 +11,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTest>
@@ -47,6 +48,22 @@ QPalette DarkPalette() {
     palette.setColor(QPalette::ButtonText, Qt::white);
     palette.setColor(QPalette::Disabled, QPalette::Text, QColor(0x50, 0x50, 0x50));
     return palette;
+}
+
+// The window reads and writes numbers with the decimal separator of the
+// user's locale, as its user types them. The suite runs in the C locale and
+// in de_DE.UTF-8 (CMakeLists.txt); Qt's own reading of the locale, not the
+// program's, says which separator to expect. The messages are the same in
+// every locale.
+QString InLocale(QString text) {
+    return text.replace(QLatin1Char('.'), QLocale::system().decimalPoint());
+}
+
+QStringList InLocale(const QStringList& texts) {
+    QStringList local;
+    for (const QString& text : texts)
+        local << InLocale(text);
+    return local;
 }
 
 QStringList FieldTexts(const TForm1& form) {
@@ -266,7 +283,7 @@ void TestUnit1::arrow_keys_check_nothing() {
 void TestUnit1::answer_stays_in_known_field_after_switch() {
     BoxRecorder boxes;
     Type(form_->txtErlang, "9");
-    Type(form_->txtBlocking, "0.05");
+    Type(form_->txtBlocking, InLocale("0.05"));
     QTest::mouseClick(form_->btnCalc, Qt::LeftButton);
     QCOMPARE(form_->txtLines->text(), QStringLiteral("14"));
 
@@ -276,7 +293,7 @@ void TestUnit1::answer_stays_in_known_field_after_switch() {
     QCOMPARE(form_->txtErlang->text(), QString());
 
     QTest::mouseClick(form_->btnCalc, Qt::LeftButton);
-    QCOMPARE(form_->txtErlang->text(), QStringLiteral("9.700"));
+    QCOMPARE(form_->txtErlang->text(), InLocale("9.700"));
     QVERIFY(boxes.messages.isEmpty());
 }
 
@@ -317,14 +334,14 @@ void TestUnit1::request() {
         {form_->txtErlang, erlang}, {form_->txtBlocking, blocking}, {form_->txtLines, lines}};
     for (const auto& [field, text] : known)
         if (field->isEnabled())
-            Type(field, text);
+            Type(field, InLocale(text));
     QTest::mouseClick(form_->btnCalc, Qt::LeftButton);
 
     QVERIFY(boxes.messages.isEmpty());
     const QLineEdit* target = unknown == "radioErlang"     ? form_->txtErlang
                               : unknown == "radioBlocking" ? form_->txtBlocking
                                                            : form_->txtLines;
-    QCOMPARE(target->text(), answer);
+    QCOMPARE(target->text(), InLocale(answer));
     QVERIFY(!target->isEnabled());
 }
 
@@ -404,14 +421,15 @@ void TestUnit1::message_leaves_fields_unchanged() {
 
     BoxRecorder boxes;
     Press(Radio(unknown));
-    form_->txtErlang->setText(erlang);
-    form_->txtBlocking->setText(blocking);
-    form_->txtLines->setText(lines);
+    const QStringList typed = InLocale(QStringList{erlang, blocking, lines});
+    form_->txtErlang->setText(typed[0]);
+    form_->txtBlocking->setText(typed[1]);
+    form_->txtLines->setText(typed[2]);
     form_->txtErlang->setFocus();
     Enter();
 
     QCOMPARE(boxes.messages, QStringList{message});
-    QCOMPARE(FieldTexts(*form_), (QStringList{erlang, blocking, lines}));
+    QCOMPARE(FieldTexts(*form_), typed);
     QVERIFY(Radio(unknown)->isChecked());
 }
 
