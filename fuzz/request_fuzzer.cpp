@@ -6,7 +6,9 @@
 //
 // The request reads with the separator of the process's locale, taken once,
 // so one run covers one separator: tools/fuzz.sh runs this target once under
-// LC_ALL=C (".") and once under LC_ALL=de_DE.UTF-8 (",").
+// LC_ALL=C (".") and once under LC_ALL=de_DE.UTF-8 (","). The process locale
+// is set from the environment too, as the window's QApplication sets it, so
+// that the C library's own number text would write a comma here as there.
 //
 // Input layout (libFuzzer's FuzzedDataProvider): the last byte picks the
 // unknown, then the texts of the traffic, blocking and lines fields follow
@@ -22,6 +24,7 @@
 
 #include <algorithm>
 #include <array>
+#include <clocale>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -124,6 +127,11 @@ void CheckRequest(Quantity unknown, const std::array<std::string, 3>& texts) {
 
 } // namespace
 } // namespace trunkwise::fuzz
+
+extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
+    std::setlocale(LC_ALL, "");
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace trunkwise;
