@@ -333,6 +333,9 @@ void CommandLine::CheckWords(const std::vector<std::string>& arguments) const {
             throw UsageFault(name + ": unknown option " + QuotedText(word));
         throw UsageFault(name + ": unexpected argument " + QuotedText(word));
     }
+    // An option may simply be out of place; any other word has no place at all.
+    if (!before.empty() && !LooksLikeOption(before.front()))
+        throw UsageFault("unexpected argument " + QuotedText(before.front()));
     if (!before.empty())
         throw UsageFault(QuotedText(before.front()) + " must come after the subcommand " +
                          QuotedText(name));

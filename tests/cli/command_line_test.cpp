@@ -654,7 +654,7 @@ INSTANTIATE_TEST_SUITE_P(
         UsageMessage{"UnknownSubcommandBeforeAnother",
                      {"extra", "lines", "--traffic", "9", "--blocking", "0.05"},
                      2,
-                     R"(trunkwise-cli: "extra" must come after the subcommand "lines")"},
+                     R"(trunkwise-cli: unexpected argument "extra")"},
         UsageMessage{"StrayArgument",
                      {"lines", "--traffic", "9", "--blocking", "0.05", "extra"},
                      2,
