@@ -18,6 +18,8 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <clocale>
+#include <locale.h>
 #include <memory>
 
 namespace trunkwise {
@@ -76,6 +78,7 @@ class TestUnit1 : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
 
@@ -113,6 +116,16 @@ private:
     std::unique_ptr<TForm2> help_;
     QStringList changes_;
 };
+
+// A locale that is not installed would leave the window on the point while
+// Qt, from its own data, expects the locale's separator.
+void TestUnit1::initTestCase() {
+    const locale_t locale = newlocale(LC_ALL_MASK, "", locale_t(nullptr));
+    QVERIFY2(locale != locale_t(nullptr),
+             "the locale that the environment names is missing; tools/install-deps.sh "
+             "generates de_DE.UTF-8");
+    freelocale(locale);
+}
 
 void TestUnit1::init() {
     help_ = std::make_unique<TForm2>();
