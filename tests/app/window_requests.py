@@ -75,7 +75,13 @@ class Window:
         action.doAction(names.index("toggle"))
 
     def type_into(self, field, text):
-        self.fields[field].queryComponent().grabFocus()
+        node = self.fields[field]
+        node.queryComponent().grabFocus()
+        deadline = time.monotonic() + 10
+        while not node.getState().contains(pyatspi.STATE_FOCUSED):
+            if time.monotonic() > deadline:
+                fail(f"{field} did not take the focus")
+            time.sleep(0.05)
         xdotool("key", "--delay", "20", "ctrl+a")
         xdotool("type", "--delay", "20", text)
 
