@@ -1,6 +1,9 @@
 #include "cli/command_line.h"
 
 #include "build_config.h"
+#include "calc/answer_check.h"
+#include "calc/call_traffic.h"
+#include "calc/number_text.h"
 #include "calc/quoted_text.h"
 #include "calc/text_front.h"
 #include "cli/exit_codes.h"
@@ -115,20 +118,87 @@ void AddSingle(CLI::App& app, SingleOption& single, const std::string& name,
                         ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
 }
 
+// Where the traffic may come from instead of --traffic: calls and their
+// holding time, or CCS. Only the requests that read the traffic have them.
+struct TrafficSources {
+    SingleOption calls;
+    SingleOption holding;
+    SingleOption ccs;
+};
+
 struct RequestState {
     explicit RequestState(Quantity unknown)
         : front(unknown) {}
 
     TextFront front;
     std::array<std::pair<Quantity, SingleOption>, 2> known;
+    std::unique_ptr<TrafficSources> sources;
+    bool explain = false;
 };
 
+std::string CallInputOption(CallInput input) {
+    switch (input) {
+    case CallInput::Calls:
+        return "--calls";
+    case CallInput::Holding:
+        return "--holding";
+    case CallInput::Ccs:
+        return "--ccs";
+    }
+    std::terminate();
+}
+
+// Combinations that cannot mean one traffic are bad usage. True when calls
+// or CCS give the traffic.
+bool CheckSources(const TrafficSources& sources, const SingleOption& traffic) {
+    const auto name = [](const SingleOption& single) {
+        return single.option->get_name();
+    };
+    if (sources.calls.Given() != sources.holding.Given()) {
+        const SingleOption& given = sources.calls.Given() ? sources.calls : sources.holding;
+        const SingleOption& missing = sources.calls.Given() ? sources.holding : sources.calls;
+        throw UsageFault(name(given) + " needs " + name(missing));
+    }
+    for (const SingleOption* source : {&sources.calls, &sources.ccs})
+        if (source->Given() && traffic.Given())
+            throw UsageFault(name(*source) + " cannot be used with " + name(traffic));
+    if (sources.calls.Given() && sources.ccs.Given())
+        throw UsageFault(name(sources.ccs) + " cannot be used with " + name(sources.calls));
+    return sources.calls.Given() || sources.ccs.Given();
+}
+
+// The traffic as a user would type it, with the locale's separator, so the
+// request reads and checks it as it reads --traffic.
+std::string DerivedTraffic(const TrafficSources& sources) {
+    const char separator = DefaultFormatSettings().DecimalSeparator;
+    if (sources.calls.Given())
+        return TrafficFromCalls(sources.calls.Value(), sources.holding.Value(), separator).text;
+    return TrafficFromCcs(sources.ccs.Value(), separator).text;
+}
+
 int RunRequest(RequestState& state, std::ostream& out, std::ostream& err) {
-    for (auto& [quantity, single] : state.known)
+    bool derived = false;
+    for (auto& [quantity, single] : state.known) {
+        if (quantity == Quantity::Erlang && state.sources && CheckSources(*state.sources, single)) {
+            derived = true;
+            continue;
+        }
         if (!single.Given())
             throw UsageFault(single.option->get_name() + " is missing");
-    for (auto& [quantity, single] : state.known)
-        state.front.SetFieldText(quantity, single.Value());
+    }
+    for (auto& [quantity, single] : state.known) {
+        if (!derived || quantity != Quantity::Erlang) {
+            state.front.SetFieldText(quantity, single.Value());
+            continue;
+        }
+        try {
+            state.front.SetFieldText(quantity, DerivedTraffic(*state.sources));
+        } catch (const CallTrafficRefused& refused) {
+            err << ProgramName << ": " << CallInputOption(refused.input) << ": "
+                << QuotedText(refused.typed) << " " << refused.complaint << '\n';
+            return exit_code::RequestMessage;
+        }
+    }
     DoCalculation(state.front);
     // A request shows at most one message, in the window's own words.
     if (!state.front.Messages().empty()) {
@@ -136,6 +206,11 @@ int RunRequest(RequestState& state, std::ostream& out, std::ostream& err) {
         return exit_code::RequestMessage;
     }
     out << state.front.Answer() << '\n';
+    if (state.explain)
+        for (const CheckFigure& figure :
+             CheckAnswer(state.front.Unknown(), state.front.Texts(), DefaultFormatSettings())
+                 .figures)
+            out << figure.name << ": " << figure.value << '\n';
     return exit_code::Success;
 }
 
@@ -221,10 +296,31 @@ void CommandLine::AddRequest(const RequestCommand& request) {
         const Quantity quantity = request.known[index];
         const QuantityOption option = OptionFor(quantity);
         state->known[index].first = quantity;
+        const bool fromCalls = quantity == Quantity::Erlang;
         AddSingle(*subcommand, state->known[index].second, option.name,
-                  std::string(option.description) + " (required)", "TEXT");
+                  std::string(option.description) +
+                      (fromCalls ? " (required unless --calls or --ccs gives it)" : " (required)"),
+                  "TEXT");
         synopsis += std::string(" ") + option.name + " TEXT";
     }
+    if (request.known[0] == Quantity::Erlang) {
+        state->sources = std::make_unique<TrafficSources>();
+        AddSingle(*subcommand, state->sources->calls, "--calls",
+                  "Calls in the busy hour, instead of --traffic; needs --holding", "N");
+        AddSingle(*subcommand, state->sources->holding, "--holding",
+                  "Average holding time of a call: seconds (180), or 180 s, 3 min, 0.05 h, 3:00",
+                  "TIME");
+        AddSingle(*subcommand, state->sources->ccs, "--ccs",
+                  "Traffic in hundred-call-seconds an hour, instead of --traffic; "
+                  "36 CCS are 1 erlang",
+                  "N");
+        synopsis.replace(synopsis.find("--traffic TEXT"), 14,
+                         "(--traffic TEXT | --calls N --holding TIME | --ccs N)");
+    }
+    subcommand->add_flag("--explain", state->explain,
+                         "After the answer, the figures to check it by: the blocking nearby, "
+                         "the carried and lost traffic and the occupancy of a line");
+    synopsis += " [--explain]";
     commands_.push_back({subcommand, synopsis, [state](std::ostream& out, std::ostream& err) {
                              return RunRequest(*state, out, err);
                          }});

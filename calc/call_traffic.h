@@ -1,0 +1,59 @@
+#pragma once
+
+// Busy-hour traffic from what a switch counts: calls and their average
+// holding time, or hundred-call-seconds (CCS). The result is computed from
+// the decimals as typed, in integers, and handed on as the text a user would
+// type into the traffic field, so the request that follows reads it exactly
+// as it reads a typed value, with the same checks and messages. The command
+// line's --calls, --holding and --ccs and the page's "Traffic from calls"
+// both come here, so the two cannot disagree.
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace trunkwise {
+
+// The traffic text keeps at most this many decimals, a millionth of an
+// erlang, far finer than the 0.05-erlang grid of the traffic search.
+inline constexpr int CallTrafficDecimals = 6;
+
+struct CallTraffic {
+    // Erlangs in plain decimals with the given separator and no trailing
+    // zeros, such as "5" or "13,888889".
+    std::string text;
+    // True when the exact quotient has more decimals than are kept (1/3 of
+    // an erlang, say): the text is then rounded half up at the last one.
+    bool rounded = false;
+};
+
+enum class CallInput { Calls, Holding, Ccs };
+
+// A value that cannot be read or lies out of range: which input, the text as
+// typed, and what is wrong with it, to follow the quoted text ("is not a
+// number of calls, such as 120 or 120.5"). Each front names the input its
+// own way and quotes the text as its messages quote user text.
+class CallTrafficRefused : public std::runtime_error {
+public:
+    CallTrafficRefused(CallInput input, std::string_view typed, const std::string& complaint)
+        : std::runtime_error('"' + std::string(typed) + "\" " + complaint)
+        , input(input)
+        , typed(typed)
+        , complaint(complaint) {}
+    CallInput input;
+    std::string typed;
+    std::string complaint;
+};
+
+// calls × seconds ÷ 3600. calls: a decimal above 0 and at most 1,000,000.
+// holding: seconds ("180"), or with a unit ("180 s", "3 min", "0.05 h"), or
+// minutes and seconds ("3:00") or hours, minutes and seconds ("1:03:00");
+// above 0 and at most 24 hours. Blanks around either are ignored, and the
+// separator is read as well as ".". At most six decimals in each number.
+CallTraffic TrafficFromCalls(std::string_view calls, std::string_view holding, char separator);
+
+// ccs ÷ 36: 36 hundred-call-seconds in an hour are one erlang. Above 0 and at
+// most 1,000,000.
+CallTraffic TrafficFromCcs(std::string_view ccs, char separator);
+
+} // namespace trunkwise

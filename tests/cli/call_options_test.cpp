@@ -1,0 +1,226 @@
+// Traffic from calls or CCS and the check figures of --explain, end to end:
+// each row runs in the C locale and in de_DE.UTF-8, where the same command
+// line must answer with a comma wherever the C locale writes a point.
+
+#include "child_process.h"
+
+#include "tests/case_name.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace trunkwise {
+namespace {
+
+using cases::CaseName;
+using cases::PrintTo;
+using testing::ChildResult;
+using testing::RunChild;
+
+struct CallRun {
+    const char* name;
+    std::vector<std::string> arguments;
+    int exitCode;
+    // With "." for the decimal separator; under de_DE.UTF-8 every "." of
+    // stdout is expected as ",".
+    std::string out;
+    // Compared from its start; usage faults go on with the usage lines.
+    std::string errStart;
+};
+
+struct LocaleRun {
+    CallRun run;
+    const char* locale;
+};
+
+void PrintTo(const LocaleRun& row, std::ostream* os) {
+    *os << row.run.name << " in " << row.locale;
+}
+
+class CallRuns : public ::testing::TestWithParam<LocaleRun> {};
+
+TEST_P(CallRuns, WritesExpectedStreamsAndExitCode) {
+    const auto& [run, locale] = GetParam();
+    const ChildResult result = RunChild(TRUNKWISE_CLI_PATH, run.arguments, locale);
+    std::string out = run.out;
+    if (std::string(locale) != "C")
+        std::replace(out.begin(), out.end(), '.', ',');
+    EXPECT_EQ(result.exitCode, run.exitCode);
+    EXPECT_EQ(result.out, out);
+    EXPECT_TRUE(result.err.starts_with(run.errStart)) << result.err;
+    if (run.errStart.empty()) {
+        EXPECT_EQ(result.err, "");
+    }
+}
+
+const std::string Explained14 = "14\n"
+                                "blocking with 13 lines: 0.054393\n"
+                                "blocking with 14 lines: 0.033785\n"
+                                "blocking with 15 lines: 0.019868\n"
+                                "carried traffic in erlangs: 8.6959\n"
+                                "lost traffic in erlangs: 0.30407\n"
+                                "mean occupancy per line: 0.62114\n";
+
+const std::vector<CallRun> Runs{
+    CallRun{"CallsAndSeconds",
+            {"lines", "--calls", "180", "--holding", "180", "--blocking", "0.05"},
+            0,
+            "14\n",
+            ""},
+    CallRun{"HoldingInMinutes",
+            {"lines", "--calls", "180", "--holding", "3 min", "--blocking", "0.05"},
+            0,
+            "14\n",
+            ""},
+    CallRun{"HoldingOnTheClock",
+            {"blocking", "--calls", "180", "--holding", "3:00", "--lines", "14"},
+            0,
+            "0.034\n",
+            ""},
+    CallRun{"HoldingInHours",
+            {"blocking", "--holding=0.05 h", "--calls=180", "--lines", "14"},
+            0,
+            "0.034\n",
+            ""},
+    CallRun{"Ccs", {"lines", "--ccs", "324", "--blocking", "0.05"}, 0, "14\n", ""},
+    // 250 × 200 / 3600 = 13.8888..., handed on as 13.888889.
+    CallRun{"RoundedTrafficIsRead",
+            {"blocking", "--calls", "250", "--holding", "200", "--lines", "20", "--explain"},
+            0,
+            "0.029\n"
+            "blocking with 19 lines: 0.042286\n"
+            "blocking with 20 lines: 0.028528\n"
+            "blocking with 21 lines: 0.018518\n"
+            "carried traffic in erlangs: 13.493\n"
+            "lost traffic in erlangs: 0.39622\n"
+            "mean occupancy per line: 0.67463\n",
+            ""},
+    CallRun{"ExplainLinesAnswer",
+            {"lines", "--traffic", "9", "--blocking", "0.05", "--explain"},
+            0,
+            Explained14,
+            ""},
+    CallRun{"ExplainFromCalls",
+            {"lines", "--explain", "--calls", "180", "--holding", "180 s", "--blocking", "0.05"},
+            0,
+            Explained14,
+            ""},
+    CallRun{"ExplainTrafficAnswer",
+            {"traffic", "--lines", "14", "--blocking", "0.05", "--explain"},
+            0,
+            "9.700\n"
+            "blocking at 9.700 erlangs: 0.049281\n"
+            "blocking at 9.750 erlangs: 0.050502\n"
+            "carried traffic in erlangs: 9.2220\n"
+            "lost traffic in erlangs: 0.47803\n"
+            "mean occupancy per line: 0.65871\n",
+            ""},
+    // A refused request explains nothing.
+    CallRun{"ExplainAfterAMessage",
+            {"lines", "--traffic", "200", "--blocking", "0.05", "--explain"},
+            1,
+            "",
+            "Busy Hour Traffic must be between 0.1 and 180."},
+    CallRun{"TrafficFromCallsOutOfRange",
+            {"lines", "--calls", "3600", "--holding", "1 h", "--blocking", "0.05"},
+            1,
+            "",
+            "Busy Hour Traffic must be between 0.1 and 180."},
+    CallRun{"CallsNotANumber",
+            {"lines", "--calls", "many", "--holding", "180", "--blocking", "0.05"},
+            1,
+            "",
+            "trunkwise-cli: --calls: \"many\" is not a number of calls"},
+    CallRun{"CallsZero",
+            {"lines", "--calls", "0", "--holding", "180", "--blocking", "0.05"},
+            1,
+            "",
+            "trunkwise-cli: --calls: \"0\" is out of range"},
+    CallRun{"HoldingUnknownUnit",
+            {"lines", "--calls", "100", "--holding", "3 hours", "--blocking", "0.05"},
+            1,
+            "",
+            "trunkwise-cli: --holding: \"3 hours\" is not a holding time"},
+    CallRun{"HoldingQuotedSafely",
+            {"lines", "--calls", "100", "--holding", "\x1b[2J", "--blocking", "0.05"},
+            1,
+            "",
+            "trunkwise-cli: --holding: \"\\x1B[2J\" is not a holding time"},
+    CallRun{"CcsOutOfRange",
+            {"blocking", "--ccs", "-3", "--lines", "14"},
+            1,
+            "",
+            "trunkwise-cli: --ccs: \"-3\" is not a number of CCS"},
+    CallRun{"CallsWithoutHolding",
+            {"lines", "--calls", "100", "--blocking", "0.05"},
+            2,
+            "",
+            "trunkwise-cli: --calls needs --holding\nUsage: "},
+    CallRun{"HoldingWithoutCalls",
+            {"lines", "--holding", "100", "--blocking", "0.05"},
+            2,
+            "",
+            "trunkwise-cli: --holding needs --calls\nUsage: "},
+    CallRun{"CallsWithTraffic",
+            {"lines", "--calls", "100", "--holding", "100", "--traffic", "9", "--blocking", "0.05"},
+            2,
+            "",
+            "trunkwise-cli: --calls cannot be used with --traffic\nUsage: "},
+    CallRun{"CcsWithTraffic",
+            {"lines", "--ccs", "36", "--traffic", "9", "--blocking", "0.05"},
+            2,
+            "",
+            "trunkwise-cli: --ccs cannot be used with --traffic\nUsage: "},
+    CallRun{"CcsWithCalls",
+            {"lines", "--ccs", "36", "--calls", "1", "--holding", "1", "--blocking", "0.05"},
+            2,
+            "",
+            "trunkwise-cli: --ccs cannot be used with --calls\nUsage: "},
+    CallRun{"CallsTwice",
+            {"lines", "--calls", "1", "--calls", "2", "--holding", "1", "--blocking", "0.05"},
+            2,
+            "",
+            "trunkwise-cli: --calls is given more than once\nUsage: "},
+    // Bad usage is found before a value is read.
+    CallRun{"BadCallsAndMissingBlocking",
+            {"lines", "--calls", "x", "--holding", "1"},
+            2,
+            "",
+            "trunkwise-cli: --blocking is missing\nUsage: "},
+    // The traffic request reads no traffic.
+    CallRun{"TrafficRequestHasNoCalls",
+            {"traffic", "--calls", "1", "--holding", "1", "--lines", "14", "--blocking", "0.05"},
+            2,
+            "",
+            "trunkwise-cli: traffic: unknown option \"--calls\"\nUsage: "},
+};
+
+std::vector<LocaleRun> InBothLocales() {
+    std::vector<LocaleRun> rows;
+    for (const char* locale : {"C", "de_DE.UTF-8"})
+        for (const CallRun& run : Runs)
+            rows.push_back({run, locale});
+    return rows;
+}
+
+std::string RowName(const ::testing::TestParamInfo<LocaleRun>& info) {
+    return std::string(info.param.run.name) +
+           (std::string(info.param.locale) == "C" ? "" : "CommaLocale");
+}
+
+INSTANTIATE_TEST_SUITE_P(CallsAndExplain, CallRuns, ::testing::ValuesIn(InBothLocales()), RowName);
+
+// Under de_DE the comma is read as well as the point.
+TEST(CallRunsCommaLocale, ReadsCommaInCallsAndHolding) {
+    const ChildResult result = RunChild(
+        TRUNKWISE_CLI_PATH,
+        {"lines", "--calls", "120,5", "--holding", "0,05 h", "--blocking", "0,05"}, "de_DE.UTF-8");
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.out, "10\n");
+}
+
+} // namespace
+} // namespace trunkwise
