@@ -23,3 +23,15 @@ packages=(
 if ! locale -a 2>/dev/null | grep -qix 'de_DE.utf8'; then
     localedef -i de_DE -f UTF-8 de_DE.UTF-8
 fi
+
+# axe-core, which the browser test runs inside the page, is not in Debian; it
+# comes from npm at the version tests/web/package-lock.json pins. Debian's npm
+# only where no npm came with node already.
+if ! command -v npm >/dev/null; then
+    "$(dirname "$0")/install-missing.sh" npm
+fi
+web_tests="$(dirname "$0")/../tests/web"
+if [ ! -f "$web_tests/node_modules/axe-core/axe.min.js" ] ||
+    [ "$web_tests/package-lock.json" -nt "$web_tests/node_modules/.package-lock.json" ]; then
+    npm ci --ignore-scripts --no-audit --no-fund --prefix "$web_tests"
+fi

@@ -1,8 +1,10 @@
-// The page's side of the main window: it shows the state that the core's
-// page form holds, passes typing and presses to it, and shows the boxes a
-// request asks for. Every rule (which field is unknown, what a field shows
-// when its radio button changes, reading, checking, solving and writing)
-// runs in the core.
+// The page's side of the calculator and of the planner around it: it shows
+// the state that the core's page form holds, passes typing and presses to
+// it, and shows the boxes a request asks for; it shows the figures and the
+// chart of each answer, the traffic from calls and the tables. Every rule
+// (which field is unknown, reading, checking, solving, writing, the traffic
+// from calls, the check figures, the table cells) runs in the core; the
+// script only arranges what the core returns.
 'use strict';
 
 (function () {
@@ -15,6 +17,9 @@
   const btnHelp = document.getElementById('btnHelp');
   const help = document.getElementById('Form2');
   const status = document.getElementById('status');
+  const calculator = document.getElementById('Form1');
+  const byId = (id) => document.getElementById(id);
+  const OUTCOME_ANSWER = 0;
   const OUTCOME_MESSAGE = 1;
   const OUTCOME_REPORT = 2;
   const RESULT_OK = 1;
@@ -22,6 +27,7 @@
 
   let core = null;
   let boxOpen = false;
+  let separator = '.';
 
   // The separator the browser's language writes numbers with, as the desktop
   // program reads its locale's: once, at start.
@@ -48,6 +54,9 @@
       stop: module.cwrap('tw_stop', null, []),
       stopped: module.cwrap('tw_stopped', 'number', []),
       warmUp: module.cwrap('tw_warm_up', null, []),
+      callTraffic: module.cwrap('tw_call_traffic', 'string', ['string', 'string']),
+      check: module.cwrap('tw_check', 'string', []),
+      curve: module.cwrap('tw_curve', 'string', ['number']),
       // With its length, so that the text arrives whole.
       type(field, value) {
         const size = module.lengthBytesUTF8(value) + 1;
@@ -73,6 +82,7 @@
     });
     btnCalc.disabled = stopped;
     btnHelp.disabled = stopped;
+    byId('btnUseBht').disabled = stopped;
     if (stopped) {
       if (help.open) help.close();
       status.textContent = 'Trunkwise has stopped. Reload the page to start it again.';
@@ -183,6 +193,8 @@
     if (boxOpen || core.stopped()) return;
     const outcome = core.calculate();
     render();
+    if (outcome === OUTCOME_ANSWER) showCheck();
+    else hideCheck();
     const text = core.outcomeText();
     if (outcome === OUTCOME_MESSAGE) {
       showBox({
@@ -208,22 +220,195 @@
     document.getElementById('Memo1').focus();
   }
 
-  // Tab goes round the window's controls, from the last back to the first,
-  // as in the window, instead of leaving the page.
+  // Tab goes round the calculator's controls, from the last back to the
+  // first, as in the window. Shift+Tab from the first leaves the calculator,
+  // so the rest of the page stays in reach from the keyboard.
   function wrapFocus(event) {
     const order = [...fields, btnCalc, btnHelp, radios[core.checked()]]
       .filter((control) => !control.disabled);
     if (order.length === 0) return;
-    const first = order[0];
-    const last = order[order.length - 1];
-    const at = document.activeElement;
-    if (!event.shiftKey && at === last) {
+    if (!event.shiftKey && document.activeElement === order[order.length - 1]) {
       event.preventDefault();
-      first.focus();
-    } else if (event.shiftKey && at === first) {
-      event.preventDefault();
-      last.focus();
+      order[0].focus();
     }
+  }
+
+  // Enter in a section's fields presses its button.
+  function enterPresses(section, button) {
+    section.addEventListener('keydown', (event) => {
+      if (event.key !== 'Enter' || event.isComposing || event.target.tagName !== 'INPUT') return;
+      if (event.target.type === 'radio') return;
+      event.preventDefault();
+      if (!button.disabled) button.click();
+    });
+  }
+
+  function say(paragraph, text, refused) {
+    paragraph.textContent = text;
+    paragraph.classList.toggle('refused', refused);
+  }
+
+  const callInputs = [
+    { field: byId('callsCount'), name: 'Calls in the busy hour' },
+    { field: byId('holdingTime'), name: 'Average holding time' },
+  ];
+
+  // The traffic goes into the BHT field as typed text, exactly as if the
+  // user had typed it, so the request reads and checks it as any other.
+  function useAsBht() {
+    const outcome = byId('callsOutcome');
+    const reply = core.callTraffic(callInputs[0].field.value, callInputs[1].field.value).split('\t');
+    if (reply[0] === 'refused') {
+      const input = callInputs[Number(reply[1])];
+      say(outcome, input.name + ': "' + input.field.value + '" ' + reply[2], true);
+      input.field.focus();
+      return;
+    }
+    if (core.checked() === 0) {
+      say(outcome, 'BHT (Erl.) is the unknown: mark Blocking or Lines as the unknown first, ' +
+        'then use the traffic of ' + reply[1] + ' erlangs.', true);
+      return;
+    }
+    core.type(0, reply[1]);
+    render();
+    say(outcome, 'Wrote ' + reply[1] + ' into BHT (Erl.)' +
+      (reply[2] === '1' ? ', rounded to 6 decimals' : '') + '.', false);
+  }
+
+  function hideCheck() {
+    byId('checkFigures').replaceChildren();
+    byId('checkFor').textContent =
+      'After each answer: the blocking nearby, the carried and the lost traffic and how busy a line is on average.';
+    byId('chartFigure').hidden = true;
+    byId('chartNote').hidden = false;
+  }
+
+  function showCheck() {
+    const start = performance.now();
+    const lines = core.check().split('\n').filter((line) => line !== '');
+    const [traffic, lineCount, blocking, target] = lines[0].split('\t').map(Number);
+    const texts = fields.map((field) => field.value);
+    const answered = core.checked();
+    byId('checkFor').textContent = 'For ' + texts[0] + ' erlangs, a blocking ' +
+      (answered === 1 ? 'of ' : 'target of ') + texts[1] + ' and ' + texts[2] +
+      (texts[2] === '1' ? ' line:' : ' lines:');
+    const list = document.createDocumentFragment();
+    for (const line of lines.slice(1)) {
+      const [name, value] = line.split('\t');
+      const term = document.createElement('dt');
+      term.textContent = name;
+      const detail = document.createElement('dd');
+      detail.textContent = value;
+      list.append(term, detail);
+    }
+    byId('checkFigures').replaceChildren(list);
+    drawChart({ traffic, lineCount, blocking, target, texts, answered });
+    document.documentElement.dataset.chartMs = (performance.now() - start).toFixed(2);
+  }
+
+  function localNumber(text) {
+    return text.replace('.', separator);
+  }
+
+  // Round steps for the line axis: at most about ten ticks.
+  function lineStep(last) {
+    for (const step of [1, 2, 5, 10, 20, 25, 50, 100]) {
+      if (last / step <= 10) return step;
+    }
+    return 200;
+  }
+
+  const SVG = 'http://www.w3.org/2000/svg';
+  function svgElement(name, attributes, text) {
+    const element = document.createElementNS(SVG, name);
+    for (const [key, value] of Object.entries(attributes)) element.setAttribute(key, value);
+    if (text !== undefined) element.textContent = text;
+    return element;
+  }
+
+  // The blocking of the answer's traffic on 1 line up to past the answer, on
+  // a log scale, with the target as a dashed line and the answer marked.
+  function drawChart({ traffic, lineCount, blocking, target, texts, answered }) {
+    const chart = byId('chart');
+    if (!(traffic > 0)) {
+      byId('chartFigure').hidden = true;
+      byId('chartNote').hidden = false;
+      byId('chartNote').textContent = 'No chart: the answer carries no traffic.';
+      return;
+    }
+    const last = Math.max(lineCount + 5, Math.ceil(lineCount * 1.5));
+    const points = core.curve(last).split('\n').filter((line) => line !== '')
+      .map((line) => line.split('\t'));
+    const values = points.map(([value]) => Number(value));
+    const smallest = Math.min(values[values.length - 1], target);
+    const lowestDecade = Math.max(-12, Math.floor(Math.log10(smallest > 0 ? smallest : 1e-12)));
+    // Drawn at the size it shows at, so that its text stays readable on a
+    // phone as well.
+    byId('chartFigure').hidden = false;
+    const width = Math.max(280, Math.round(byId('chartFigure').clientWidth) || 640);
+    const height = width < 480 ? 260 : 320;
+    chart.setAttribute('viewBox', '0 0 ' + width + ' ' + height);
+    const left = 64, right = 16, top = 16, bottom = 48;
+    const x = (n) => left + (n - 1) / Math.max(1, last - 1) * (width - left - right);
+    const y = (b) => top + (Math.log10(b) / lowestDecade) * (height - top - bottom);
+    const drawing = document.createDocumentFragment();
+    const decades = -lowestDecade;
+    const every = decades > 8 ? 2 : 1;
+    for (let decade = 0; decade >= lowestDecade; --decade) {
+      const at = y(Math.pow(10, decade));
+      drawing.append(svgElement('line', { class: 'grid', x1: left, x2: width - right, y1: at, y2: at }));
+      if (-decade % every === 0) {
+        const label = decade >= -4 ? localNumber(Math.pow(10, decade).toFixed(-decade)) : '1e' + decade;
+        drawing.append(svgElement('text', { x: left - 6, y: at + 4, 'text-anchor': 'end' }, label));
+      }
+    }
+    const step = lineStep(last);
+    for (let n = step; n <= last; n += step) {
+      drawing.append(svgElement('text', { x: x(n), y: height - bottom + 18, 'text-anchor': 'middle' }, String(n)));
+    }
+    drawing.append(svgElement('text', { x: x(1), y: height - bottom + 18, 'text-anchor': 'middle' }, '1'));
+    drawing.append(svgElement('line', { class: 'axis', x1: left, x2: width - right, y1: height - bottom, y2: height - bottom }));
+    drawing.append(svgElement('line', { class: 'axis', x1: left, x2: left, y1: top, y2: height - bottom }));
+    drawing.append(svgElement('text', { x: (left + width - right) / 2, y: height - 8, 'text-anchor': 'middle' }, 'lines'));
+    drawing.append(svgElement('text', { x: 14, y: (top + height - bottom) / 2, 'text-anchor': 'middle',
+      transform: 'rotate(-90 14 ' + (top + height - bottom) / 2 + ')' }, 'blocking, log scale'));
+    const shown = values.map((value, index) => [index + 1, value])
+      .filter(([, value]) => value >= Math.pow(10, lowestDecade));
+    drawing.append(svgElement('polyline', { class: 'curve',
+      points: shown.map(([n, value]) => x(n).toFixed(1) + ',' + y(value).toFixed(1)).join(' ') }));
+    const targetName = answered === 1 ? 'answer' : 'target';
+    if (target > 0) {
+      drawing.append(svgElement('line', { class: 'target', x1: left, x2: width - right, y1: y(target), y2: y(target) }));
+      drawing.append(svgElement('text', { x: width - right - 4, y: y(target) - 6, 'text-anchor': 'end' },
+        targetName + ' ' + texts[1]));
+    }
+    if (blocking >= Math.pow(10, lowestDecade)) {
+      drawing.append(svgElement('circle', { class: 'answer', cx: x(lineCount), cy: y(blocking), r: 6 }));
+      drawing.append(svgElement('text', { x: x(lineCount) + 10, y: y(blocking) + 18 },
+        lineCount + (lineCount === 1 ? ' line' : ' lines')));
+    }
+    chart.replaceChildren(drawing);
+    const answerText = points[lineCount - 1][1];
+    chart.setAttribute('aria-label', 'Blocking against lines at ' + texts[0] +
+      ' erlangs, on a log scale: ' + answerText + ' with ' + lineCount +
+      (lineCount === 1 ? ' line' : ' lines') + ', ' + targetName + ' ' + texts[1] +
+      '. The numbers are in the table below the chart.');
+    byId('chartTableCaption').textContent = 'Blocking against lines at ' + texts[0] + ' erlangs';
+    const body = byId('chartTable').tBodies[0];
+    const rows = document.createDocumentFragment();
+    points.forEach(([, text], index) => {
+      const row = document.createElement('tr');
+      const head = document.createElement('th');
+      head.scope = 'row';
+      head.textContent = String(index + 1);
+      const cell = document.createElement('td');
+      cell.textContent = text;
+      row.append(head, cell);
+      rows.append(row);
+    });
+    body.replaceChildren(rows);
+    byId('chartNote').hidden = true;
+    byId('chartFigure').hidden = false;
   }
 
   function connect() {
@@ -247,12 +432,16 @@
     });
     btnCalc.addEventListener('click', request);
     btnHelp.addEventListener('click', showHelp);
+    byId('btnUseBht').addEventListener('click', useAsBht);
+    enterPresses(byId('callsSection'), byId('btnUseBht'));
     document.getElementById('Form2Close').addEventListener('click', () => help.close());
-    // Enter anywhere in the window runs one request, and goes no further,
-    // so that no button also takes it.
+    // Enter anywhere in the calculator runs one request, and goes no
+    // further, so that no button also takes it. Elsewhere on the page Enter
+    // keeps its usual meaning.
     document.addEventListener('keydown', (event) => {
       if (event.isComposing || event.defaultPrevented) return;
       if (boxOpen || help.contains(event.target)) return;
+      if (!calculator.contains(event.target) && event.target !== document.body) return;
       if (event.key === 'Enter') {
         event.preventDefault();
         request();
@@ -264,7 +453,14 @@
 
   TrunkwiseCore().then((module) => {
     core = bindCore(module);
-    core.start(decimalSeparator());
+    separator = decimalSeparator();
+    core.start(separator);
+    // The hints write their numbers as the fields take them.
+    if (separator !== '.') {
+      for (const hint of document.querySelectorAll('.unit')) {
+        hint.textContent = hint.textContent.replace(/(\d)\.(\d)/g, '$1' + separator + '$2');
+      }
+    }
     connect();
     render();
     fields[core.firstFocus()].focus();

@@ -2,11 +2,14 @@
 // (0 traffic, 1 blocking, 2 lines) and texts as UTF-8 with their length, so
 // that a field's text reaches the core whole.
 
+#include "calc/answer_check.h"
+#include "calc/call_traffic.h"
 #include "calc/number_text.h"
 #include "web/page_form.h"
 
 #include <emscripten/emscripten.h>
 
+#include <cstdio>
 #include <optional>
 #include <string>
 
@@ -21,6 +24,22 @@ trunkwise::Quantity QuantityOf(int number) {
 
 bool IsQuantity(int number) {
     return number >= 0 && number <= 2;
+}
+
+// The texts handed to the script live here until its next call.
+std::string Reply;
+// The last answer's check, which the chart's curve belongs to.
+trunkwise::AnswerCheck LastCheck;
+
+// A number for the script to compute with, not for the user to read.
+std::string Number(long double value) {
+    char buffer[40];
+    std::snprintf(buffer, sizeof buffer, "%.17g", static_cast<double>(value));
+    return buffer;
+}
+
+char Separator() {
+    return trunkwise::DefaultFormatSettings().DecimalSeparator;
 }
 
 } // namespace
@@ -85,6 +104,45 @@ EMSCRIPTEN_KEEPALIVE void tw_warm_up() {
     form.Press(trunkwise::Quantity::Lines);
     form.Type(trunkwise::Quantity::Erlang, "180");
     form.Calculate();
+}
+
+// "answer", the traffic text and 1 when rounded; or "refused", the input (0
+// calls, 1 holding time) and the complaint; tab-separated.
+EMSCRIPTEN_KEEPALIVE const char* tw_call_traffic(const char* calls, const char* holding) {
+    try {
+        const trunkwise::CallTraffic traffic =
+            trunkwise::TrafficFromCalls(calls, holding, Separator());
+        Reply = "answer\t" + traffic.text + (traffic.rounded ? "\t1" : "\t0");
+    } catch (const trunkwise::CallTrafficRefused& refused) {
+        Reply = "refused\t" + std::to_string(static_cast<int>(refused.input)) + "\t" +
+                refused.complaint;
+    }
+    return Reply.c_str();
+}
+
+// After an answer: a line of traffic, lines, blocking and target as numbers,
+// then a line of name and value for each figure, tab-separated.
+EMSCRIPTEN_KEEPALIVE const char* tw_check() {
+    LastCheck = trunkwise::CheckAnswer(Form1->Unknown(),
+                                       {Form1->Text(trunkwise::Quantity::Erlang),
+                                        Form1->Text(trunkwise::Quantity::Blocking),
+                                        Form1->Text(trunkwise::Quantity::Lines)},
+                                       trunkwise::DefaultFormatSettings());
+    Reply = Number(LastCheck.traffic) + "\t" + std::to_string(LastCheck.lines) + "\t" +
+            Number(LastCheck.blocking) + "\t" + Number(LastCheck.target) + "\n";
+    for (const trunkwise::CheckFigure& figure : LastCheck.figures)
+        Reply += figure.name + "\t" + figure.value + "\n";
+    return Reply.c_str();
+}
+
+// The blocking of the last answer's traffic on 1 to lastLines lines, a line
+// each: the number, then the text to show.
+EMSCRIPTEN_KEEPALIVE const char* tw_curve(int lastLines) {
+    Reply.clear();
+    for (const long double blocking : trunkwise::BlockingCurve(LastCheck.traffic, lastLines))
+        Reply += Number(blocking) + "\t" +
+                 trunkwise::FigureText(blocking, trunkwise::DefaultFormatSettings()) + "\n";
+    return Reply.c_str();
 }
 
 EMSCRIPTEN_KEEPALIVE void tw_stop() {

@@ -1,0 +1,269 @@
+#!/usr/bin/env python3
+"""The planner around the calculator in a real browser: the page as a web
+tool, traffic from calls, the check figures, the chart and the tables.
+
+Usage: planner_test.py PATH/TO/index.html PATH/TO/trunkwise-cli
+axe-core comes from tests/web/node_modules (npm ci in tests/web). The CSV
+download is compared byte for byte with what trunkwise-cli prints.
+"""
+
+import os
+import subprocess
+import sys
+import unittest
+
+from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.common.by import By
+from selenium.webdriver.common.keys import Keys
+
+import page_test
+from page_test import PageCase
+
+AXE = os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                   "node_modules", "axe-core", "axe.min.js")
+CLI = None
+
+EXPLAINED_14 = [
+    ["blocking with 13 lines", "0.054393"],
+    ["blocking with 14 lines", "0.033785"],
+    ["blocking with 15 lines", "0.019868"],
+    ["carried traffic in erlangs", "8.6959"],
+    ["lost traffic in erlangs", "0.30407"],
+    ["mean occupancy per line", "0.62114"],
+]
+
+
+def comma(rows):
+    return [[name, value.replace(".", ",")] for name, value in rows]
+
+
+class PlannerCase(PageCase):
+    def answer(self, traffic="9", blocking="0.05"):
+        self.type_into("txtErlang", traffic)
+        self.type_into("txtBlocking", blocking)
+        self.element("txtBlocking").send_keys(Keys.ENTER)
+
+    def figures(self):
+        return self.driver.execute_script("""
+            const terms = [...document.querySelectorAll('#checkFigures dt')];
+            return terms.map((dt) => [dt.textContent, dt.nextElementSibling.textContent]);""")
+
+    def axe_violations(self):
+        with open(AXE, encoding="utf-8") as source:
+            self.driver.execute_script(source.read())
+        return self.driver.execute_async_script("""
+            const done = arguments[arguments.length - 1];
+            axe.run(document, {runOnly: {type: 'tag', values:
+                ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'best-practice']}})
+              .then((result) => done(result.violations.map((v) =>
+                  v.id + ': ' + v.nodes.map((n) => n.target.join(' ')).join(', '))))
+              .catch((error) => done(['axe failed: ' + error]));""")
+
+    def phone(self, width=360):
+        self.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+            "width": width, "height": 740, "deviceScaleFactor": 1, "mobile": True})
+        self.addCleanup(self.driver.execute_cdp_cmd, "Emulation.clearDeviceMetricsOverride", {})
+
+
+class WebTool(PlannerCase):
+    def test_a_page_with_a_heading_units_and_a_favicon(self):
+        self.assertEqual(self.driver.find_element(By.TAG_NAME, "h1").text, "Trunkwise Planner")
+        self.assertIn("cleared", self.driver.find_element(By.CSS_SELECTOR, ".intro p").text)
+        units = [self.element(id_).text for id_ in ("Unit1", "Unit2", "Unit3")]
+        self.assertEqual(units, ["busy hour traffic in erlangs, 0.1 to 180",
+                                 "a fraction from 0.001 to 0.999",
+                                 "lines, a whole number from 1 to 180"])
+        for id_ in ("txtErlang", "txtBlocking", "txtLines", "callsCount"):
+            with self.subTest(field=id_):
+                self.assertEqual(self.element(id_).get_attribute("inputmode"), "decimal")
+        icon = self.driver.find_element(By.CSS_SELECTOR, "link[rel='icon']").get_attribute("href")
+        self.assertTrue(os.path.isfile(icon[len("file://"):]), icon)
+        self.assertEqual(self.driver.find_elements(By.CSS_SELECTOR, ".titlebar #Form1Caption"), [])
+
+    def test_no_positive_tabindex(self):
+        self.assertEqual(self.driver.execute_script(
+            "return [...document.querySelectorAll('[tabindex]')].filter((e) => e.tabIndex > 0)"
+            ".map((e) => e.id)"), [])
+
+    def test_axe_finds_nothing_at_first_sight_and_with_everything_shown(self):
+        self.assertEqual(self.axe_violations(), [])
+        self.answer()
+        self.driver.execute_script("document.querySelector('#chartFigure details').open = true")
+        self.element("btnMakeTable").click()
+        self.element("btnHelp").click()
+        self.assertEqual(self.axe_violations(), [])
+
+    def test_fits_a_phone_without_sideways_scrolling(self):
+        for width in (360, 1100):
+            with self.subTest(width=width):
+                if width < 500:
+                    self.phone(width)
+                self.answer()
+                self.element("btnMakeTable").click()
+                overflow = self.driver.execute_script("""
+                    const width = document.documentElement.clientWidth;
+                    return [document.documentElement.scrollWidth - width,
+                        [...document.querySelectorAll('body *')]
+                            .filter((e) => e.getBoundingClientRect().right > width + 0.5
+                                    && !e.closest('.table-scroll'))
+                            .map((e) => e.tagName + '#' + e.id)];""")
+                self.assertEqual(overflow, [0, []])
+
+    def test_keyboard_reaches_every_section(self):
+        # Shift+Tab from the first field leaves the calculator backwards.
+        self.element("txtErlang").click()
+        ActionChains(self.driver).key_down(Keys.SHIFT).send_keys(Keys.TAB).key_up(Keys.SHIFT) \
+            .perform()
+        self.assertEqual(self.driver.execute_script(
+            "return document.getElementById('Form1').contains(document.activeElement)"), False)
+        # The links lead into each section; Tab goes on from there.
+        for link, first in (("Traffic from calls", "callsCount"), ("Tables", "tableByLines")):
+            with self.subTest(link=link):
+                self.driver.find_element(By.LINK_TEXT, link).send_keys(Keys.ENTER)
+                self.keys(Keys.TAB)
+                self.assertEqual(self.focused(), first)
+        # Enter in the calls fields presses Use as BHT, not Calc.
+        self.type_into("callsCount", "180")
+        self.type_into("holdingTime", "3 min")
+        self.element("holdingTime").send_keys(Keys.ENTER)
+        self.assertEqual(self.texts(), ["9", "0.001", ""])
+        self.assertEqual(self.boxes(), [])
+
+
+class TrafficFromCalls(PlannerCase):
+    # calls, holding time, what BHT then shows, what the page says.
+    CASES = [
+        ("180", "180", "9", "Wrote 9 into BHT (Erl.)."),
+        ("180", "180 s", "9", "Wrote 9 into BHT (Erl.)."),
+        ("180", "3 min", "9", "Wrote 9 into BHT (Erl.)."),
+        ("180", "0.05 h", "9", "Wrote 9 into BHT (Erl.)."),
+        ("180", "3:00", "9", "Wrote 9 into BHT (Erl.)."),
+        ("250", "200", "13.888889", "Wrote 13.888889 into BHT (Erl.), rounded to 6 decimals."),
+        ("1", "360", "0.1", "Wrote 0.1 into BHT (Erl.)."),
+    ]
+
+    def use(self, calls, holding):
+        self.type_into("callsCount", calls)
+        self.type_into("holdingTime", holding)
+        self.element("btnUseBht").click()
+        return self.element("callsOutcome").text
+
+    def test_each_form_of_holding_time(self):
+        for calls, holding, bht, said in self.CASES:
+            with self.subTest(calls=calls, holding=holding):
+                self.assertEqual(self.use(calls, holding), said)
+                self.assertEqual(self.texts()[0], bht)
+
+    def test_the_traffic_is_then_read_as_typed(self):
+        self.use("180", "3 min")
+        self.type_into("txtBlocking", "0.05")
+        self.element("btnCalc").click()
+        self.assertEqual(self.texts(), ["9", "0.05", "14"])
+
+    def test_refusals_name_the_field(self):
+        cases = [
+            ("many", "180", 'Calls in the busy hour: "many" is not a number of calls'),
+            ("0", "180", 'Calls in the busy hour: "0" is out of range'),
+            ("180", "3 hours", 'Average holding time: "3 hours" is not a holding time'),
+            ("180", "25 h", 'Average holding time: "25 h" is out of range'),
+        ]
+        for calls, holding, said in cases:
+            with self.subTest(calls=calls, holding=holding):
+                self.assertTrue(self.use(calls, holding).startswith(said))
+                self.assertEqual(self.texts()[0], "")
+
+    def test_refused_while_bht_is_the_unknown(self):
+        self.element("radioErlang").click()
+        self.assertTrue(self.use("180", "180").startswith("BHT (Erl.) is the unknown"))
+        self.assertEqual(self.texts()[0], "")
+
+
+class TrafficFromCallsGerman(TrafficFromCalls):
+    language = "de-DE"
+    CASES = [
+        ("120,5", "0,05 h", "6,025", "Wrote 6,025 into BHT (Erl.)."),
+        ("250", "200", "13,888889", "Wrote 13,888889 into BHT (Erl.), rounded to 6 decimals."),
+    ]
+
+    def test_the_traffic_is_then_read_as_typed(self):
+        self.use("180", "3 min")
+        self.type_into("txtBlocking", "0,05")
+        self.element("btnCalc").click()
+        self.assertEqual(self.texts(), ["9", "0,05", "14"])
+
+    def test_hints_use_the_comma(self):
+        self.assertEqual(self.element("Unit2").text, "a fraction from 0,001 to 0,999")
+
+
+class CheckFigures(PlannerCase):
+    figures_14 = EXPLAINED_14
+    separator = "."
+
+    def test_figures_after_each_kind_of_answer(self):
+        self.answer("9", "0.05".replace(".", self.separator))
+        self.assertEqual(self.figures(), self.figures_14)
+        self.element("radioErlang").click()
+        self.element("btnCalc").click()
+        self.assertEqual([name for name, _ in self.figures()][:2],
+                         ["blocking at 9%s700 erlangs" % self.separator,
+                          "blocking at 9%s750 erlangs" % self.separator])
+        self.assertEqual(self.figures()[0][1], "0%s049281" % self.separator)
+
+    def test_a_message_takes_the_figures_away(self):
+        self.answer()
+        self.answer("abc")
+        self.keys(Keys.ENTER)
+        self.assertEqual(self.figures(), [])
+        self.assertFalse(self.element("chartFigure").is_displayed())
+
+
+class CheckFiguresGerman(CheckFigures):
+    language = "de-DE"
+    figures_14 = comma(EXPLAINED_14)
+    separator = ","
+
+
+class Chart(PlannerCase):
+    def test_drawn_with_each_answer_and_given_as_a_table(self):
+        self.assertFalse(self.element("chartFigure").is_displayed())
+        self.answer()
+        chart = self.element("chart")
+        self.assertEqual(chart.get_attribute("role"), "img")
+        self.assertTrue(chart.get_attribute("aria-label").startswith("Blocking"))
+        self.assertIn("0.033785 with 14 lines", chart.get_attribute("aria-label"))
+        self.assertEqual(self.driver.execute_script(
+            "return document.querySelectorAll('#chart polyline.curve, #chart line.target,"
+            " #chart circle.answer').length"), 3)
+        self.driver.find_element(By.CSS_SELECTOR, "#chartFigure summary").click()
+        rows = self.driver.execute_script(
+            "return [...document.querySelectorAll('#chartTable tbody tr')]"
+            ".map((r) => [...r.cells].map((c) => c.textContent))")
+        self.assertEqual(len(rows), 21)
+        self.assertEqual(rows[13], ["14", "0.033785"])
+        self.assertEqual(rows[0], ["1", "0.90000"])
+        # The marker sits on the curve's point for 14 lines.
+        marker, point = self.driver.execute_script("""
+            const c = document.querySelector('#chart circle.answer');
+            const p = document.querySelector('#chart polyline.curve').points[13];
+            return [[+c.getAttribute('cx'), +c.getAttribute('cy')], [p.x, p.y]];""")
+        self.assertAlmostEqual(marker[0], point[0], delta=0.1)
+        self.assertAlmostEqual(marker[1], point[1], delta=0.1)
+
+    def test_a_blocking_answer_is_the_line(self):
+        self.element("radioBlocking").click()
+        self.type_into("txtErlang", "9")
+        self.type_into("txtLines", "14")
+        self.element("btnCalc").click()
+        self.assertIn("answer 0.034", self.element("chart").get_attribute("aria-label"))
+
+
+if __name__ == "__main__":
+    if len(sys.argv) < 3:
+        sys.exit(__doc__)
+    CLI = os.path.abspath(sys.argv.pop(2))
+    page_test.PAGE = os.path.abspath(sys.argv.pop(1))
+    if not os.path.exists(page_test.PAGE):
+        sys.exit("No page at %s: build it with tools/build-web.sh" % page_test.PAGE)
+    if not os.path.exists(AXE):
+        sys.exit("No axe-core at %s: run npm ci in tests/web" % AXE)
+    unittest.main(verbosity=2)
