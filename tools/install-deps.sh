@@ -14,6 +14,7 @@ packages=(
     clang libclang-rt-14-dev
     libboost-dev
     chromium chromium-driver python3-selenium
+    emscripten node-acorn nodejs
     g++-aarch64-linux-gnu qemu-user googletest
 )
 

@@ -9,7 +9,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 tools/install-deps.sh
-# The web page, which the browser test in the suite opens.
+# The web page, which the browser tests in the suite open and the window's
+# package installs.
 tools/build-web.sh
 export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
 
@@ -47,11 +48,11 @@ tools/fuzz.sh
 
 # Benchmarks measure speed, which the sanitizers distort, the package test
 # checks packaging and the browser test the page, not this build's memory, so
-# they stay out of this run. The leak suppressions cover a system library
+# they stay out of this run, and so does the page in the package. The leak suppressions cover a system library
 # only; the file says which and why.
 (
     export LSAN_OPTIONS="suppressions=$PWD/tools/lsan.supp:print_suppressions=0"
     export UBSAN_OPTIONS=print_stacktrace=1
     suite build-asan -LE "packaging|browser" -- -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTRUNKWISE_SANITIZE=ON \
-        -DTRUNKWISE_BUILD_BENCHMARKS=OFF
+        -DTRUNKWISE_BUILD_BENCHMARKS=OFF -DTRUNKWISE_WEB_PAGE=OFF
 )

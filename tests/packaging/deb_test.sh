@@ -64,6 +64,24 @@ grep -qx 'Name=Trunkwise' "$scratch/root/trunkwise/usr/share/applications/$app_i
     fail "the desktop entry is not named Trunkwise"
 grep -qx "Icon=$app_id" "$scratch/root/trunkwise/usr/share/applications/$app_id.desktop" ||
     fail "the desktop entry does not name the icon $app_id"
+# The page and the entry that opens it through a launcher that finds it.
+has trunkwise usr/share/trunkwise/index.html usr/share/trunkwise/trunkwise-core.js \
+    usr/share/trunkwise/page.js usr/share/trunkwise/page.css usr/share/trunkwise/favicon.svg \
+    "usr/share/applications/$app_id.planner.desktop" usr/bin/trunkwise-planner \
+    usr/share/man/man1/trunkwise-planner.1.gz
+planner="$scratch/root/trunkwise/usr/share/applications/$app_id.planner.desktop"
+grep -qx 'Name=Trunkwise Planner' "$planner" || fail "the planner's entry is not named Trunkwise Planner"
+grep -qx 'Exec=trunkwise-planner' "$planner" || fail "the planner's entry runs $(grep Exec "$planner")"
+mkdir -p "$scratch/fake"
+printf '#!/bin/sh\necho "$1"\n' >"$scratch/fake/xdg-open"
+chmod +x "$scratch/fake/xdg-open"
+opened=$(PATH="$scratch/fake:$PATH" "$scratch/root/trunkwise/usr/bin/trunkwise-planner")
+[ "$opened" = "$scratch/root/trunkwise/usr/share/trunkwise/index.html" ] ||
+    fail "trunkwise-planner opened '$opened'"
+grep -q xdg-utils <<<"$window_depends" || fail "trunkwise lacks xdg-utils: $window_depends"
+page_size=$(du -sb "$scratch/root/trunkwise/usr/share/trunkwise" | cut -f1)
+((page_size <= 1048576)) || fail "the page takes $page_size bytes, more than 1 MB"
+
 version=$(dpkg-deb -f "$window" Version)
 for package in trunkwise trunkwise-cli; do
     logged=$(zcat "$scratch/root/$package/usr/share/doc/$package/changelog.gz" |
