@@ -8,8 +8,11 @@ start of navigation until the fields take input, the part of it after the
 page's load event (the core starting and the first sight shown), and the time
 of the worst request (traffic unknown, 180 lines, blocking 0.999) from the
 Calc press until the answer is in its field: the first after the load, and
-the median of 20 more. Prints the median and the largest of each, and
-the size of the folder.
+the median of 20 more. Then the chart: a typical answer (9 erlangs at 0.05)
+and the longest curve (180 lines) from the Calc press until the answer, its
+check figures and its chart are all on the page, and of that the figures and
+the chart alone. Prints the median and the largest of each, and the size of
+the folder.
 """
 
 import os
@@ -44,6 +47,28 @@ WORST_REQUEST = """
 """
 
 
+# A request whose answer brings its figures and chart, pressed inside the
+# page; the chart is drawn before the press returns.
+CHART_REQUEST = """
+    const [radio, first, firstText, second, secondText] = arguments;
+    const set = (id, text) => {
+        const field = document.getElementById(id);
+        field.value = text;
+        field.dispatchEvent(new Event('input'));
+    };
+    document.getElementById(radio).dispatchEvent(
+        new PointerEvent('pointerdown', {button: 0, bubbles: true}));
+    set(first, firstText);
+    set(second, secondText);
+    const start = performance.now();
+    document.getElementById('btnCalc').click();
+    document.getElementById('chart').getBBox();
+    const took = performance.now() - start;
+    return [took, Number(document.documentElement.dataset.chartMs),
+            document.querySelectorAll('#chartTable tbody tr').length];
+"""
+
+
 def folder_size(folder):
     return sum(os.path.getsize(os.path.join(folder, name)) for name in os.listdir(folder))
 
@@ -60,6 +85,7 @@ def main():
     driver = webdriver.Chrome(service=Service(executable_path="/usr/bin/chromedriver"),
                               options=options)
     ready, after_load, worst, repeated = [], [], [], []
+    charts = {"typical": ([], []), "longest": ([], [])}
     try:
         for _ in range(loads):
             driver.get("file://" + os.path.join(folder, "index.html"))
@@ -72,6 +98,14 @@ def main():
                 sys.exit("The worst request answered %r" % answer)
             worst.append(took)
             repeated.append(again)
+            for name, request, rows in (
+                    ("typical", ("radioLines", "txtErlang", "9", "txtBlocking", "0.05"), 21),
+                    ("longest", ("radioBlocking", "txtErlang", "180", "txtLines", "180"), 270)):
+                whole, chart, drawn = driver.execute_script(CHART_REQUEST, *request)
+                if drawn != rows:
+                    sys.exit("The %s chart has %r rows" % (name, drawn))
+                charts[name][0].append(whole)
+                charts[name][1].append(chart)
     finally:
         driver.quit()
     print("each load, usable / worst request:", ", ".join("%.0f/%.2f" % p for p in zip(ready, worst)))
@@ -83,6 +117,11 @@ def main():
           % (statistics.median(worst), max(worst)))
     print("worst request, repeated: median %.2f ms, largest %.2f ms"
           % (statistics.median(repeated), max(repeated)))
+    for name, (whole, chart) in charts.items():
+        print("%s answer with figures and chart: median %.2f ms, largest %.2f ms;"
+              " figures and chart alone: median %.2f ms, largest %.2f ms"
+              % (name, statistics.median(whole), max(whole),
+                 statistics.median(chart), max(chart)))
     print("folder %s: %d bytes" % (folder, folder_size(folder)))
 
 
