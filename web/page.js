@@ -57,6 +57,10 @@
       callTraffic: module.cwrap('tw_call_traffic', 'string', ['string', 'string']),
       check: module.cwrap('tw_check', 'string', []),
       curve: module.cwrap('tw_curve', 'string', ['number']),
+      tableDefaults: module.cwrap('tw_table_defaults', 'string', []),
+      table: module.cwrap('tw_table', 'string',
+        ['number', 'string', 'string', 'string', 'string']),
+      tableCsv: module.cwrap('tw_table_csv', 'string', []),
       // With its length, so that the text arrives whole.
       type(field, value) {
         const size = module.lengthBytesUTF8(value) + 1;
@@ -83,6 +87,7 @@
     btnCalc.disabled = stopped;
     btnHelp.disabled = stopped;
     byId('btnUseBht').disabled = stopped;
+    byId('btnMakeTable').disabled = stopped;
     if (stopped) {
       if (help.open) help.close();
       status.textContent = 'Trunkwise has stopped. Reload the page to start it again.';
@@ -281,6 +286,8 @@
       'After each answer: the blocking nearby, the carried and the lost traffic and how busy a line is on average.';
     byId('chartFigure').hidden = true;
     byId('chartNote').hidden = false;
+    byId('chartNote').textContent =
+      'After each answer: the blocking against the number of lines for its traffic.';
   }
 
   function showCheck() {
@@ -411,6 +418,72 @@
     byId('chartFigure').hidden = false;
   }
 
+  const tableOptionNames = ['Table lines', 'Table traffic values', 'Table targets', 'Table step'];
+  let csvAddress = null;
+
+  function showTableKind() {
+    const reverse = byId('tableByTraffic').checked;
+    byId('tableLinesRow').hidden = reverse;
+    byId('tableStepRow').hidden = reverse;
+    byId('tableTrafficRow').hidden = !reverse;
+  }
+
+  function fillTableDefaults() {
+    const [lines, targets, step] = core.tableDefaults().split('\t');
+    byId('tableLines').value = lines;
+    byId('tableTargets').value = targets.replaceAll('.', separator);
+    byId('tableStep').value = step.replace('.', separator);
+  }
+
+  function escapeHtml(text) {
+    return text.replace(/[&<>]/g, (c) => ({ '&': '&amp;', '<': '&lt;', '>': '&gt;' })[c]);
+  }
+
+  // The cells come with a point, as the CSV has them; the page shows them
+  // with the browser language's separator.
+  function makeTable() {
+    const start = performance.now();
+    const reverse = byId('tableByTraffic').checked;
+    const outcome = byId('tableOutcome');
+    if (reverse && byId('tableTraffic').value.trim() === '') {
+      say(outcome, 'Table traffic values: give one traffic value or more, such as 5 10 20.', true);
+      byId('tableTraffic').focus();
+      return;
+    }
+    const reply = core.table(reverse ? 1 : 0, byId('tableLines').value, byId('tableTraffic').value,
+      byId('tableTargets').value, byId('tableStep').value).split('\n');
+    const [kind, option, reason] = reply[0].split('\t');
+    if (kind === 'refused') {
+      // No table beside a refusal, where it would pass for the one refused.
+      byId('tableScroll').hidden = true;
+      byId('tableDownload').hidden = true;
+      say(outcome, tableOptionNames[Number(option)] + ': ' + reason, true);
+      byId(['tableLines', 'tableTraffic', 'tableTargets', 'tableStep'][Number(option)]).focus();
+      return;
+    }
+    const local = (text) => escapeHtml(separator === '.' ? text : text.replaceAll('.', separator));
+    const header = reply[1].split('\t');
+    byId('table').tHead.innerHTML = '<tr>' + header.map((text, index) =>
+      '<th scope="col">' + (index === 0 ? escapeHtml(text) : local(text)) + '</th>').join('') + '</tr>';
+    const rows = reply.slice(2).filter((line) => line !== '');
+    byId('table').tBodies[0].innerHTML = rows.map((line) => {
+      const cells = line.split('\t');
+      return '<tr><th scope="row">' + local(cells[0]) + '</th>' +
+        cells.slice(1).map((cell) => '<td>' + local(cell) + '</td>').join('') + '</tr>';
+    }).join('');
+    byId('tableCaption').textContent = reverse
+      ? 'Lines for each traffic value (rows, erlangs) and blocking target (columns)'
+      : 'Traffic in erlangs for each number of lines (rows) and blocking target (columns)';
+    if (csvAddress) URL.revokeObjectURL(csvAddress);
+    csvAddress = URL.createObjectURL(new Blob([core.tableCsv()], { type: 'text/csv' }));
+    byId('tableCsv').href = csvAddress;
+    byId('tableDownload').hidden = false;
+    byId('tableScroll').hidden = false;
+    byId('tableScroll').scrollTop = 0;
+    say(outcome, rows.length + (rows.length === 1 ? ' row.' : ' rows.'), false);
+    document.documentElement.dataset.tableMs = (performance.now() - start).toFixed(1);
+  }
+
   function connect() {
     // Whatever changed the text, typing, pasting or the browser's own
     // filling in, the core gets it.
@@ -434,6 +507,10 @@
     btnHelp.addEventListener('click', showHelp);
     byId('btnUseBht').addEventListener('click', useAsBht);
     enterPresses(byId('callsSection'), byId('btnUseBht'));
+    byId('btnMakeTable').addEventListener('click', makeTable);
+    enterPresses(byId('tablesSection'), byId('btnMakeTable'));
+    byId('tableByLines').addEventListener('change', showTableKind);
+    byId('tableByTraffic').addEventListener('change', showTableKind);
     document.getElementById('Form2Close').addEventListener('click', () => help.close());
     // Enter anywhere in the calculator runs one request, and goes no
     // further, so that no button also takes it. Elsewhere on the page Enter
@@ -462,6 +539,7 @@
       }
     }
     connect();
+    fillTableDefaults();
     render();
     fields[core.firstFocus()].focus();
     document.documentElement.dataset.readyMs = performance.now().toFixed(1);

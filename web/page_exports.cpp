@@ -5,13 +5,17 @@
 #include "calc/answer_check.h"
 #include "calc/call_traffic.h"
 #include "calc/number_text.h"
+#include "calc/table_request.h"
 #include "web/page_form.h"
 
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -40,6 +44,83 @@ std::string Number(long double value) {
 
 char Separator() {
     return trunkwise::DefaultFormatSettings().DecimalSeparator;
+}
+
+// The last table's CSV, for its download link.
+std::string TableCsv;
+
+// A field of several values, as a shell splits the command line's words.
+std::vector<std::string> Words(std::string_view text) {
+    std::vector<std::string> words;
+    std::size_t at = 0;
+    while ((at = text.find_first_not_of(" \t\r\n", at)) != std::string_view::npos) {
+        const std::size_t end = std::min(text.find_first_of(" \t\r\n", at), text.size());
+        words.emplace_back(text.substr(at, end - at));
+        at = end;
+    }
+    return words;
+}
+
+std::string Joined(const std::vector<std::string>& texts, char between) {
+    std::string joined;
+    for (const std::string& text : texts) {
+        if (!joined.empty())
+            joined += between;
+        joined += text;
+    }
+    return joined;
+}
+
+// The page's own limits, within which every table it accepts appears well
+// within two seconds in a browser on a slow, busy machine. The cost of a
+// table grows with its last line count, or with its traffic values, and
+// with its targets.
+constexpr int PageMostLines = 500;
+constexpr std::size_t PageMostTrafficValues = 500;
+constexpr double PageMostTraffic = 2000;
+constexpr std::size_t PageMostTargets = 10;
+
+// The largest whole number in a range the core has accepted, its last line.
+long LastLine(const std::string& range) {
+    long last = 0;
+    long number = 0;
+    for (const char c : range + ' ') {
+        if (c >= '0' && c <= '9')
+            number = std::min(number * 10 + (c - '0'), 1'000'000L);
+        else {
+            last = std::max(last, number);
+            number = 0;
+        }
+    }
+    return last;
+}
+
+// The reason the page refuses a table the core accepts, or empty.
+std::string BeyondThePage(const trunkwise::TableOptions& options, int& option) {
+    const std::string larger = "; trunkwise-cli table makes larger ones";
+    if (options.blocking.size() > PageMostTargets) {
+        option = static_cast<int>(trunkwise::TableOption::Blocking);
+        return std::to_string(options.blocking.size()) +
+               " targets: the page makes tables of up to " + std::to_string(PageMostTargets) +
+               " targets" + larger;
+    }
+    if (options.linesFor.empty()) {
+        option = static_cast<int>(trunkwise::TableOption::Lines);
+        if (LastLine(options.lines) > PageMostLines)
+            return "\"" + options.lines + "\" goes past " + std::to_string(PageMostLines) +
+                   " lines, the most the page makes tables of" + larger;
+        return {};
+    }
+    option = static_cast<int>(trunkwise::TableOption::LinesFor);
+    if (options.linesFor.size() > PageMostTrafficValues)
+        return std::to_string(options.linesFor.size()) +
+               " traffic values: the page makes tables of up to " +
+               std::to_string(PageMostTrafficValues) + " traffic values" + larger;
+    for (const std::string& value : options.linesFor)
+        if (static_cast<double>(trunkwise::StrToFloat(value)) > PageMostTraffic)
+            return "\"" + value + "\" is above " + Number(PageMostTraffic) +
+                   " erlangs, the most the page makes tables for" + larger;
+    return {};
 }
 
 } // namespace
@@ -92,9 +173,10 @@ EMSCRIPTEN_KEEPALIVE const char* tw_outcome_text() {
 }
 
 // Browsers compile WebAssembly a function at a time, on its first call, so
-// the first long request of a fresh browser took 10 to 25 ms. Running the
-// longest request once, on a form of its own, right after start-up moves
-// that work out of the user's way.
+// the first long request of a fresh browser took 10 to 25 ms, and the first
+// table 150 ms more than the next. Running the longest request once, on a
+// form of its own, and a small table right after start-up moves that work out
+// of the user's way.
 EMSCRIPTEN_KEEPALIVE void tw_warm_up() {
     trunkwise::PageForm form;
     form.Press(trunkwise::Quantity::Erlang);
@@ -104,6 +186,10 @@ EMSCRIPTEN_KEEPALIVE void tw_warm_up() {
     form.Press(trunkwise::Quantity::Lines);
     form.Type(trunkwise::Quantity::Erlang, "180");
     form.Calculate();
+    // And the table's code, on a small table.
+    trunkwise::TableOptions table;
+    table.lines = "1-20";
+    trunkwise::TableRequest(table, '.', '.').Rows([](const trunkwise::TableRow&) {});
 }
 
 // "answer", the traffic text and 1 when rounded; or "refused", the input (0
@@ -143,6 +229,67 @@ EMSCRIPTEN_KEEPALIVE const char* tw_curve(int lastLines) {
         Reply += Number(blocking) + "\t" +
                  trunkwise::FigureText(blocking, trunkwise::DefaultFormatSettings()) + "\n";
     return Reply.c_str();
+}
+
+// The default lines, targets and step, tab-separated; the targets
+// space-separated.
+EMSCRIPTEN_KEEPALIVE const char* tw_table_defaults() {
+    const trunkwise::TableOptions defaults;
+    Reply = defaults.lines + "\t" + Joined(defaults.blocking, ' ') + "\t" + defaults.step;
+    return Reply.c_str();
+}
+
+// A table of line counts, or with reverse of traffic values, from the texts
+// of the fields; empty lines, targets or step take the defaults, as omitted
+// options do on the command line. Either "refused", the option (0 lines, 1
+// traffic values, 2 targets, 3 step) and the reason, tab-separated; or
+// "table", then the header and every row, a line each, tab-separated, as the
+// CSV prints them. The CSV itself waits for tw_table_csv.
+EMSCRIPTEN_KEEPALIVE const char* tw_table(int reverse, const char* lines, const char* traffic,
+                                          const char* targets, const char* step) {
+    trunkwise::TableOptions options;
+    if (reverse)
+        options.linesFor = Words(traffic);
+    else {
+        if (!Words(lines).empty())
+            options.lines = lines;
+        if (!Words(step).empty())
+            options.step = step;
+    }
+    if (!Words(targets).empty())
+        options.blocking = Words(targets);
+    TableCsv.clear();
+    try {
+        // Refused, the reason quotes numbers as the command line does for a
+        // table in the locale's separator; accepted, the texts are the CSV's.
+        trunkwise::TableRequest(options, Separator(), Separator());
+        const trunkwise::TableRequest request(options, Separator(), '.');
+        int option = 0;
+        const std::string beyond = BeyondThePage(options, option);
+        if (!beyond.empty()) {
+            Reply = "refused\t" + std::to_string(option) + "\t" + beyond;
+            return Reply.c_str();
+        }
+        const auto add = [](const trunkwise::TableRow& row) {
+            Reply += row.key;
+            for (const std::string& cell : row.cells)
+                Reply += "\t" + cell;
+            Reply += "\n";
+            TableCsv += trunkwise::CsvLine(row) + "\n";
+        };
+        Reply = "table\n";
+        add(request.Header());
+        request.Rows(add);
+    } catch (const trunkwise::TableRefused& refused) {
+        Reply = "refused\t" + std::to_string(static_cast<int>(refused.Refusal().option)) + "\t" +
+                refused.Refusal().reason;
+        TableCsv.clear();
+    }
+    return Reply.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* tw_table_csv() {
+    return TableCsv.c_str();
 }
 
 EMSCRIPTEN_KEEPALIVE void tw_stop() {

@@ -38,6 +38,15 @@ def comma(rows):
 
 
 class PlannerCase(PageCase):
+    def named(self, name):
+        """The control whose accessible name, as Chromium computes it for
+        assistive technology, is name."""
+        for element in self.driver.find_elements(
+                By.CSS_SELECTOR, "input:not([type=radio]), button, a"):
+            if element.is_displayed() and element.accessible_name == name:
+                return element
+        raise AssertionError("nothing named %r" % name)
+
     def answer(self, traffic="9", blocking="0.05"):
         self.type_into("txtErlang", traffic)
         self.type_into("txtBlocking", blocking)
@@ -143,9 +152,11 @@ class TrafficFromCalls(PlannerCase):
     ]
 
     def use(self, calls, holding):
-        self.type_into("callsCount", calls)
-        self.type_into("holdingTime", holding)
-        self.element("btnUseBht").click()
+        for name, text in (("Calls in the busy hour", calls), ("Average holding time", holding)):
+            field = self.named(name)
+            field.clear()
+            field.send_keys(text)
+        self.named("Use as BHT").click()
         return self.element("callsOutcome").text
 
     def test_each_form_of_holding_time(self):
@@ -255,6 +266,120 @@ class Chart(PlannerCase):
         self.type_into("txtLines", "14")
         self.element("btnCalc").click()
         self.assertIn("answer 0.034", self.element("chart").get_attribute("aria-label"))
+
+
+def cli(*arguments, locale="C"):
+    """What trunkwise-cli prints, as bytes, with its exit code."""
+    environment = dict(os.environ, LC_ALL=locale)
+    run = subprocess.run([CLI, *arguments], capture_output=True, env=environment, check=False)
+    return run.returncode, run.stdout, run.stderr.decode()
+
+
+class Tables(PlannerCase):
+    separator = "."
+    locale = "C"
+
+    def local(self, text):
+        return text.replace(".", self.separator)
+
+    def make(self, lines=None, targets=None, step=None, traffic=None):
+        if traffic is not None:
+            self.driver.find_element(By.XPATH, "//label[normalize-space()="
+                                     "'Lines for traffic values']").click()
+        values = (("Table lines", lines), ("Table traffic values", traffic),
+                  ("Table targets", targets), ("Table step", step))
+        for name, text in values:
+            if text is not None:
+                field = self.named(name)
+                field.clear()
+                field.send_keys(text)
+        self.named("Make table").click()
+        return self.element("tableOutcome").text
+
+    def shown(self):
+        return self.driver.execute_script("""
+            const table = document.getElementById('table');
+            return [...table.rows].map((row) => [...row.cells].map((cell) => cell.textContent));""")
+
+    def downloaded(self):
+        link = self.named("Download CSV")
+        self.assertEqual(link.get_attribute("download"), "trunkwise-table.csv")
+        return self.driver.execute_async_script("""
+            const done = arguments[arguments.length - 1];
+            fetch(arguments[0]).then((r) => r.arrayBuffer())
+                .then((b) => done([...new Uint8Array(b)]));""", link.get_attribute("href"))
+
+    def test_default_table_as_the_command_line_prints_it(self):
+        self.assertEqual(self.named("Table lines").get_attribute("value"), "1-180")
+        self.assertEqual(self.named("Table targets").get_attribute("value"),
+                         self.local("0.001 0.002 0.005 0.01 0.02 0.05 0.1"))
+        self.assertEqual(self.make(), "180 rows.")
+        code, csv, _ = cli("table", "--csv")
+        self.assertEqual(code, 0)
+        self.assertEqual(bytes(self.downloaded()), csv)
+        rows = [line.split(",") for line in csv.decode().splitlines()]
+        self.assertEqual(self.shown(), [[self.local(cell) for cell in row] for row in rows])
+
+    def test_reverse_table_and_typed_targets(self):
+        traffic = self.local("10 13.5")
+        targets = self.local("0.01 0.02")
+        self.assertEqual(self.make(traffic=traffic, targets=targets), "2 rows.")
+        _, csv, _ = cli("table", "--lines-for", "10", "13.5", "--blocking", "0.01", "0.02", "--csv")
+        self.assertEqual(bytes(self.downloaded()), csv)
+        self.assertEqual(self.shown(), [["erlangs", targets.split()[0], targets.split()[1]],
+                                        ["10", "18", "17"], [self.local("13.5"), "22", "21"]])
+
+    def test_header_stays_in_view(self):
+        self.make(lines="1-300")
+        offsets = self.driver.execute_script("""
+            const box = document.getElementById('tableScroll');
+            box.scrollTop = box.scrollHeight;
+            const head = document.querySelector('#table thead th');
+            return [head.getBoundingClientRect().top - box.getBoundingClientRect().top,
+                    box.scrollTop];""")
+        self.assertLess(abs(offsets[0]), 2)
+        self.assertGreater(offsets[1], 1000)
+
+    # The command line's options for each of the page's fields, and the
+    # values refused, each with the command line's own reason.
+    REFUSALS = [
+        ("Table lines", "--lines", {"lines": "5-3"}, ["--lines", "5-3"]),
+        ("Table lines", "--lines", {"lines": "1-2.5"}, ["--lines", "1-2.5"]),
+        ("Table targets", "--blocking", {"targets": "0.05 1.5"}, ["--blocking", "0.05", "1.5"]),
+        ("Table step", "--step", {"step": "0.0000761"}, ["--step", "0.0000761"]),
+        ("Table step", "--step", {"lines": "1-500", "targets": "0.999", "step": "0.000001"},
+         ["--lines", "1-500", "--blocking", "0.999", "--step", "0.000001"]),
+        ("Table traffic values", "--lines-for", {"traffic": "10 abc"}, ["--lines-for", "10", "abc"]),
+    ]
+
+    def test_refusals_give_the_command_line_reasons(self):
+        for name, option, fields, arguments in self.REFUSALS:
+            with self.subTest(fields=fields):
+                self.setUp()
+                said = self.make(**{key: self.local(value) for key, value in fields.items()})
+                code, out, err = cli("table", *map(self.local, arguments), locale=self.locale)
+                self.assertEqual((code, out), (1, b""))
+                prefix = "trunkwise-cli: %s: " % option
+                self.assertTrue(err.startswith(prefix), err)
+                self.assertEqual(said, name + ": " + err[len(prefix):].rstrip("\n"))
+                self.assertFalse(self.element("tableScroll").is_displayed())
+
+    def test_page_limits_say_so(self):
+        for fields, start in (
+                ({"lines": "1-501"}, 'Table lines: "1-501" goes past 500 lines'),
+                ({"targets": " ".join(["0.01"] * 11)}, "Table targets: 11 targets"),
+                ({"traffic": "5 2001"}, 'Table traffic values: "2001" is above 2000 erlangs')):
+            with self.subTest(fields=fields):
+                self.setUp()
+                self.assertTrue(self.make(**fields).startswith(start), self.make(**fields))
+                self.assertIn("trunkwise-cli table makes larger ones",
+                              self.element("tableOutcome").text)
+
+
+class TablesGerman(Tables):
+    language = "de-DE"
+    separator = ","
+    locale = "de_DE.UTF-8"
 
 
 if __name__ == "__main__":
