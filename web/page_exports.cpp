@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <exception>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -116,10 +117,19 @@ std::string BeyondThePage(const trunkwise::TableOptions& options, int& option) {
         return std::to_string(options.linesFor.size()) +
                " traffic values: the page makes tables of up to " +
                std::to_string(PageMostTrafficValues) + " traffic values" + larger;
-    for (const std::string& value : options.linesFor)
-        if (static_cast<double>(trunkwise::StrToFloat(value)) > PageMostTraffic)
+    for (const std::string& value : options.linesFor) {
+        // The core has read every value as an exact decimal already; this
+        // reading only compares it with the page's limit.
+        double traffic = 0;
+        try {
+            traffic = static_cast<double>(trunkwise::StrToFloat(value));
+        } catch (const std::exception&) {
+            continue;
+        }
+        if (traffic > PageMostTraffic)
             return "\"" + value + "\" is above " + Number(PageMostTraffic) +
                    " erlangs, the most the page makes tables for" + larger;
+    }
     return {};
 }
 
