@@ -622,9 +622,11 @@ struct UsageMessage {
 };
 
 const std::string Usage =
-    "Usage: trunkwise-cli lines    --traffic TEXT --blocking TEXT\n"
-    "       trunkwise-cli blocking --traffic TEXT --lines TEXT\n"
-    "       trunkwise-cli traffic  --lines TEXT --blocking TEXT\n"
+    "Usage: trunkwise-cli lines    (--traffic TEXT | --calls N --holding TIME | --ccs N) "
+    "--blocking TEXT [--explain]\n"
+    "       trunkwise-cli blocking (--traffic TEXT | --calls N --holding TIME | --ccs N) "
+    "--lines TEXT [--explain]\n"
+    "       trunkwise-cli traffic  --lines TEXT --blocking TEXT [--explain]\n"
     "       trunkwise-cli table    [--lines RANGE | --lines-for ERLANGS...] [--blocking "
     "TARGET...] [--step ERLANGS] [--csv]\n"
     "Run 'trunkwise-cli --help' for more information.\n";
