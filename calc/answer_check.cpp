@@ -1,8 +1,6 @@
 #include "calc/answer_check.h"
 
-#include <clocale>
-#include <cstdio>
-#include <locale.h>
+#include "calc/reciprocal_recurrence.h"
 
 namespace trunkwise {
 
@@ -18,16 +16,14 @@ std::string Erlangs(long double value, const TFormatSettings& settings) {
 
 } // namespace
 
-// B(n) = A·B(n−1) / (n + A·B(n−1)): every step is a ratio of positive terms,
-// so the recurrence loses nothing to cancellation, and it runs in the widest
-// type at hand.
+// The recurrence on 1/B adds only positive terms, so it loses nothing to
+// cancellation; it runs in the widest type at hand.
 std::vector<long double> BlockingCurve(long double traffic, int lastLines) {
     std::vector<long double> curve;
-    long double blocking = 1;
+    long double reciprocal = 1;
     for (int n = 1; n <= lastLines; ++n) {
-        const long double offered = traffic * blocking;
-        blocking = offered / (n + offered);
-        curve.push_back(blocking);
+        reciprocal = ReciprocalStep(reciprocal, n / traffic);
+        curve.push_back(1 / reciprocal);
     }
     return curve;
 }
@@ -35,12 +31,7 @@ std::vector<long double> BlockingCurve(long double traffic, int lastLines) {
 // In the C locale whatever the process's is, then with the settings'
 // separator: the figures follow the answer's separator, not setlocale's.
 std::string FigureText(long double value, const TFormatSettings& settings) {
-    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
-    char buffer[64];
-    const locale_t previous = uselocale(cLocale);
-    const int length = std::snprintf(buffer, sizeof buffer, "%#.5Lg", value);
-    uselocale(previous);
-    std::string text(buffer, std::size_t(length));
+    std::string text = CLocaleText("%#.*Lg", 5, value);
     for (char& c : text)
         if (c == '.')
             c = settings.DecimalSeparator;

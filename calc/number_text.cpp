@@ -142,19 +142,6 @@ EConvertError InvalidFloat(std::string_view text) {
     return EConvertError(message);
 }
 
-// snprintf in the C locale, whatever setlocale has made of the process's own:
-// QApplication sets it from the environment, and under de_DE the C library
-// would write "," where the digits below are taken apart at ".". The C
-// locale object is made once and kept for the life of the process.
-template <typename... Arguments>
-int CLocaleFormat(char* buffer, std::size_t size, const char* format, Arguments... arguments) {
-    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
-    const locale_t previous = uselocale(cLocale);
-    const int length = std::snprintf(buffer, size, format, arguments...);
-    uselocale(previous);
-    return length;
-}
-
 // The exact decimal expansion of |value|: digits with the point after
 // integerLength of them. A binary fraction with n fractional bits has exactly
 // n decimals, so printing that many loses nothing. snprintf is the one way
@@ -169,11 +156,7 @@ DecimalDigits ExactDigits(Extended magnitude) {
     int exponent = 0;
     std::frexp(magnitude, &exponent);
     const int fractionBits = std::max(0, std::numeric_limits<Extended>::digits - exponent);
-    // The integer part of the largest extended value has 4933 digits.
-    std::string text(std::size_t(fractionBits) + 4940, '\0');
-    const int length = CLocaleFormat(text.data(), text.size(), "%.*Lf", fractionBits,
-                                     static_cast<long double>(magnitude));
-    text.resize(std::size_t(length));
+    std::string text = CLocaleText("%.*Lf", fractionBits, static_cast<long double>(magnitude));
 
     DecimalDigits result;
     const std::size_t point = text.find('.');
@@ -246,10 +229,7 @@ std::string FixedFormat(Extended value, int digits, char separator) {
 // Never written by a request: only the general format's values beyond its
 // reach come here.
 std::string ExponentFormat(Extended value, char separator) {
-    char buffer[64];
-    CLocaleFormat(buffer, sizeof buffer, "%.*LE", GeneralDecimals - 1,
-                  static_cast<long double>(value));
-    std::string text = buffer;
+    std::string text = CLocaleText("%.*LE", GeneralDecimals - 1, static_cast<long double>(value));
     const std::size_t exponentAt = text.find('E');
     std::string mantissa = text.substr(0, exponentAt);
     const std::string exponent = text.substr(exponentAt);
@@ -277,6 +257,20 @@ std::string GeneralFormat(Extended value, char separator) {
 }
 
 } // namespace
+
+// QApplication sets the process locale from the environment, and under de_DE
+// the C library would write "," where the digits are taken apart at ".". The
+// C locale object is made once and kept for the life of the process.
+std::string CLocaleText(const char* format, int precision, long double value) {
+    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
+    const locale_t previous = uselocale(cLocale);
+    const int length = std::snprintf(nullptr, 0, format, precision, value);
+    std::string text(std::size_t(length) + 1, '\0');
+    std::snprintf(text.data(), text.size(), format, precision, value);
+    uselocale(previous);
+    text.resize(std::size_t(length));
+    return text;
+}
 
 TFormatSettings LocaleFormatSettings() {
     TFormatSettings settings;

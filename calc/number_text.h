@@ -59,6 +59,11 @@ std::string PointForSeparator(std::string_view text, char separator);
 // text without the tabs, line feeds, carriage returns and spaces around it.
 std::string_view TrimBlanks(std::string_view text);
 
+// snprintf of one long double with one precision argument ("%.*Lf"), in the
+// C locale whatever setlocale has made of the process's own: digits that the
+// code takes apart at "." must have a ".".
+std::string CLocaleText(const char* format, int precision, long double value);
+
 // Reads a field's text as a number. Throws EConvertError for a text that is
 // not a number and EOverflow for one beyond the extended range.
 Extended StrToFloat(std::string_view S, const TFormatSettings& Settings);
