@@ -1,0 +1,22 @@
+# Each library shows its users its own folder and nothing else of the source
+# tree: an include folder of its own in the build tree holds one link, named
+# like the folder, to that folder. Headers keep their spelling
+# ("calc/number_text.h"), and a file sees the folders of exactly the targets
+# it links, so an include from a folder it may not use does not compile.
+#
+#   trunkwise_expose_folder(TARGET)
+#
+# exposes the folder of the CMakeLists.txt that calls it, PUBLIC for a
+# library that compiles sources, INTERFACE for an interface library.
+function(trunkwise_expose_folder target)
+    file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+    set(root ${PROJECT_BINARY_DIR}/include/${target})
+    file(MAKE_DIRECTORY ${root})
+    file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR} ${root}/${folder} SYMBOLIC)
+    get_target_property(type ${target} TYPE)
+    if(type STREQUAL "INTERFACE_LIBRARY")
+        target_include_directories(${target} INTERFACE ${root})
+    else()
+        target_include_directories(${target} PUBLIC ${root})
+    endif()
+endfunction()
