@@ -1,15 +1,25 @@
 #!/usr/bin/env bash
-# Installs whatever of the build, test and run dependencies is missing, from
-# Debian's packages, and the "," locale that the tests use. Safe to run twice.
+# Installs whatever is missing, from Debian's packages: with --window, only
+# what building and starting the window needs (tools/run.sh); without, that
+# and everything the tests, benchmarks, package checks, fuzzers, the web page
+# and the runs on other processors need, and the "," locale that the tests
+# use (tools/test.sh). Safe to run twice.
 set -euo pipefail
 
-packages=(
+# Building and starting the window. The command line is configured with it,
+# so CLI11 comes too; rsvg-convert renders the icon.
+window_packages=(
     cmake g++ make
-    libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev
+    libcli11-dev
     qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev
+    librsvg2-bin
+)
+
+packages=(
+    libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth xdotool locales dpkg-dev file
     openbox x11-utils
-    librsvg2-bin lintian appstream desktop-file-utils
+    lintian appstream desktop-file-utils
     at-spi2-core python3-pyatspi dbus-daemon
     clang libclang-rt-14-dev
     libboost-dev
@@ -18,7 +28,11 @@ packages=(
     g++-aarch64-linux-gnu qemu-user googletest
 )
 
-"$(dirname "$0")/install-missing.sh" "${packages[@]}"
+if [[ ${1:-} == --window ]]; then
+    exec "$(dirname "$0")/install-missing.sh" "${window_packages[@]}"
+fi
+
+"$(dirname "$0")/install-missing.sh" "${window_packages[@]}" "${packages[@]}"
 
 # A locale whose decimal separator is ",", for the locale tests.
 if ! locale -a 2>/dev/null | grep -qix 'de_DE.utf8'; then
