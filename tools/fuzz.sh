@@ -5,7 +5,7 @@
 # a sanitizer report, a leak or an input that runs longer than the timeout.
 # The inputs behind a finding are left in build-fuzz/findings/.
 #
-#   tools/fuzz.sh            about a minute and a half in all, as CI runs it
+#   tools/fuzz.sh            about 45 seconds of fuzzing, as CI runs it
 #   tools/fuzz.sh 600        600 seconds for each run instead of 30 and 15
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -31,21 +31,32 @@ run() {
     mkdir -p "$corpus"
     cp -n "fuzz/corpus/$seeds"/* "$corpus"/
     local log="$build/$target${1:+-${1#*=}}.log"
-    echo "== $target ${*:-} for ${time} s"
+    # Runs go two at a time, so each reports in one piece when it ends.
     if env "$@" "$build/fuzz/$target" "$corpus" -max_total_time="$time" -timeout="$timeout" \
         -artifact_prefix="$build/findings/$target-" -print_final_stats=1 >"$log" 2>&1; then
-        grep -E '^(stat::number_of_executed_units|Done )' "$log"
+        printf '== %s %s for %s s\n%s\n' "$target" "${*:-}" "$time" \
+            "$(grep -E '^(stat::number_of_executed_units|Done )' "$log")"
     else
-        tail -n 60 "$log"
+        printf '== %s %s for %s s\n%s\n' "$target" "${*:-}" "$time" "$(tail -n 60 "$log")"
         return 1
     fi
 }
 
+# Two runs of the same length at a time, each fuzzer on a processor of its
+# own.
 status=0
-run str_to_float_fuzzer str_to_float 30 || status=1
-run request_fuzzer request 15 LC_ALL=C || status=1
-run request_fuzzer request 15 LC_ALL=de_DE.UTF-8 || status=1
-run table_fuzzer table 30 LC_ALL=C || status=1
+run str_to_float_fuzzer str_to_float 30 &
+first=$!
+run table_fuzzer table 30 LC_ALL=C &
+second=$!
+wait "$first" || status=1
+wait "$second" || status=1
+run request_fuzzer request 15 LC_ALL=C &
+first=$!
+run request_fuzzer request 15 LC_ALL=de_DE.UTF-8 &
+second=$!
+wait "$first" || status=1
+wait "$second" || status=1
 
 if ((status)); then
     echo "fuzzing found a problem; the inputs are in $build/findings/" >&2

@@ -1,58 +1,103 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything, the web page and the core for
-# aarch64 included, and runs the whole suite through CTest; then fuzzes the calculation core for about a
-# minute (tools/fuzz.sh); then builds the suite again with AddressSanitizer
-# and UndefinedBehaviorSanitizer in build-asan/ and runs it once more there, so
-# the run ends with CTest's summary. GUI tests run on Xvfb; each test chooses
-# its own Qt platform.
+# aarch64 included, and runs the whole suite through CTest; then fuzzes the
+# calculation core for about a minute (tools/fuzz.sh); then builds the suite
+# again with AddressSanitizer and UndefinedBehaviorSanitizer in build-asan/
+# and runs it once more there. GUI tests run on Xvfb; each test chooses its
+# own Qt platform.
+#
+# Each stage says how long it took when it ends, and the run lists them all
+# at the end, passed or not: the wall-clock time, and the processor time of
+# everything the stage ran, which is what to compare on a machine that is
+# busy with other work.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-tools/install-deps.sh
-# The web page, which the browser tests in the suite open and the window's
-# package installs.
-tools/build-web.sh
-export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
+# The processor seconds of this script's finished children.
+processor_seconds() {
+    local fields
+    read -r -a fields <"/proc/$$/stat"
+    # cutime and cstime, the 16th and 17th fields, in clock ticks.
+    echo $(((fields[15] + fields[16]) / $(getconf CLK_TCK)))
+}
 
-# suite DIR CTEST_ARGS -- CMAKE_ARGS: configures and builds in DIR, then runs
-# CTest there.
-suite() {
-    local dir=$1 ctest_args=()
+stages=()
+current=""
+run_started=$SECONDS
+summary() {
+    local status=$?
+    echo
+    printf '%-26s %9s %10s\n' "stage" "wall" "processor"
+    printf '%s\n' "${stages[@]}"
+    printf '%-26s %7d s\n' "all" $((SECONDS - run_started))
+    ((status == 0)) || echo "tools/test.sh failed in stage: $current"
+}
+trap summary EXIT
+
+# stage NAME COMMAND...: runs one stage and records its times.
+stage() {
+    local name=$1 started=$SECONDS processor
+    processor=$(processor_seconds)
     shift
-    while (($#)) && [[ $1 != -- ]]; do
-        ctest_args+=("$1")
-        shift
-    done
+    current=$name
+    "$@"
+    stages+=("$(printf '%-26s %7d s %8d s' "$name" $((SECONDS - started)) \
+        $(($(processor_seconds) - processor)))")
+    echo "== ${stages[-1]}"
+}
+
+# configure_and_build DIR CMAKE_ARGS...
+configure_and_build() {
+    local dir=$1
     shift
     cmake -S . -B "$dir" "$@"
     cmake --build "$dir" -j"$(nproc)"
+}
+
+# run_tests DIR CTEST_ARGS...
+run_tests() {
+    local dir=$1
+    shift
     (cd "$dir" &&
         xvfb-run -a -s "-screen 0 1280x1024x24" \
-            ctest --output-on-failure -j"$(nproc)" "${ctest_args[@]}")
+            ctest --output-on-failure -j"$(nproc)" "$@")
 }
+
+stage "install" tools/install-deps.sh
+# The web page, which the browser tests in the suite open and the window's
+# package installs.
+stage "web page" tools/build-web.sh
+export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
 
 # The core for aarch64, where long double is binary128 and not the x87
 # format: its tests run under qemu, all but those that step through millions
 # of traffic values to check the search against the literal one. Those take
 # the better part of an hour in emulated binary128, and the arithmetic they
 # run is the one the native build checks and the differential compares.
-suite build-aarch64 -E 'LiteralSearch|AreTheRunningSums' -- -DCMAKE_BUILD_TYPE=Release \
+stage "aarch64 build" configure_and_build build-aarch64 -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake -DTRUNKWISE_CORE_ONLY=ON
+GTEST_FILTER='-*LiteralSearch*:*AreTheRunningSums*' stage "aarch64 tests" run_tests build-aarch64
 
 # The differential tests compare the native core's answers with those of the
-# aarch64 build and of the WebAssembly build in build-web/.
-suite build -- -DCMAKE_BUILD_TYPE=Release -DTRUNKWISE_AARCH64_BUILD="$PWD/build-aarch64" \
-    -DTRUNKWISE_WASM_BUILD="$PWD/build-web"
+# aarch64 build and of the WebAssembly build in build-web/. tools/run.sh
+# leaves the tests and benchmarks out of build/; they are back on here.
+stage "native build" configure_and_build build -DCMAKE_BUILD_TYPE=Release \
+    -DTRUNKWISE_BUILD_TESTS=ON -DTRUNKWISE_BUILD_BENCHMARKS=ON \
+    -DTRUNKWISE_AARCH64_BUILD="$PWD/build-aarch64" -DTRUNKWISE_WASM_BUILD="$PWD/build-web"
+stage "native tests" run_tests build
 
-tools/fuzz.sh
+stage "fuzz" tools/fuzz.sh
 
 # Benchmarks measure speed, which the sanitizers distort, the package test
-# checks packaging and the browser test the page, not this build's memory, so
-# they stay out of this run, and so does the page in the package. The leak suppressions cover a system library
-# only; the file says which and why.
-(
-    export LSAN_OPTIONS="suppressions=$PWD/tools/lsan.supp:print_suppressions=0"
-    export UBSAN_OPTIONS=print_stacktrace=1
-    suite build-asan -LE "packaging|browser" -- -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTRUNKWISE_SANITIZE=ON \
-        -DTRUNKWISE_BUILD_BENCHMARKS=OFF -DTRUNKWISE_WEB_PAGE=OFF
-)
+# checks packaging, the browser test the page and the include-rule probes the
+# build's include folders, not this build's memory, so they stay out of this
+# run, and so does the page in the package. The leak suppressions cover a
+# system library only; the file says which and why.
+export LSAN_OPTIONS="suppressions=$PWD/tools/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS=print_stacktrace=1
+# A report needs no more debug information than line tables, which compile
+# a fifth faster than the full -g.
+stage "sanitizer build" configure_and_build build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
+    -DTRUNKWISE_SANITIZE=ON -DTRUNKWISE_BUILD_BENCHMARKS=OFF -DTRUNKWISE_WEB_PAGE=OFF
+stage "sanitizer tests" run_tests build-asan -LE "packaging|browser|layering"
