@@ -4,15 +4,20 @@
 # ("calc/number_text.h"), and a file sees the folders of exactly the targets
 # it links, so an include from a folder it may not use does not compile.
 #
-#   trunkwise_expose_folder(TARGET)
+#   trunkwise_expose_folder(TARGET [FOLDER])
 #
-# exposes the folder of the CMakeLists.txt that calls it, PUBLIC for a
-# library that compiles sources, INTERFACE for an interface library.
+# exposes FOLDER of the source tree, by default the folder of the
+# CMakeLists.txt that calls it, PUBLIC for a library that compiles sources,
+# INTERFACE for an interface library.
 function(trunkwise_expose_folder target)
-    file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+    if(ARGC GREATER 1)
+        set(folder ${ARGV1})
+    else()
+        file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+    endif()
     set(root ${PROJECT_BINARY_DIR}/include/${target})
     file(MAKE_DIRECTORY ${root})
-    file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR} ${root}/${folder} SYMBOLIC)
+    file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${folder} ${root}/${folder} SYMBOLIC)
     get_target_property(type ${target} TYPE)
     if(type STREQUAL "INTERFACE_LIBRARY")
         target_include_directories(${target} INTERFACE ${root})
