@@ -6,9 +6,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 tools/install-deps.sh --window
-# The tests and benchmarks need libraries that only tools/test.sh installs,
-# so they are left out here; tools/test.sh turns them on again.
+# The tests, the benchmarks and the web page that the window's package
+# carries need what only tools/test.sh installs, so they are left out here;
+# tools/test.sh turns them on again.
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release \
-    -DTRUNKWISE_BUILD_TESTS=OFF -DTRUNKWISE_BUILD_BENCHMARKS=OFF
+    -DTRUNKWISE_BUILD_TESTS=OFF -DTRUNKWISE_BUILD_BENCHMARKS=OFF -DTRUNKWISE_WEB_PAGE=OFF
 cmake --build build -j"$(nproc)" --target trunkwise
 exec build/app/trunkwise

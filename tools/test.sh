@@ -80,9 +80,10 @@ GTEST_FILTER='-*LiteralSearch*:*AreTheRunningSums*' stage "aarch64 tests" run_te
 
 # The differential tests compare the native core's answers with those of the
 # aarch64 build and of the WebAssembly build in build-web/. tools/run.sh
-# leaves the tests and benchmarks out of build/; they are back on here.
+# leaves the tests, the benchmarks and the page out of build/; they are back
+# on here.
 stage "native build" configure_and_build build -DCMAKE_BUILD_TYPE=Release \
-    -DTRUNKWISE_BUILD_TESTS=ON -DTRUNKWISE_BUILD_BENCHMARKS=ON \
+    -DTRUNKWISE_BUILD_TESTS=ON -DTRUNKWISE_BUILD_BENCHMARKS=ON -DTRUNKWISE_WEB_PAGE=ON \
     -DTRUNKWISE_AARCH64_BUILD="$PWD/build-aarch64" -DTRUNKWISE_WASM_BUILD="$PWD/build-web"
 stage "native tests" run_tests build
 
