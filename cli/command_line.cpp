@@ -7,6 +7,7 @@
 #include "calc/quoted_text.h"
 #include "calc/text_front.h"
 #include "cli/exit_codes.h"
+#include "cli/help_text.h"
 #include "cli/output.h"
 #include "cli/table_command.h"
 
@@ -23,6 +24,7 @@
 #include <memory>
 #include <ostream>
 #include <stdexcept>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -71,6 +73,34 @@ constexpr std::array RequestCommands{
                    "Find the largest traffic the lines carry below the blocking target",
                    Quantity::Erlang,
                    {Quantity::Lines, Quantity::Blocking}},
+};
+
+// What to type for the two questions most people come with. The tests run
+// every example, so none of them goes stale.
+struct Example {
+    const char* arguments;
+    const char* note;
+};
+
+constexpr std::array Examples{
+    Example{"lines --traffic 9 --blocking 0.05",
+            "prints 14: the lines that 9 erlangs need for a blocking of at most 0.05"},
+    Example{"table --lines 1-50 --blocking 0.01 0.05",
+            "prints the traffic that 1 to 50 lines carry at blockings of 0.01 and 0.05"},
+};
+
+constexpr const char* HelpCommandName = "help";
+constexpr const char* HelpCommandDescription =
+    "Print this help, or with a subcommand's name that subcommand's help";
+
+struct ReadMore {
+    const char* command;
+    const char* what;
+};
+
+constexpr std::array ReadMoreNotes{
+    ReadMore{"trunkwise-cli SUBCOMMAND --help", "the options of one subcommand"},
+    ReadMore{"man trunkwise-cli", "the manual: every option, rule and message"},
 };
 
 constexpr const char* ExitStatusNote =
@@ -264,7 +294,12 @@ private:
 
     void AddRequest(const RequestCommand& request);
     void AddTable();
+    std::string UsageLines() const;
     std::string Usage() const;
+    std::string Help(const CLI::App& command) const;
+    std::vector<std::string> SubcommandNames() const;
+    int RunHelp(const std::vector<std::string>& arguments, std::ostream& out,
+                std::ostream& err) const;
     int ReportUsageFault(const std::string& what, std::ostream& err) const;
     const Action& ChosenAction() const;
     void CheckWords(const std::vector<std::string>& arguments) const;
@@ -276,7 +311,10 @@ private:
 CommandLine::CommandLine()
     : app_("Erlang B calculator: give two of traffic, blocking and lines to get the third.",
            ProgramName) {
-    app_.set_version_flag("--version", std::string(ProgramName) + " " + TRUNKWISE_VERSION);
+    // Set before the subcommands are added, which take the help flag from here.
+    app_.set_help_flag("-h,--help", "Print this help and exit");
+    app_.set_version_flag("--version", std::string(ProgramName) + " " + TRUNKWISE_VERSION,
+                          "Print the version and exit");
     app_.footer(ExitStatusNote);
     // Words the parser does not know are kept, so that the message can name them.
     app_.allow_extras();
@@ -365,7 +403,7 @@ void CommandLine::AddTable() {
                          }});
 }
 
-std::string CommandLine::Usage() const {
+std::string CommandLine::UsageLines() const {
     std::size_t nameWidth = 0;
     for (const Command& command : commands_) {
         nameWidth = std::max(nameWidth, command.subcommand->get_name().size());
@@ -375,10 +413,123 @@ std::string CommandLine::Usage() const {
     for (const Command& command : commands_) {
         std::string name = command.subcommand->get_name();
         name.resize(nameWidth, ' ');
-        usage += std::string(lead) + ProgramName + " " + name + command.synopsis + "\n";
+        usage +=
+            WrappedSynopsis(std::string(lead) + ProgramName + " " + name + " ", command.synopsis);
         lead = "       ";
     }
-    return usage + "Run '" + ProgramName + " --help' for more information.\n";
+    return usage;
+}
+
+std::string CommandLine::Usage() const {
+    return UsageLines() + "Run '" + ProgramName + " --help' for more information.\n";
+}
+
+std::vector<std::string> OptionNames(const CLI::Option& option) {
+    std::vector<std::string> names;
+    for (const std::string& name : option.get_snames())
+        names.push_back("-" + name);
+    for (const std::string& name : option.get_lnames())
+        names.push_back("--" + name);
+    return names;
+}
+
+std::vector<std::string> OptionNames(const CLI::App& command) {
+    std::vector<std::string> names;
+    for (const CLI::Option* option : command.get_options()) {
+        for (std::string& name : OptionNames(*option))
+            names.push_back(std::move(name));
+    }
+    return names;
+}
+
+// The subcommand's own options first, then help and version, each as
+// "-h, --help" or "--lines RANGE" or "--blocking TARGET...".
+std::string OptionList(const CLI::App& command) {
+    std::vector<const CLI::Option*> options = command.get_options();
+    std::stable_partition(options.begin(), options.end(), [&command](const CLI::Option* option) {
+        return option != command.get_help_ptr() && option != command.get_version_ptr();
+    });
+    std::vector<std::string> terms;
+    std::size_t column = 0;
+    for (const CLI::Option* option : options) {
+        std::string term;
+        for (const std::string& name : OptionNames(*option))
+            term += (term.empty() ? "" : ", ") + name;
+        if (!option->get_type_name().empty())
+            term += " " + option->get_type_name() + (option->get_expected_max() > 1 ? "..." : "");
+        column = std::max(column, term.size() + 4);
+        terms.push_back(std::move(term));
+    }
+    // A long term gets its description on the lines below instead of pushing
+    // every description to the right.
+    column = std::min<std::size_t>(column, 26);
+    std::string list;
+    for (std::size_t index = 0; index < options.size(); ++index)
+        list += ListEntry(terms[index], options[index]->get_description(), column);
+    return list;
+}
+
+std::string CommandLine::Help(const CLI::App& command) const {
+    std::string help = Wrapped("", command.get_description()) + "\n";
+    if (&command == &app_) {
+        help += UsageLines() + "\nExamples:\n";
+        for (const Example& example : Examples)
+            help += Wrapped("  ", std::string(ProgramName) + " " + example.arguments) +
+                    Wrapped("      ", example.note);
+        help += "\nSubcommands:\n";
+        for (const Command& subcommand : commands_)
+            help += ListEntry(subcommand.subcommand->get_name(),
+                              subcommand.subcommand->get_description(), 12);
+        help += ListEntry(HelpCommandName, HelpCommandDescription, 12);
+    } else {
+        const auto chosen =
+            std::find_if(commands_.begin(), commands_.end(),
+                         [&command](const Command& each) { return each.subcommand == &command; });
+        help +=
+            WrappedSynopsis(std::string("Usage: ") + ProgramName + " " + command.get_name() + " ",
+                            chosen->synopsis);
+    }
+    help += "\nOptions:\n" + OptionList(command);
+    if (&command == &app_) {
+        help += "\nMore help:\n";
+        for (const ReadMore& more : ReadMoreNotes)
+            help += ListEntry(more.command, more.what, 36);
+    }
+    return help + "\n" + ExitStatusNote + "\n";
+}
+
+std::vector<std::string> CommandLine::SubcommandNames() const {
+    std::vector<std::string> names;
+    for (const Command& command : commands_)
+        names.push_back(command.subcommand->get_name());
+    names.emplace_back(HelpCommandName);
+    return names;
+}
+
+// "help" and "help SUBCOMMAND" print what "--help" and "SUBCOMMAND --help" do;
+// "help help" and "help --help" the first.
+int CommandLine::RunHelp(const std::vector<std::string>& arguments, std::ostream& out,
+                         std::ostream& err) const {
+    if (arguments.size() > 2)
+        return ReportUsageFault(std::string(HelpCommandName) + ": unexpected argument " +
+                                    QuotedText(arguments[2]),
+                                err);
+    const CLI::App* command = &app_;
+    const std::vector<std::string> helpFlag = OptionNames(*app_.get_help_ptr());
+    if (arguments.size() == 2 && arguments[1] != HelpCommandName &&
+        std::find(helpFlag.begin(), helpFlag.end(), arguments[1]) == helpFlag.end()) {
+        const auto chosen =
+            std::find_if(commands_.begin(), commands_.end(), [&arguments](const Command& each) {
+                return each.subcommand->get_name() == arguments[1];
+            });
+        if (chosen == commands_.end())
+            return ReportUsageFault("unknown subcommand " + QuotedText(arguments[1]) +
+                                        Suggestion(arguments[1], SubcommandNames()),
+                                    err);
+        command = chosen->subcommand;
+    }
+    out << Help(*command);
+    return exit_code::Success;
 }
 
 int CommandLine::ReportUsageFault(const std::string& what, std::ostream& err) const {
@@ -421,12 +572,14 @@ void CommandLine::CheckWords(const std::vector<std::string>& arguments) const {
             throw UsageFault("a subcommand is required");
         if (LooksLikeOption(before.front()))
             throw UsageFault("an option before the subcommand: " + QuotedText(before.front()));
-        throw UsageFault("unknown subcommand " + QuotedText(before.front()));
+        throw UsageFault("unknown subcommand " + QuotedText(before.front()) +
+                         Suggestion(before.front(), SubcommandNames()));
     }
     const std::string& name = chosen.front()->get_name();
     for (const std::string& word : chosen.front()->remaining()) {
         if (LooksLikeOption(word))
-            throw UsageFault(name + ": unknown option " + QuotedText(word));
+            throw UsageFault(name + ": unknown option " + QuotedText(word) +
+                             Suggestion(word, OptionNames(*chosen.front())));
         throw UsageFault(name + ": unexpected argument " + QuotedText(word));
     }
     // An option may simply be out of place; any other word has no place at all.
@@ -443,13 +596,17 @@ void CommandLine::CheckWords(const std::vector<std::string>& arguments) const {
 
 int CommandLine::Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
     const std::vector<std::string> arguments = SplitEmptyValues(argc, argv);
+    if (!arguments.empty() && arguments.front() == HelpCommandName)
+        return RunHelp(arguments, out, err);
     // The parser takes the words last first, and uses them up.
     std::vector<std::string> parsed(arguments.rbegin(), arguments.rend());
     try {
         app_.parse(parsed);
         CheckWords(arguments);
-    } catch (const CLI::CallForHelp& help) {
-        return app_.exit(help, out, err);
+    } catch (const CLI::CallForHelp&) {
+        const std::vector<CLI::App*> chosen = app_.get_subcommands();
+        out << Help(chosen.empty() ? app_ : *chosen.front());
+        return exit_code::Success;
     } catch (const CLI::CallForVersion& version) {
         return app_.exit(version, out, err);
     } catch (const CLI::ArgumentMismatch& error) {

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <clocale>
 #include <csignal>
+#include <sstream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -519,13 +520,164 @@ INSTANTIATE_TEST_SUITE_P(
                      R"(--blocking: "a\x1B[31mred\xFF" is not a number)"}),
     CaseName());
 
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream stream(text);
+    for (std::string line; std::getline(stream, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+std::vector<std::string> Words(const std::string& text) {
+    std::vector<std::string> words;
+    std::istringstream stream(text);
+    for (std::string word; stream >> word;)
+        words.push_back(word);
+    return words;
+}
+
+// The lines of a help section, from its title to the blank line after it.
+std::vector<std::string> Section(const std::string& help, const std::string& title) {
+    const std::vector<std::string> lines = Lines(help);
+    auto start = std::find(lines.begin(), lines.end(), title + ":");
+    if (start == lines.end())
+        return {};
+    const auto end = std::find(start, lines.end(), "");
+    return {start + 1, end};
+}
+
+// The option names a subcommand's help lists, "-h, --help" as "-h" and "--help".
+std::vector<std::string> ListedOptions(const std::string& help) {
+    std::vector<std::string> names;
+    for (const std::string& line : Section(help, "Options"))
+        if (line.starts_with("  -"))
+            for (std::string word : Words(line)) {
+                if (!word.starts_with("-"))
+                    break;
+                if (word.ends_with(","))
+                    word.pop_back();
+                names.push_back(word);
+            }
+    return names;
+}
+
+const std::vector<std::string> Subcommands{"lines", "blocking", "traffic", "table"};
+
 TEST(CommandLineInformation, HelpListsEverySubcommandOnStdout) {
     const ChildResult result = RunCli({"--help"});
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_EQ(result.err, "");
-    for (const char* subcommand : {"lines", "blocking", "traffic", "table"}) {
-        EXPECT_NE(result.out.find(subcommand), std::string::npos) << subcommand;
+    const std::vector<std::string> listed = Section(result.out, "Subcommands");
+    for (const std::string& subcommand : Subcommands) {
+        EXPECT_TRUE(std::any_of(
+            listed.begin(), listed.end(),
+            [&](const std::string& line) { return line.starts_with("  " + subcommand + " "); }))
+            << subcommand << " is not listed:\n"
+            << result.out;
     }
+}
+
+// What to type comes first: one usage line for each subcommand, then
+// examples, and where to read more.
+TEST(CommandLineInformation, HelpShowsWhatToType) {
+    const std::vector<std::string> lines = Lines(RunCli({"--help"}).out);
+    ASSERT_GT(lines.size(), 6u);
+    const char* lead = "Usage: ";
+    std::size_t line = 2;
+    for (const std::string& subcommand : Subcommands) {
+        while (line < lines.size() && lines[line].starts_with("        "))
+            ++line; // a usage line wrapped at 80 columns
+        ASSERT_LT(line, lines.size());
+        EXPECT_TRUE(lines[line].starts_with(std::string(lead) + "trunkwise-cli " + subcommand))
+            << lines[line];
+        lead = "       ";
+        ++line;
+    }
+    const std::string help = RunCli({"--help"}).out;
+    EXPECT_FALSE(Section(help, "Examples").empty()) << help;
+    EXPECT_NE(help.find("trunkwise-cli SUBCOMMAND --help"), std::string::npos) << help;
+    EXPECT_NE(help.find("man trunkwise-cli"), std::string::npos) << help;
+}
+
+// Each example in the help runs as printed; one that says what it prints
+// ("prints 14: ...") prints that.
+TEST(CommandLineInformation, HelpExamplesRunAsPrinted) {
+    const std::vector<std::string> examples = Section(RunCli({"--help"}).out, "Examples");
+    int run = 0;
+    for (std::size_t index = 0; index < examples.size(); ++index) {
+        if (!examples[index].starts_with("  trunkwise-cli "))
+            continue;
+        std::vector<std::string> arguments = Words(examples[index]);
+        arguments.erase(arguments.begin());
+        for (const char* locale : {PointLocale, CommaLocale}) {
+            const ChildResult result = RunCli(arguments, locale);
+            EXPECT_EQ(result.exitCode, 0) << examples[index] << "\n" << result.err;
+            EXPECT_NE(result.out, "") << examples[index];
+            const std::string note =
+                index + 1 < examples.size() ? Words(examples[index + 1]).at(0) : "";
+            if (note == "prints" && Lines(result.out).size() == 1) {
+                EXPECT_TRUE(examples[index + 1].find("prints " + Lines(result.out)[0] + ":") !=
+                            std::string::npos)
+                    << examples[index + 1] << " but " << examples[index] << " prints "
+                    << result.out;
+            }
+        }
+        ++run;
+    }
+    EXPECT_EQ(run, 2);
+}
+
+// The help subcommand prints what --help prints, for the program and for
+// each subcommand.
+struct HelpAlias {
+    const char* name;
+    std::vector<std::string> arguments;
+    std::vector<std::string> same;
+};
+
+class HelpAliases : public ::testing::TestWithParam<HelpAlias> {};
+
+TEST_P(HelpAliases, PrintTheSameHelp) {
+    const ChildResult alias = RunCli(GetParam().arguments);
+    const ChildResult help = RunCli(GetParam().same);
+    EXPECT_EQ(alias.exitCode, 0);
+    EXPECT_EQ(alias.err, "");
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_EQ(alias.out, help.out);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Help, HelpAliases,
+    ::testing::Values(HelpAlias{"Program", {"help"}, {"--help"}},
+                      HelpAlias{"ShortFlag", {"-h"}, {"--help"}},
+                      HelpAlias{"HelpOnHelp", {"help", "help"}, {"--help"}},
+                      HelpAlias{"HelpWithFlag", {"help", "--help"}, {"--help"}},
+                      HelpAlias{"Lines", {"help", "lines"}, {"lines", "--help"}},
+                      HelpAlias{"Blocking", {"help", "blocking"}, {"blocking", "--help"}},
+                      HelpAlias{"Traffic", {"help", "traffic"}, {"traffic", "--help"}},
+                      HelpAlias{"Table", {"help", "table"}, {"table", "-h"}}),
+    CaseName());
+
+// Every help screen fits a terminal of 80 columns, and names in its usage
+// line every option it lists, so a new option cannot be left out of either.
+TEST(CommandLineInformation, HelpFitsEightyColumnsAndShowsEveryOption) {
+    for (const std::string& command :
+         std::vector<std::string>{"help", "lines", "blocking", "traffic", "table"}) {
+        const std::string help = RunCli({"help", command}).out;
+        for (const std::string& line : Lines(help))
+            EXPECT_LE(line.size(), 80u) << command << ": " << line;
+        if (command == "help")
+            continue;
+        const std::size_t usage = help.find("Usage: ");
+        const std::string synopsis = help.substr(usage, help.find("\n\n", usage) - usage);
+        for (const std::string& option : ListedOptions(help))
+            if (option != "-h" && option != "--help") {
+                EXPECT_NE(synopsis.find(option), std::string::npos)
+                    << command << ": " << option << " is not in " << synopsis;
+            }
+    }
+    for (const std::string& line : Lines(RunCli({"line"}).err))
+        EXPECT_LE(line.size(), 80u) << line;
 }
 
 TEST(CommandLineInformation, SubcommandHelpListsItsOptions) {
@@ -622,13 +774,13 @@ struct UsageMessage {
 };
 
 const std::string Usage =
-    "Usage: trunkwise-cli lines    (--traffic TEXT | --calls N --holding TIME | --ccs N) "
-    "--blocking TEXT [--explain]\n"
-    "       trunkwise-cli blocking (--traffic TEXT | --calls N --holding TIME | --ccs N) "
-    "--lines TEXT [--explain]\n"
+    "Usage: trunkwise-cli lines    (--traffic TEXT | --calls N --holding TIME |\n"
+    "                              --ccs N) --blocking TEXT [--explain]\n"
+    "       trunkwise-cli blocking (--traffic TEXT | --calls N --holding TIME |\n"
+    "                              --ccs N) --lines TEXT [--explain]\n"
     "       trunkwise-cli traffic  --lines TEXT --blocking TEXT [--explain]\n"
-    "       trunkwise-cli table    [--lines RANGE | --lines-for ERLANGS...] [--blocking "
-    "TARGET...] [--step ERLANGS] [--csv]\n"
+    "       trunkwise-cli table    [--lines RANGE | --lines-for ERLANGS...]\n"
+    "                              [--blocking TARGET...] [--step ERLANGS] [--csv]\n"
     "Run 'trunkwise-cli --help' for more information.\n";
 
 class UsageMessages : public ::testing::TestWithParam<UsageMessage> {};
@@ -647,7 +799,38 @@ INSTANTIATE_TEST_SUITE_P(
         UsageMessage{"ShortenedOption",
                      {"lines", "--traf", "9", "--blocking", "0.05"},
                      2,
-                     R"(trunkwise-cli: lines: unknown option "--traf")"},
+                     R"(trunkwise-cli: lines: unknown option "--traf"; did you mean "--traffic"?)"},
+        UsageMessage{"SubcommandOneLetterShort",
+                     {"line", "--traffic", "9", "--blocking", "0.05"},
+                     2,
+                     R"(trunkwise-cli: unknown subcommand "line"; did you mean "lines"?)"},
+        UsageMessage{"SubcommandLettersSwapped",
+                     {"tabel"},
+                     2,
+                     R"(trunkwise-cli: unknown subcommand "tabel"; did you mean "table"?)"},
+        UsageMessage{
+            "OptionMisspelt",
+            {"lines", "--trafic", "9", "--blocking", "0.05"},
+            2,
+            R"(trunkwise-cli: lines: unknown option "--trafic"; did you mean "--traffic"?)"},
+        UsageMessage{
+            "OptionMisspeltWithValue",
+            {"blocking", "--traffic", "9", "--line=14"},
+            2,
+            R"(trunkwise-cli: blocking: unknown option "--line=14"; did you mean "--lines"?)"},
+        UsageMessage{
+            "OptionNearTwo",
+            {"table", "--lines-f", "5"},
+            2,
+            R"(trunkwise-cli: table: unknown option "--lines-f"; did you mean "--lines" or "--lines-for"?)"},
+        UsageMessage{"HelpForUnknownSubcommand",
+                     {"help", "line"},
+                     2,
+                     R"(trunkwise-cli: unknown subcommand "line"; did you mean "lines"?)"},
+        UsageMessage{"HelpForTwoSubcommands",
+                     {"help", "lines", "table"},
+                     2,
+                     R"(trunkwise-cli: help: unexpected argument "table")"},
         UsageMessage{"UnknownSubcommand",
                      {"erlang", "--traffic", "9"},
                      2,
