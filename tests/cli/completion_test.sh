@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# Sources the bash completion as bash-completion would, with the built
+# trunkwise-cli first in PATH, and asks it for completions as bash does on
+# Tab: the subcommands, each subcommand's options as its help lists them,
+# and nothing where a value is due.
+#
+#   completion_test.sh COMPLETION_FILE CLI_DIR
+set -uo pipefail
+
+completion=$1
+PATH=$2:$PATH
+failures=0
+fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+
+# shellcheck source=/dev/null
+source "$completion" || { echo "FAIL: $completion does not source" >&2; exit 1; }
+function=$(complete -p trunkwise-cli 2>/dev/null | sed -n 's/.*-F \([^ ]*\) .*/\1/p')
+[ -n "$function" ] || { echo "FAIL: no completion registered for trunkwise-cli" >&2; exit 1; }
+
+# completions WORD...: what Tab offers after the words, the last one the word
+# under the cursor, sorted and on one line.
+completions() {
+    COMP_WORDS=(trunkwise-cli "$@")
+    COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
+    COMP_LINE="${COMP_WORDS[*]}"
+    COMP_POINT=${#COMP_LINE}
+    COMPREPLY=()
+    "$function" trunkwise-cli "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD - 1]}"
+    printf '%s\n' "${COMPREPLY[@]}" | sort | xargs
+}
+
+# expect OFFERED WORD...
+expect() {
+    local offered=$1 got
+    shift
+    got=$(completions "$@")
+    [ "$got" = "$offered" ] || fail "after 'trunkwise-cli $*' offered '$got', expected '$offered'"
+}
+
+subcommands="blocking help lines table traffic"
+expect "$subcommands" ""
+expect "lines" li
+expect "table traffic" t
+expect "--help --version" --
+expect "$subcommands" help ""
+expect "" help table ""
+expect "" nosuch --
+expect "" lines --traffic ""
+expect "" lines --traffic = ""
+expect "--blocking" table --b
+expect "--blocking --help" lines --traffic 9 ""
+expect "--csv --help --lines --lines-for --step" table --blocking 0.01 0.05 ""
+
+# Whatever a subcommand's help lists, Tab offers, and the options of the
+# request each subcommand answers are among them.
+for subcommand in lines blocking traffic table; do
+    listed=$(trunkwise-cli help "$subcommand" |
+        sed -n '/^Options:$/,/^$/s/^  \(-., \)\{0,1\}\(--[a-z-]*\).*/\2/p' | sort | xargs)
+    [ -n "$listed" ] || fail "$subcommand --help lists no options"
+    expect "$listed" "$subcommand" ""
+done
+for pair in "lines --traffic --blocking" "blocking --traffic --lines" \
+    "traffic --lines --blocking" "table --lines --blocking --step --csv"; do
+    read -r subcommand options <<<"$pair"
+    for option in $options; do
+        [[ " $(completions "$subcommand" "") " == *" $option "* ]] ||
+            fail "$subcommand does not offer $option"
+    done
+done
+
+[ "$failures" = 0 ] || exit 1
+echo "PASS: the completion offers the subcommands and their options"
