@@ -56,7 +56,8 @@ for size in 16 22 24 32 48 64 128 256; do
     file "$scratch/root/trunkwise/$icon" | grep -q "$size x $size" || fail "/$icon is not $size px"
 done
 has trunkwise-cli usr/bin/trunkwise-cli usr/share/man/man1/trunkwise-cli.1.gz \
-    usr/share/doc/trunkwise-cli/copyright usr/share/doc/trunkwise-cli/changelog.gz
+    usr/share/doc/trunkwise-cli/copyright usr/share/doc/trunkwise-cli/changelog.gz \
+    usr/share/bash-completion/completions/trunkwise-cli
 [ ! -e "$scratch/root/trunkwise/usr/bin/trunkwise-cli" ] || fail "trunkwise holds trunkwise-cli too"
 [ ! -e "$scratch/root/trunkwise-cli/usr/bin/trunkwise" ] || fail "trunkwise-cli holds the window"
 
@@ -82,6 +83,17 @@ grep -q xdg-utils <<<"$window_depends" || fail "trunkwise lacks xdg-utils: $wind
 page_size=$(du -sb "$scratch/root/trunkwise/usr/share/trunkwise" | cut -f1)
 ((page_size <= 1048576)) || fail "the page takes $page_size bytes, more than 1 MB"
 
+# What a software centre says the window package provides, it holds.
+provided=$(sed -n 's:.*<binary>\(.*\)</binary>.*:\1:p' \
+    "$scratch/root/trunkwise/usr/share/metainfo/$app_id.metainfo.xml")
+[ -n "$provided" ] || fail "the metainfo provides no binary"
+for binary in $provided; do
+    has trunkwise "usr/bin/$binary"
+done
+# A package list tells the two apart by their summaries.
+window_summary=$(dpkg-deb -f "$window" Description | sed -n 1p)
+cli_summary=$(dpkg-deb -f "$cli" Description | sed -n 1p)
+[ "$window_summary" != "$cli_summary" ] || fail "both packages are summed up as '$cli_summary'"
 version=$(dpkg-deb -f "$window" Version)
 for package in trunkwise trunkwise-cli; do
     logged=$(zcat "$scratch/root/$package/usr/share/doc/$package/changelog.gz" |
