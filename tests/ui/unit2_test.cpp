@@ -55,7 +55,7 @@ private slots:
 
     void help_text_data();
     void help_text();
-    void licence_line_names_the_mit_license();
+    void licence_line_points_to_the_installed_terms();
     void first_show();
     void memo_fills_the_client_area_at_any_size_data();
     void memo_fills_the_client_area_at_any_size();
@@ -151,9 +151,11 @@ void Unit2Test::help_text() {
     QCOMPARE(form_->Memo1->document()->findBlockByNumber(line - 1).text(), text);
 }
 
-void Unit2Test::licence_line_names_the_mit_license() {
+// The packages install the terms there; no LICENSE file is installed.
+void Unit2Test::licence_line_points_to_the_installed_terms() {
     const QString line = form_->Memo1->document()->findBlockByNumber(3).text();
     QVERIFY2(line.contains(QStringLiteral("MIT License")), qPrintable(line));
+    QVERIFY2(line.contains(QStringLiteral("/usr/share/doc/trunkwise/copyright")), qPrintable(line));
 }
 
 void Unit2Test::first_show() {
