@@ -477,10 +477,13 @@ std::string CommandLine::Help(const CLI::App& command) const {
             help += Wrapped("  ", std::string(ProgramName) + " " + example.arguments) +
                     Wrapped("      ", example.note);
         help += "\nSubcommands:\n";
+        std::size_t column = 0;
+        for (const std::string& name : SubcommandNames())
+            column = std::max(column, name.size() + 4);
         for (const Command& subcommand : commands_)
             help += ListEntry(subcommand.subcommand->get_name(),
-                              subcommand.subcommand->get_description(), 12);
-        help += ListEntry(HelpCommandName, HelpCommandDescription, 12);
+                              subcommand.subcommand->get_description(), column);
+        help += ListEntry(HelpCommandName, HelpCommandDescription, column);
     } else {
         const auto chosen =
             std::find_if(commands_.begin(), commands_.end(),
@@ -495,7 +498,7 @@ std::string CommandLine::Help(const CLI::App& command) const {
         for (const ReadMore& more : ReadMoreNotes)
             help += ListEntry(more.command, more.what, 36);
     }
-    return help + "\n" + ExitStatusNote + "\n";
+    return help + "\n" + command.get_footer() + "\n";
 }
 
 std::vector<std::string> CommandLine::SubcommandNames() const {
