@@ -114,6 +114,9 @@ std::vector<std::string> NearMisses(std::string_view word,
     std::vector<std::string> nearest;
     std::size_t best = std::string_view::npos;
     for (const std::string& candidate : candidates) {
+        // Any letter is one slip away from "-h".
+        if (Bare(candidate).size() < 3)
+            continue;
         const std::size_t reach = Bare(candidate).size() < 5 ? 1 : 2;
         const std::size_t distance = Distance(typed, candidate);
         if (distance > reach || distance > best)

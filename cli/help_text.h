@@ -29,9 +29,9 @@ std::string Wrapped(std::string_view lead, std::string_view text);
 std::string WrappedSynopsis(std::string_view lead, std::string_view synopsis);
 
 // The candidates nearest to word, if any is near enough to be what was
-// meant: one or two typing slips away (one for short names), or else the
-// candidates that word begins. Options are compared with their value cut
-// off, so "--trafic=9" finds "--traffic".
+// meant: one or two typing slips away (one for short names, none for
+// one-letter options), or else the candidates that word begins. Options are compared with their
+// value cut off, so "--trafic=9" finds "--traffic".
 std::vector<std::string> NearMisses(std::string_view word,
                                     const std::vector<std::string>& candidates);
 
