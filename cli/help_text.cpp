@@ -118,6 +118,10 @@ std::vector<std::string> NearMisses(std::string_view word,
         if (Bare(candidate).size() < 3)
             continue;
         const std::size_t reach = Bare(candidate).size() < 5 ? 1 : 2;
+        // No fewer slips than the lengths differ by, so a long word is no
+        // near miss and needs no table of its length.
+        if (typed.size() > candidate.size() + reach || candidate.size() > typed.size() + reach)
+            continue;
         const std::size_t distance = Distance(typed, candidate);
         if (distance > reach || distance > best)
             continue;
