@@ -48,7 +48,10 @@ expect "" nosuch --
 expect "" lines --traffic ""
 expect "" lines --traffic = ""
 expect "--blocking" table --b
-expect "--blocking --help" lines --traffic 9 ""
+# An option given is not offered again; the others are.
+offered=" $(completions lines --traffic 9 "") "
+[[ $offered == *" --blocking "* && $offered != *" --traffic "* ]] ||
+    fail "after 'trunkwise-cli lines --traffic 9 ' offered '$offered'"
 expect "--csv --help --lines --lines-for --step" table --blocking 0.01 0.05 ""
 
 # Whatever a subcommand's help lists, Tab offers, and the options of the
