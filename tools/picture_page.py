@@ -16,7 +16,7 @@ from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.support.ui import WebDriverWait
 
 # The picture's width; its height is the page's content and a margin.
-VIEWPORT = {"width": 640, "height": 480, "deviceScaleFactor": 1, "mobile": False}
+VIEWPORT = {"width": 800, "height": 1000, "deviceScaleFactor": 1, "mobile": False}
 MARGIN = 24
 
 CONTENT_BOTTOM = """
