@@ -134,7 +134,8 @@ void ReadLines(TablePlan& plan, const Reader& reader, const std::string& text) {
 void ReadStep(TablePlan& plan, const Reader& reader, const std::string& text,
               const std::string& highestText) {
     const Decimal step = reader.Read(TableOption::Step, text);
-    if (!Within(step, "0.000001", "1000"))
+    if (Compare(step, DecimalOfUnits(FinestStepUnits, StepDecimals)) < 0 ||
+        Compare(step, DecimalOfUnits(CoarsestStepUnits, StepDecimals)) > 0)
         Refuse(TableOption::Step, text,
                "is outside the accepted steps, " + Plain(FinestStepUnits) + " to " +
                    Plain(CoarsestStepUnits) + " erlangs");
