@@ -16,7 +16,7 @@ window_packages=(
 )
 
 packages=(
-    libgtest-dev libgmock-dev libbenchmark-dev
+    libgtest-dev libgmock-dev libbenchmark-dev ninja-build
     xvfb xauth xdotool locales dpkg-dev file
     openbox x11-utils
     lintian appstream desktop-file-utils

@@ -46,11 +46,14 @@ stage() {
     echo "== ${stages[-1]}"
 }
 
-# configure_and_build DIR CMAKE_ARGS...
+# configure_and_build DIR CMAKE_ARGS...: new build folders use Ninja, which
+# keeps both processors busy across targets where make waits at each one; a
+# folder made before keeps the generator it was made with.
 configure_and_build() {
-    local dir=$1
+    local dir=$1 generator=()
     shift
-    cmake -S . -B "$dir" "$@"
+    [[ -f $dir/CMakeCache.txt ]] || generator=(-G Ninja)
+    cmake -S . -B "$dir" "${generator[@]}" "$@"
     cmake --build "$dir" -j"$(nproc)"
 }
 
@@ -97,8 +100,10 @@ stage "fuzz" tools/fuzz.sh
 export LSAN_OPTIONS="suppressions=$PWD/tools/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS=print_stacktrace=1
 # A report needs no more debug information than line tables, which compile
-# a fifth faster than the full -g.
+# a fifth faster than the full -g. -O1 is what the sanitizers' authors advise:
+# instrumented code at -O2 compiles in twice the time (CLI11's templates in
+# cli/command_line.cpp take over a minute) for tests that run hardly faster.
 stage "sanitizer build" configure_and_build build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" \
     -DTRUNKWISE_SANITIZE=ON -DTRUNKWISE_BUILD_BENCHMARKS=OFF -DTRUNKWISE_WEB_PAGE=OFF
 stage "sanitizer tests" run_tests build-asan -LE "packaging|browser|layering"

@@ -41,8 +41,17 @@ class PlannerCase(PageCase):
     def named(self, name):
         """The control whose accessible name, as Chromium computes it for
         assistive technology, is name."""
-        for element in self.driver.find_elements(
-                By.CSS_SELECTOR, "input:not([type=radio]), button, a"):
+        # Asking Chromium for each control's name costs a round trip; the
+        # page first leaves out, in one script, the controls whose texts lack
+        # a word of the name, which no name can be computed without.
+        for element in self.driver.execute_script("""
+                const words = arguments[0].split(/\\s+/);
+                const text = (e) => [e.getAttribute('aria-label'), e.title, e.value,
+                    e.placeholder, e.textContent, ...[...(e.labels || [])].map((l) => l.textContent),
+                    ...(e.getAttribute('aria-labelledby') || '').split(/\\s+/)
+                        .map((id) => document.getElementById(id)?.textContent)].join(' ');
+                return [...document.querySelectorAll('input:not([type=radio]), button, a')]
+                    .filter((e) => words.every((word) => text(e).includes(word)));""", name):
             if element.is_displayed() and element.accessible_name == name:
                 return element
         raise AssertionError("nothing named %r" % name)
@@ -371,7 +380,8 @@ class Tables(PlannerCase):
                 ({"traffic": "5 2001"}, 'Table traffic values: "2001" is above 2000 erlangs')):
             with self.subTest(fields=fields):
                 self.setUp()
-                self.assertTrue(self.make(**fields).startswith(start), self.make(**fields))
+                said = self.make(**fields)
+                self.assertTrue(said.startswith(start), said)
                 self.assertIn("trunkwise-cli table makes larger ones",
                               self.element("tableOutcome").text)
 
