@@ -29,14 +29,21 @@ cmake --build "$build" -j"$(nproc)" --target str_to_float_fuzzer request_fuzzer 
 
 mkdir -p "$build/findings"
 
-# run TARGET SEEDS DEFAULT_SECONDS [ENV...]: fuzzes TARGET from a working copy
-# of the seeds, so what it learns stays out of the source tree.
+# Each fuzzer works on a copy of its seeds, so what it learns stays out of the
+# source tree. The copies are made before any run starts: the two request
+# runs share theirs, and copying into it side by side fails on the file the
+# other run has just made.
+for seeds in str_to_float table request; do
+    mkdir -p "$build/corpus/$seeds"
+    cp -n "fuzz/corpus/$seeds"/* "$build/corpus/$seeds"/
+done
+
+# run TARGET SEEDS DEFAULT_SECONDS [ENV...]: fuzzes TARGET from the copy of
+# SEEDS.
 run() {
     local target=$1 seeds=$2 time=${seconds:-$3}
     shift 3
     local corpus="$build/corpus/$seeds"
-    mkdir -p "$corpus"
-    cp -n "fuzz/corpus/$seeds"/* "$corpus"/
     local log="$build/$target${1:+-${1#*=}}.log"
     # Runs go two at a time, so each reports in one piece when it ends.
     if env "$@" "$build/fuzz/$target" "$corpus" -max_total_time="$time" -timeout="$timeout" \
