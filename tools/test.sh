@@ -2,7 +2,7 @@
 # Installs what is missing, builds everything, the web page and the core for
 # aarch64 included, and runs the whole suite through CTest; then fuzzes the
 # calculation core for about a minute (tools/fuzz.sh); then builds the suite
-# again with AddressSanitizer and UndefinedBehaviorSanitizer in build-asan/
+# again with clang, AddressSanitizer and UndefinedBehaviorSanitizer in build-asan/
 # and runs it once more there. GUI tests run on Xvfb; each test chooses its
 # own Qt platform.
 #
@@ -66,10 +66,27 @@ run_tests() {
             ctest --output-on-failure -j"$(nproc)" "$@")
 }
 
+# with_web_page COMMAND...: builds the web page, which the browser tests in
+# the suite open and the window's package installs, while COMMAND runs.
+# Emscripten's optimiser and linker keep one processor busy for long
+# stretches, which the other build fills. The page's log shows if it fails.
+with_web_page() {
+    local log page status=0
+    log=$(mktemp)
+    tools/build-web.sh >"$log" 2>&1 &
+    page=$!
+    "$@" || status=$?
+    if wait "$page"; then
+        tail -n 1 "$log"
+    else
+        cat "$log"
+        status=1
+    fi
+    rm -f "$log"
+    return "$status"
+}
+
 stage "install" tools/install-deps.sh
-# The web page, which the browser tests in the suite open and the window's
-# package installs.
-stage "web page" tools/build-web.sh
 export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
 
 # The core for aarch64, where long double is binary128 and not the x87
@@ -77,8 +94,9 @@ export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
 # of traffic values to check the search against the literal one. Those take
 # the better part of an hour in emulated binary128, and the arithmetic they
 # run is the one the native build checks and the differential compares.
-stage "aarch64 build" configure_and_build build-aarch64 -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake -DTRUNKWISE_CORE_ONLY=ON
+stage "web page, aarch64 build" with_web_page configure_and_build build-aarch64 \
+    -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake \
+    -DTRUNKWISE_CORE_ONLY=ON
 GTEST_FILTER='-*LiteralSearch*:*AreTheRunningSums*' stage "aarch64 tests" run_tests build-aarch64
 
 # The differential tests compare the native core's answers with those of the
@@ -99,11 +117,13 @@ stage "fuzz" tools/fuzz.sh
 # system library only; the file says which and why.
 export LSAN_OPTIONS="suppressions=$PWD/tools/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS=print_stacktrace=1
-# A report needs no more debug information than line tables, which compile
-# a fifth faster than the full -g. -O1 is what the sanitizers' authors advise:
-# instrumented code at -O2 compiles in twice the time (CLI11's templates in
-# cli/command_line.cpp take over a minute) for tests that run hardly faster.
-stage "sanitizer build" configure_and_build build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" \
+# Clang, which the fuzzers use as well, compiles the instrumented suite in
+# two thirds of GCC's time, and the suite meets a second compiler. A report
+# needs no more debug information than line tables. -O1 is what the
+# sanitizers' authors advise: instrumented code at -O2 compiles in twice the
+# time (CLI11's templates in cli/command_line.cpp take over a minute) for
+# tests that run hardly faster.
+stage "sanitizer build" configure_and_build build-asan -DCMAKE_CXX_COMPILER=clang++ \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only -DNDEBUG" \
     -DTRUNKWISE_SANITIZE=ON -DTRUNKWISE_BUILD_BENCHMARKS=OFF -DTRUNKWISE_WEB_PAGE=OFF
 stage "sanitizer tests" run_tests build-asan -LE "packaging|browser|layering"
