@@ -7,6 +7,8 @@
 #
 #   tools/fuzz.sh            about 45 seconds of fuzzing, as CI runs it
 #   tools/fuzz.sh 600        600 seconds for each run instead of 30 and 15
+#   tools/fuzz.sh build      builds and runs nothing (tools/test.sh builds
+#                            while the suite's tests leave a processor idle)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -27,6 +29,7 @@ cmake -S . -B "$build" "${generator[@]}" -DCMAKE_CXX_COMPILER=clang++ \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only -DNDEBUG" \
     -DTRUNKWISE_FUZZ=ON -DTRUNKWISE_BUILD_TESTS=OFF -DTRUNKWISE_BUILD_BENCHMARKS=OFF >/dev/null
 cmake --build "$build" -j"$(nproc)" --target str_to_float_fuzzer request_fuzzer table_fuzzer
+[[ $seconds != build ]] || exit 0
 
 mkdir -p "$build/findings"
 

@@ -24,8 +24,10 @@ processor_seconds() {
 stages=()
 current=""
 run_started=$SECONDS
+fuzz_build=""
 summary() {
     local status=$?
+    [[ -z $fuzz_build ]] || kill -- "-$fuzz_build" 2>/dev/null || true
     echo
     printf '%-26s %9s %10s\n' "stage" "wall" "processor"
     printf '%s\n' "${stages[@]}"
@@ -106,9 +108,27 @@ GTEST_FILTER='-*LiteralSearch*:*AreTheRunningSums*' stage "aarch64 tests" run_te
 stage "native build" configure_and_build build -DCMAKE_BUILD_TYPE=Release \
     -DTRUNKWISE_BUILD_TESTS=ON -DTRUNKWISE_BUILD_BENCHMARKS=ON -DTRUNKWISE_WEB_PAGE=ON \
     -DTRUNKWISE_AARCH64_BUILD="$PWD/build-aarch64" -DTRUNKWISE_WASM_BUILD="$PWD/build-web"
+# The fuzzers build meanwhile, at the lowest priority: the browser tests wait
+# on the browser and the window tests run one at a time, which leaves a
+# processor idle for minutes.
+# In a session of its own, so that a failure stops the whole build with it.
+fuzz_build_log=$(mktemp)
+setsid nice -n 19 tools/fuzz.sh build >"$fuzz_build_log" 2>&1 &
+fuzz_build=$!
 stage "native tests" run_tests build
 
-stage "fuzz" tools/fuzz.sh
+# fuzz_after_build: waits for the fuzzers' build, then fuzzes.
+fuzz_after_build() {
+    local status=0
+    wait "$fuzz_build" || status=$?
+    fuzz_build=""
+    if ((status)); then
+        cat "$fuzz_build_log"
+        return 1
+    fi
+    tools/fuzz.sh
+}
+stage "fuzz" fuzz_after_build
 
 # Benchmarks measure speed, which the sanitizers distort, the package test
 # checks packaging, the browser test the page and the include-rule probes the
