@@ -2,21 +2,22 @@
 # Runs the same requests through the native batch driver and through another
 # build of it, and fails unless the answers are byte for byte the same.
 #
-#   differential_test.sh GENERATOR NATIVE_BATCH WORKDIR COUNT -- COMMAND...
+#   differential_test.sh GENERATOR NATIVE_BATCH WORKDIR COUNT SEPARATORS -- COMMAND...
 #
 # COMMAND... runs the other build: the driver's arguments are appended to it.
-# COUNT requests are made for each decimal separator, "." and ",".
+# COUNT requests are made for each decimal separator in SEPARATORS, of "."
+# and ",".
 set -euo pipefail
 
-generator=$1 native=$2 workdir=$3 count=$4
-shift 4
+generator=$1 native=$2 workdir=$3 count=$4 separators=$5
+shift 5
 [[ ${1-} == -- ]] && shift
 other=("$@")
 
 mkdir -p "$workdir"
 compared=0
 differences=0
-for separator in . ,; do
+for separator in $(grep -o . <<<"$separators"); do
     name=$([[ $separator == . ]] && echo point || echo comma)
     requests=$workdir/requests-$name.txt
     # One fixed seed per separator, so every run compares the same requests.
