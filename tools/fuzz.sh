@@ -18,15 +18,15 @@ build=build-fuzz
 # 180 lines, take milliseconds even instrumented; this only catches a hang.
 timeout=5
 
-# -O1, as libFuzzer's own documentation builds, and line tables, all a
-# finding's stack needs. A new build folder uses Ninja where it is installed
-# (tools/install-deps.sh installs it).
+# -O2: at -O1 the fuzzers ran a third fewer inputs in the same time. Line
+# tables are all a finding's stack needs. A new build folder uses Ninja where
+# it is installed (tools/install-deps.sh installs it).
 generator=()
 if [[ ! -f $build/CMakeCache.txt ]] && command -v ninja >/dev/null; then
     generator=(-G Ninja)
 fi
 cmake -S . -B "$build" "${generator[@]}" -DCMAKE_CXX_COMPILER=clang++ \
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only -DNDEBUG" \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -gline-tables-only -DNDEBUG" \
     -DTRUNKWISE_FUZZ=ON -DTRUNKWISE_BUILD_TESTS=OFF -DTRUNKWISE_BUILD_BENCHMARKS=OFF >/dev/null
 cmake --build "$build" -j"$(nproc)" --target str_to_float_fuzzer request_fuzzer table_fuzzer
 [[ $seconds != build ]] || exit 0
