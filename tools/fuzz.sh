@@ -7,8 +7,8 @@
 #
 #   tools/fuzz.sh            about 45 seconds of fuzzing, as CI runs it
 #   tools/fuzz.sh 600        600 seconds for each run instead of 30 and 15
-#   tools/fuzz.sh build      builds and runs nothing (tools/test.sh builds
-#                            while the suite's tests leave a processor idle)
+#   tools/fuzz.sh build      builds the fuzzers and runs none (tools/test.sh
+#                            builds them while its tests leave a processor idle)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

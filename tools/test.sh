@@ -2,9 +2,9 @@
 # Installs what is missing, builds everything, the web page and the core for
 # aarch64 included, and runs the whole suite through CTest; then fuzzes the
 # calculation core for about a minute (tools/fuzz.sh); then builds the suite
-# again with clang, AddressSanitizer and UndefinedBehaviorSanitizer in build-asan/
-# and runs it once more there. GUI tests run on Xvfb; each test chooses its
-# own Qt platform.
+# again with clang, AddressSanitizer and UndefinedBehaviorSanitizer in
+# build-asan/ and runs it once more there. GUI tests run on Xvfb; each test
+# chooses its own Qt platform.
 #
 # Each stage says how long it took when it ends, and the run lists them all
 # at the end, passed or not: the wall-clock time, and the processor time of
