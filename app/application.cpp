@@ -1,7 +1,7 @@
 #include "app/application.h"
 
 #include "build_config.h"
-#include "calc/form_rules.h"
+#include "calc/requests/form_rules.h"
 #include "ui/handler_guard.h"
 #include "ui/message_dialogs.h"
 

@@ -1,6 +1,6 @@
 #include "app/application.h"
 #include "build_config.h"
-#include "calc/number_text.h"
+#include "calc/numbers/number_text.h"
 #include "ui/unit1.h"
 #include "ui/unit2.h"
 

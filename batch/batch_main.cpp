@@ -15,10 +15,10 @@
 // reads and writes them as directly as a native one.
 
 #include "batch/record_text.h"
-#include "calc/calculation.h"
-#include "calc/exceptions.h"
-#include "calc/number_text.h"
-#include "calc/text_front.h"
+#include "calc/requests/calculation.h"
+#include "calc/numbers/exceptions.h"
+#include "calc/numbers/number_text.h"
+#include "calc/requests/text_front.h"
 
 #include <array>
 #include <cstdio>

@@ -1,6 +1,6 @@
 #include "cli/help_text.h"
 
-#include "calc/quoted_text.h"
+#include "calc/numbers/quoted_text.h"
 
 #include <algorithm>
 #include <numeric>

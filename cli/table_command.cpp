@@ -1,6 +1,6 @@
 #include "cli/table_command.h"
 
-#include "calc/number_text.h"
+#include "calc/numbers/number_text.h"
 #include "cli/exit_codes.h"
 #include "cli/output.h"
 

@@ -5,7 +5,7 @@
 // written and flushed as soon as it is known, with a count of rows on a
 // terminal for a table that takes a while.
 
-#include "calc/table_request.h"
+#include "calc/tables/table_request.h"
 
 #include <iosfwd>
 

@@ -1,7 +1,7 @@
 # Each library shows its users its own folder and nothing else of the source
 # tree: an include folder of its own in the build tree holds one link, named
 # like the folder, to that folder. Headers keep their spelling
-# ("calc/number_text.h"), and a file sees the folders of exactly the targets
+# ("calc/numbers/number_text.h"), and a file sees the folders of exactly the targets
 # it links, so an include from a folder it may not use does not compile.
 #
 #   trunkwise_expose_folder(TARGET [FOLDER])
@@ -16,7 +16,8 @@ function(trunkwise_expose_folder target)
         file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
     endif()
     set(root ${PROJECT_BINARY_DIR}/include/${target})
-    file(MAKE_DIRECTORY ${root})
+    get_filename_component(parent ${root}/${folder} DIRECTORY)
+    file(MAKE_DIRECTORY ${parent})
     file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${folder} ${root}/${folder} SYMBOLIC)
     get_target_property(type ${target} TYPE)
     if(type STREQUAL "INTERFACE_LIBRARY")

@@ -14,10 +14,10 @@
 // unknown, then the texts of the traffic, blocking and lines fields follow
 // from the front, each ended by a backslash and one more character.
 
-#include "calc/calculation.h"
-#include "calc/exceptions.h"
-#include "calc/number_text.h"
-#include "calc/text_front.h"
+#include "calc/requests/calculation.h"
+#include "calc/numbers/exceptions.h"
+#include "calc/numbers/number_text.h"
+#include "calc/requests/text_front.h"
 #include "property.h"
 
 #include <fuzzer/FuzzedDataProvider.h>

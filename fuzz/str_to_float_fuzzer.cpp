@@ -5,8 +5,8 @@
 // nearest extended value, and a value written in the fixed format with three
 // decimals must read back to within that rounding.
 
-#include "calc/exceptions.h"
-#include "calc/number_text.h"
+#include "calc/numbers/exceptions.h"
+#include "calc/numbers/number_text.h"
 #include "property.h"
 
 #include <algorithm>

@@ -10,7 +10,7 @@
 // The controls come from unit1.ui: the window is its own Designer form, so
 // btnCalc, txtErlang and the rest are members under their layout names.
 
-#include "calc/form_rules.h"
+#include "calc/requests/form_rules.h"
 #include "ui_unit1.h"
 
 #include <QWidget>

@@ -2,10 +2,10 @@
 // (0 traffic, 1 blocking, 2 lines) and texts as UTF-8 with their length, so
 // that a field's text reaches the core whole.
 
-#include "calc/answer_check.h"
-#include "calc/call_traffic.h"
-#include "calc/number_text.h"
-#include "calc/table_request.h"
+#include "calc/requests/answer_check.h"
+#include "calc/requests/call_traffic.h"
+#include "calc/numbers/number_text.h"
+#include "calc/tables/table_request.h"
 #include "web/page_form.h"
 
 #include <emscripten/emscripten.h>

@@ -1,6 +1,6 @@
 #include "web/page_form.h"
 
-#include "calc/exceptions.h"
+#include "calc/numbers/exceptions.h"
 
 #include <exception>
 

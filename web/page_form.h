@@ -8,7 +8,7 @@
 // message and touches no field after it, so showing the box afterwards looks
 // the same to the user as showing it from inside the request.
 
-#include "calc/form_rules.h"
+#include "calc/requests/form_rules.h"
 
 #include <array>
 #include <string>

@@ -1,7 +1,7 @@
 // The command line makes its tables through the core's table request and
 // only prints them: the bytes it writes are the request's rows, line for
 // line, in either locale and either form.
-#include "calc/table_request.h"
+#include "calc/tables/table_request.h"
 
 #include "child_process.h"
 #include "tests/case_name.h"

@@ -9,8 +9,8 @@
 // The seed is fixed and printed with every failure; TRUNKWISE_SOAK_SEED and
 // TRUNKWISE_SOAK_STEPS choose another seed or a longer session.
 
-#include "calc/calculation.h"
-#include "calc/text_front.h"
+#include "calc/requests/calculation.h"
+#include "calc/requests/text_front.h"
 #include "field_palette.h"
 #include "modal_box.h"
 #include "ui/handler_guard.h"

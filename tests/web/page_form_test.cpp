@@ -1,6 +1,6 @@
 #include "web/page_form.h"
 
-#include "calc/calculation.h"
+#include "calc/requests/calculation.h"
 
 #include <gtest/gtest.h>
 

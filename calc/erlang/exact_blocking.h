@@ -1,0 +1,66 @@
+#pragma once
+
+// Exact Erlang B comparisons for the tables. A table cell must be the answer
+// of its rule in exact arithmetic, whatever the target, so the comparison of
+// a blocking value with a target is decided here without the window's guard
+// and with a proven error bound (below, in exact_blocking.cpp): the
+// recurrence on 1/B runs in double; only where its bound cannot tell the
+// sides apart does it run again in a wider format, then in binary128, and
+// last, for a blocking on the target itself, in whole numbers. Traffic values
+// and targets are the decimals typed or the multiples of a step, so a tie is
+// a tie. The window's own requests keep ErlangB and never come here.
+
+#include "calc/numbers/exact_decimal.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace trunkwise {
+
+// The sign of B - target, where B is the exact Erlang B blocking of traffic
+// erlangs (positive) on lines lines (1 or more): -1 below, 0 on it, 1 above.
+int CompareBlocking(const Decimal& traffic, int lines, const Decimal& target);
+
+// For each target (strictly between 0 and 1), the smallest line count whose
+// exact blocking at traffic (positive) is at or below it: one pass up the
+// recurrence for all of them.
+std::vector<int> LeastLines(const Decimal& traffic, const std::vector<Decimal>& targets);
+
+// Many multiples of a step against the targets of a table's columns, on the
+// same lines, in one pass of side-by-side recurrences in double, which a
+// table runs for all its columns at once. Signs are exact: a comparison that
+// double cannot settle goes to the wider formats as CompareBlocking does.
+class BlockingBatch {
+public:
+    // The targets are kept by reference; units are millionths of an erlang.
+    explicit BlockingBatch(const std::vector<Decimal>& targets);
+
+    // units erlangs × 10^-6 against targets[target]; returns the pair's index.
+    std::size_t Add(std::uint64_t units, std::size_t target);
+    void Run(int lines);
+    // Forgets the pairs, for the next round.
+    void Clear();
+    bool Empty() const { return pairs_.empty(); }
+
+    int Sign(std::size_t index) const;
+    // ln(1/B) - ln(1/target) as computed: how far, and which way, the
+    // traffic lies from the target's, for guessing where the sign changes.
+    // Not finite where the recurrence overflowed.
+    double LogDistance(std::size_t index) const;
+
+private:
+    struct Pair {
+        std::uint64_t units;
+        std::size_t target;
+    };
+    const std::vector<Decimal>& targets_;
+    std::vector<double> reciprocalTargets_;
+    std::vector<double> targetErrors_;
+    std::vector<Pair> pairs_;
+    std::vector<double> inverses_;
+    std::vector<double> reciprocals_;
+    int lines_ = 0;
+};
+
+} // namespace trunkwise

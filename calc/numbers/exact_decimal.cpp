@@ -1,0 +1,132 @@
+#include "calc/numbers/exact_decimal.h"
+
+#include "calc/numbers/number_text.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace trunkwise {
+
+namespace {
+
+// Far beyond any limit, and far from overflowing when digit counts are added.
+constexpr std::int64_t SaturatedExponent = std::int64_t(1) << 40;
+
+std::int64_t ExponentValue(std::string_view digits) {
+    std::int64_t value = 0;
+    for (char digit : digits)
+        value = std::min(value * 10 + (digit - '0'), SaturatedExponent);
+    return value;
+}
+
+// The order of magnitude of the leading digit, for comparing sizes.
+std::int64_t Magnitude(const Decimal& value) {
+    return value.exponent + std::int64_t(value.digits.size());
+}
+
+int CompareMagnitudes(const Decimal& a, const Decimal& b) {
+    if (a.IsZero() || b.IsZero())
+        return a.IsZero() == b.IsZero() ? 0 : a.IsZero() ? -1 : 1;
+    if (Magnitude(a) != Magnitude(b))
+        return Magnitude(a) < Magnitude(b) ? -1 : 1;
+    // Same magnitude: the digits decide, the shorter padded with zeros.
+    const int order = a.digits.compare(b.digits);
+    return order < 0 ? -1 : order > 0 ? 1 : 0;
+}
+
+} // namespace
+
+std::optional<Decimal> ReadDecimal(std::string_view text, char separator) {
+    const std::string pointed = PointForSeparator(text, separator);
+    const std::optional<NumberParts> parts = ParseNumber(TrimBlanks(pointed));
+    if (!parts)
+        return std::nullopt;
+    Decimal value;
+    value.negative = parts->negative;
+    value.digits = std::string(parts->integerDigits) + std::string(parts->fractionDigits);
+    std::int64_t exponent = -std::int64_t(parts->fractionDigits.size());
+    if (parts->hasExponent) {
+        const std::int64_t written = ExponentValue(parts->exponentDigits);
+        exponent += parts->exponentNegative ? -written : written;
+    }
+    value.digits.erase(0, std::min(value.digits.find_first_not_of('0'), value.digits.size()));
+    const std::size_t last = value.digits.find_last_not_of('0');
+    const std::size_t trailing = last == std::string::npos ? 0 : value.digits.size() - last - 1;
+    value.digits.resize(value.digits.size() - trailing);
+    value.exponent = value.digits.empty() ? 0 : exponent + std::int64_t(trailing);
+    return value;
+}
+
+Decimal DecimalOf(std::string_view literal) {
+    const std::optional<Decimal> value = ReadDecimal(literal, '.');
+    if (!value)
+        throw std::logic_error("not a decimal literal");
+    return *value;
+}
+
+Decimal DecimalOfUnits(std::uint64_t units, int decimals) {
+    return DecimalOf(std::to_string(units) + "e-" + std::to_string(decimals));
+}
+
+int Compare(const Decimal& a, const Decimal& b) {
+    const bool aNegative = a.negative && !a.IsZero();
+    const bool bNegative = b.negative && !b.IsZero();
+    if (aNegative != bNegative)
+        return aNegative ? -1 : 1;
+    const int order = CompareMagnitudes(a, b);
+    return aNegative ? -order : order;
+}
+
+std::optional<std::uint64_t> WholeUnits(const Decimal& value, int decimals) {
+    if (value.IsZero())
+        return 0;
+    if (value.negative)
+        return std::nullopt;
+    const std::int64_t exponent = value.exponent + decimals;
+    // Below 2^63 means at most 19 digits.
+    if (exponent < 0 || Magnitude(value) + decimals > 19)
+        return std::nullopt;
+    std::uint64_t units = 0;
+    for (char digit : value.digits)
+        units = units * 10 + std::uint64_t(digit - '0');
+    for (std::int64_t index = 0; index < exponent; ++index)
+        units *= 10;
+    if (units >> 63 != 0)
+        return std::nullopt;
+    return units;
+}
+
+std::uint64_t UnitsRoundedUp(const Decimal& value, int decimals) {
+    if (const std::optional<std::uint64_t> units = WholeUnits(value, decimals))
+        return *units;
+    // Digits before the point once scaled; a fraction remains after them.
+    const std::int64_t kept = Magnitude(value) + decimals;
+    if (kept > 19)
+        return UINT64_MAX;
+    if (kept <= 0)
+        return 1;
+    const Decimal whole{false, value.digits.substr(0, std::size_t(kept)), -decimals};
+    const std::optional<std::uint64_t> units = WholeUnits(whole, decimals);
+    return units ? *units + 1 : UINT64_MAX;
+}
+
+std::string FixedUnits(std::uint64_t units, int decimals, int shown, char separator) {
+    std::string digits = std::to_string(units);
+    if (digits.size() <= std::size_t(decimals))
+        digits.insert(0, std::size_t(decimals) - digits.size() + 1, '0');
+    std::string text = digits.substr(0, digits.size() - std::size_t(decimals));
+    std::string fraction = digits.substr(digits.size() - std::size_t(decimals));
+    fraction.resize(std::size_t(shown), '0');
+    if (shown > 0)
+        text += separator + fraction;
+    return text;
+}
+
+Fraction FractionOf(const Decimal& value) {
+    const BigUnsigned digits = BigUnsigned::FromDigits(value.digits);
+    if (value.exponent >= 0)
+        return {digits * BigUnsigned::PowerOfTen(std::uint64_t(value.exponent)), BigUnsigned(1)};
+    return {digits, BigUnsigned::PowerOfTen(std::uint64_t(-value.exponent))};
+}
+
+} // namespace trunkwise

@@ -1,0 +1,127 @@
+#pragma once
+
+// Decimal numbers exactly as typed. A table compares its targets, steps and
+// traffic values with their limits and with Erlang B values as the decimals
+// the user wrote, not as the nearest doubles, and shows them back as typed:
+// 0.00000491 is that number, never 0.0000049100000000000004. The syntax is
+// the fields' own (number_text.h), with the same separators.
+
+#include "calc/numbers/big_unsigned.h"
+
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace trunkwise {
+
+// digits × 10^exponent, the digits without leading or trailing zeros (none
+// at all for zero). An exponent too large to hold saturates far beyond any
+// limit, which is all a comparison with a limit needs.
+struct Decimal {
+    bool negative = false;
+    std::string digits;
+    std::int64_t exponent = 0;
+
+    bool IsZero() const { return digits.empty(); }
+};
+
+// The number a text stands for, with separator accepted in place of the
+// point and blanks around it ignored; nullopt when it is not a number. There
+// is no length limit: a long text is a long number, not a non-number.
+std::optional<Decimal> ReadDecimal(std::string_view text, char separator);
+
+// A constant written in the program, such as a limit.
+Decimal DecimalOf(std::string_view literal);
+
+// The decimal of units × 10^-decimals, as a table forms a multiple of its step.
+Decimal DecimalOfUnits(std::uint64_t units, int decimals);
+
+// -1, 0 or 1 as a is below, equal to or above b.
+int Compare(const Decimal& a, const Decimal& b);
+
+// value × 10^decimals when that is a whole number below 2^63; nullopt when
+// it has a fraction, is negative or is too large.
+std::optional<std::uint64_t> WholeUnits(const Decimal& value, int decimals);
+
+// The smallest whole number of units of 10^-decimals at or above value
+// (non-negative), saturated at the largest uint64_t.
+std::uint64_t UnitsRoundedUp(const Decimal& value, int decimals);
+
+// units × 10^-decimals written with shown decimals (shown >= the decimals
+// units needs), and separator between the integer part and the decimals.
+std::string FixedUnits(std::uint64_t units, int decimals, int shown, char separator);
+
+// A positive value as the fraction numerator / denominator.
+struct Fraction {
+    BigUnsigned numerator;
+    BigUnsigned denominator;
+};
+Fraction FractionOf(const Decimal& value);
+
+// The width of a floating format, which numeric_limits does not give for
+// __float128 in strict standard mode.
+template <typename Real> struct FloatFormat {
+    static constexpr int digits = std::numeric_limits<Real>::digits;
+    // Half an ulp of 1: the largest relative error of one rounding.
+    static constexpr Real unit = std::numeric_limits<Real>::epsilon() / 2;
+};
+#if defined(__SIZEOF_FLOAT128__)
+__extension__ typedef __float128 Binary128;
+template <> struct FloatFormat<Binary128> {
+    static constexpr int digits = 113;
+    static constexpr Binary128 unit = 0x1p-113L;
+};
+#endif
+
+// A floating approximation of a positive decimal and a bound on its
+// relative error, |value - exact| <= error * exact.
+template <typename Real> struct Approximation {
+    Real value;
+    Real error;
+};
+
+// The decimal in Real, from as many leading digits as Real holds exactly,
+// scaled by a power of ten. The bound counts each rounding at the unit
+// roundoff and the digits left out. The value must lie well within Real's
+// range, as every table value does.
+template <typename Real> Approximation<Real> Approximate(const Decimal& value) {
+    constexpr int mantissaBits = FloatFormat<Real>::digits;
+    // Whole numbers below 2^mantissaBits are exact, and every number of
+    // this many digits is below 2^(mantissaBits - 1).
+    constexpr std::size_t exactDigits = std::size_t((mantissaBits - 1) * 30103 / 100000);
+    constexpr Real unit = FloatFormat<Real>::unit;
+    const std::size_t kept = std::min(value.digits.size(), exactDigits);
+    Real mantissa = 0;
+    for (std::size_t index = 0; index < kept; ++index)
+        mantissa = mantissa * 10 + (value.digits[index] - '0');
+    // Digits left out lower the value by less than one unit of the last kept
+    // digit, relatively under 10^(1 - kept).
+    Real error = 0;
+    if (kept < value.digits.size()) {
+        error = 10;
+        for (std::size_t index = 0; index < kept; ++index)
+            error /= 10;
+        error *= 1 + 4 * unit;
+    }
+    std::int64_t exponent = value.exponent + std::int64_t(value.digits.size() - kept);
+    const std::uint64_t magnitude =
+        exponent < 0 ? std::uint64_t(-exponent) : std::uint64_t(exponent);
+    // 10^k is exact while 5^k stays below 2^mantissaBits; each product past
+    // that rounds once.
+    Real power = 1;
+    int roundings = 0;
+    Real fives = 1;
+    for (std::uint64_t index = 0; index < magnitude; ++index) {
+        power *= 10;
+        fives *= 5;
+        if (fives >= 1 / unit)
+            ++roundings;
+    }
+    const Real scaled = exponent < 0 ? mantissa / power : mantissa * power;
+    error += (roundings + 1) * unit * (1 + 4 * unit);
+    return {scaled, error * (1 + 4 * unit)};
+}
+
+} // namespace trunkwise

@@ -1,0 +1,75 @@
+#include "calc/requests/answer_check.h"
+
+#include "calc/erlang/reciprocal_recurrence.h"
+
+namespace trunkwise {
+
+namespace {
+
+long double BlockingAt(long double traffic, int lines) {
+    return lines < 1 ? 1 : BlockingCurve(traffic, lines).back();
+}
+
+std::string Erlangs(long double value, const TFormatSettings& settings) {
+    return FloatToStrF(static_cast<Extended>(value), 3, settings);
+}
+
+} // namespace
+
+// The recurrence on 1/B adds only positive terms, so it loses nothing to
+// cancellation; it runs in the widest type at hand.
+std::vector<long double> BlockingCurve(long double traffic, int lastLines) {
+    std::vector<long double> curve;
+    long double reciprocal = 1;
+    for (int n = 1; n <= lastLines; ++n) {
+        reciprocal = ReciprocalStep(reciprocal, n / traffic);
+        curve.push_back(1 / reciprocal);
+    }
+    return curve;
+}
+
+// In the C locale whatever the process's is, then with the settings'
+// separator: the figures follow the answer's separator, not setlocale's.
+std::string FigureText(long double value, const TFormatSettings& settings) {
+    std::string text = CLocaleText("%#.*Lg", 5, value);
+    for (char& c : text)
+        if (c == '.')
+            c = settings.DecimalSeparator;
+    return text;
+}
+
+AnswerCheck CheckAnswer(Quantity unknown, const std::array<std::string, 3>& texts,
+                        const TFormatSettings& settings) {
+    const auto read = [&](Quantity field) {
+        return static_cast<long double>(
+            StrToFloat(texts[static_cast<std::size_t>(field)], settings));
+    };
+    AnswerCheck check;
+    check.traffic = read(Quantity::Erlang);
+    check.lines = static_cast<int>(read(Quantity::Lines));
+    check.target = read(Quantity::Blocking);
+    check.blocking = BlockingAt(check.traffic, check.lines);
+    const auto figure = [&](std::string name, long double value) {
+        check.figures.push_back({std::move(name), FigureText(value, settings)});
+    };
+    if (unknown == Quantity::Erlang) {
+        // The answer is the last grid value below the target; the next one
+        // reaches it.
+        const long double next = check.traffic + 0.05L;
+        figure("blocking at " + texts[0] + " erlangs", check.blocking);
+        figure("blocking at " + Erlangs(next, settings) + " erlangs",
+               BlockingAt(next, check.lines));
+    } else {
+        for (int lines = check.lines - 1; lines <= check.lines + 1; ++lines)
+            if (lines >= 1)
+                figure("blocking with " + std::to_string(lines) + (lines == 1 ? " line" : " lines"),
+                       BlockingAt(check.traffic, lines));
+    }
+    const long double carried = check.traffic * (1 - check.blocking);
+    figure("carried traffic in erlangs", carried);
+    figure("lost traffic in erlangs", check.traffic * check.blocking);
+    figure("mean occupancy per line", carried / check.lines);
+    return check;
+}
+
+} // namespace trunkwise

@@ -1,0 +1,157 @@
+#include "calc/tables/erlang_table.h"
+
+#include "calc/erlang/exact_blocking.h"
+#include "calc/erlang/last_holding.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <optional>
+
+namespace trunkwise {
+
+// Every cell is at most reach = lastLines / (1 - highestTarget) erlangs, as
+// the lines carry at most lastLines of what is offered: A (1 - B) <= n. The
+// extended comparison leaves a close call only where the exact blocking lies
+// within its relative bound, about 2^-61 n, of the target; near the answer 1/B
+// falls with the traffic by at least about n / A^2, so the close calls lie in
+// a band of at most 2^-61 reach^2 erlangs. Each grid value in it costs a run
+// in binary128, some twenty times slower; a band under a fortieth of a step
+// keeps those runs rare, and every table within the limits takes seconds.
+std::uint64_t FinestStepUnitsFor(int lastLines, const Decimal& highestTarget) {
+    const double reach = lastLines / (1 - Approximate<double>(highestTarget).value);
+    const double finest = 40 * 0x1p-61 * reach * reach;
+    const double units = std::ceil(finest * 1e6);
+    return std::max(table_limits::FinestStepUnits, static_cast<std::uint64_t>(units));
+}
+
+namespace {
+
+// One column's search state from row to row. Where the boundary lies is
+// known as a fraction of a step from the logarithms of 1/B on either side of
+// it, and it moves smoothly with the line count, so the next row's is guessed
+// by extending the last three.
+struct Column {
+    std::array<double, 3> boundaries{};
+    int rows = 0;
+    // The answer of the row above, still within the target with more lines.
+    std::uint64_t lastAnswer = 0;
+
+    std::optional<double> Guess() const {
+        if (rows == 0)
+            return std::nullopt;
+        if (rows == 1)
+            return boundaries[0];
+        if (rows == 2)
+            return 2 * boundaries[0] - boundaries[1];
+        return 3 * boundaries[0] - 3 * boundaries[1] + boundaries[2];
+    }
+
+    void Remember(double boundary) {
+        boundaries = {boundary, boundaries[0], boundaries[1]};
+        rows = std::min(rows + 1, 3);
+    }
+};
+
+// The search of one cell: what is known of where the boundary lies.
+struct Cell {
+    std::uint64_t low;
+    std::optional<std::uint64_t> high;
+    std::optional<std::uint64_t> probe;
+    std::size_t first = 0;
+    double boundary = 0;
+};
+
+// A guess within what is known: low <= probe, probe + 1 < high.
+std::optional<std::uint64_t> ProbeNear(double guess, const Cell& cell) {
+    if (!std::isfinite(guess) || guess > 1e18)
+        return std::nullopt;
+    std::uint64_t probe = guess <= 0 ? 0 : static_cast<std::uint64_t>(guess);
+    probe = std::max(probe, cell.low);
+    if (cell.high) {
+        if (*cell.high - cell.low < 2)
+            return std::nullopt;
+        probe = std::min(probe, *cell.high - 2);
+    }
+    return probe;
+}
+
+// Rounds of side-by-side pairs before a column falls back to bisection.
+constexpr int PairRounds = 3;
+
+} // namespace
+
+// Each cell is searched first with a pair of neighbouring multiples around
+// its guess, all columns' pairs in one batch. The pair brackets the boundary
+// when one is within the target and the next not; otherwise where the
+// logarithms of 1/B cross the target's tells the next pair. Signs are exact
+// whatever the guess, so guesses only decide the time a cell takes.
+void TrafficTable(int firstLines, int lastLines, const std::vector<Decimal>& targets,
+                  std::uint64_t stepUnits, const TrafficRow& row) {
+    using namespace table_limits;
+    const auto traffic = [&](std::uint64_t steps) {
+        return DecimalOfUnits(steps * stepUnits, StepDecimals);
+    };
+    std::vector<Column> columns(targets.size());
+    std::vector<std::uint64_t> answers(targets.size());
+    BlockingBatch batch(targets);
+    for (int lines = firstLines; lines <= lastLines; ++lines) {
+        std::vector<Cell> cells;
+        for (const Column& column : columns) {
+            Cell cell{column.lastAnswer, std::nullopt, std::nullopt};
+            if (const std::optional<double> guess = column.Guess())
+                cell.probe = ProbeNear(*guess, cell);
+            cells.push_back(cell);
+        }
+        for (int round = 0; round < PairRounds; ++round) {
+            batch.Clear();
+            for (std::size_t index = 0; index < cells.size(); ++index)
+                if (cells[index].probe) {
+                    cells[index].first = batch.Add(*cells[index].probe * stepUnits, index);
+                    batch.Add((*cells[index].probe + 1) * stepUnits, index);
+                }
+            if (batch.Empty())
+                break;
+            batch.Run(lines);
+            for (Cell& cell : cells) {
+                if (!cell.probe)
+                    continue;
+                const std::uint64_t probe = *cell.probe;
+                const bool within = batch.Sign(cell.first) <= 0;
+                const bool nextWithin = batch.Sign(cell.first + 1) <= 0;
+                const double near = batch.LogDistance(cell.first);
+                const double far = batch.LogDistance(cell.first + 1);
+                const double crossing = static_cast<double>(probe) + near / (near - far);
+                if (within)
+                    cell.low = std::max(cell.low, nextWithin ? probe + 1 : probe);
+                if (!nextWithin)
+                    cell.high = std::min(cell.high.value_or(probe + 1), within ? probe + 1 : probe);
+                if (!within)
+                    cell.high = std::min(cell.high.value_or(probe), probe);
+                cell.boundary = std::isfinite(crossing) ? crossing : static_cast<double>(probe);
+                cell.probe = within && !nextWithin ? std::nullopt : ProbeNear(crossing, cell);
+            }
+        }
+        for (std::size_t index = 0; index < cells.size(); ++index) {
+            Cell& cell = cells[index];
+            if (!cell.high || *cell.high - cell.low > 1) {
+                cell.low = LastHolding(cell.low, cell.high, [&](std::uint64_t steps) {
+                    return CompareBlocking(traffic(steps), lines, targets[index]) <= 0;
+                });
+                cell.boundary = static_cast<double>(cell.low) + 0.5;
+            }
+            answers[index] = cell.low;
+            columns[index].lastAnswer = cell.low;
+            columns[index].Remember(cell.boundary);
+        }
+        row(lines, answers);
+    }
+}
+
+void LinesTable(const std::vector<Decimal>& traffics, const std::vector<Decimal>& targets,
+                const LinesRow& row) {
+    for (const Decimal& traffic : traffics)
+        row(LeastLines(traffic, targets));
+}
+
+} // namespace trunkwise

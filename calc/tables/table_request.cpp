@@ -1,0 +1,284 @@
+#include "calc/tables/table_request.h"
+
+#include "calc/tables/erlang_table.h"
+#include "calc/erlang/exact_blocking.h"
+#include "calc/numbers/exact_decimal.h"
+#include "calc/numbers/number_text.h"
+#include "calc/numbers/quoted_text.h"
+
+#include <algorithm>
+#include <optional>
+
+namespace trunkwise {
+
+namespace {
+
+using namespace table_limits;
+
+// The window shows traffic with three decimals; a finer step shows its own.
+constexpr int FewestDecimals = 3;
+
+[[noreturn]] void Refuse(TableOption option, std::string_view text, const std::string& why) {
+    throw TableRefused({option, QuotedText(text) + " " + why});
+}
+
+// units millionths in as few decimals as they need: "0.000002", "1000".
+std::string Plain(std::uint64_t units) {
+    std::string text = FixedUnits(units, StepDecimals, StepDecimals, '.');
+    text.erase(text.find_last_not_of('0') + 1);
+    if (text.back() == '.')
+        text.pop_back();
+    return text;
+}
+
+struct Reader {
+    char typed;
+    char printed;
+
+    Decimal Read(TableOption option, const std::string& text) const {
+        const std::optional<Decimal> value = ReadDecimal(text, typed);
+        if (!value)
+            Refuse(option, text, "is not a number");
+        return *value;
+    }
+
+    // The text as typed, with the separator this table prints.
+    std::string Echo(const std::string& text) const {
+        std::string echo(TrimBlanks(PointForSeparator(text, typed)));
+        std::replace(echo.begin(), echo.end(), '.', printed);
+        return echo;
+    }
+};
+
+bool Within(const Decimal& value, const char* lowest, const char* highest) {
+    return Compare(value, DecimalOf(lowest)) >= 0 && Compare(value, DecimalOf(highest)) <= 0;
+}
+
+// A count of a range; the whole range is quoted in any refusal.
+int ReadLineCount(const Reader& reader, const std::string& count, const std::string& range) {
+    const std::optional<Decimal> value = ReadDecimal(count, reader.typed);
+    if (!value)
+        Refuse(TableOption::Lines, range, "is not a number");
+    const std::optional<std::uint64_t> lines = WholeUnits(*value, 0);
+    if (!lines || *lines < 1 || *lines > std::uint64_t(MostLines))
+        Refuse(TableOption::Lines, range,
+               "is outside the accepted line counts, whole numbers from 1 to " +
+                   std::to_string(MostLines));
+    return static_cast<int>(*lines);
+}
+
+// The "-" between two counts, not one of an exponent ("1e-5").
+std::size_t RangeDash(const std::string& text) {
+    for (std::size_t at = text.find('-'); at != std::string::npos; at = text.find('-', at + 1))
+        if (at == 0 || (text[at - 1] != 'e' && text[at - 1] != 'E'))
+            return at;
+    return std::string::npos;
+}
+
+} // namespace
+
+TableRefused::TableRefused(TableRefusal refusal)
+    : std::runtime_error(refusal.reason)
+    , refusal_(std::move(refusal)) {}
+
+struct TablePlan {
+    bool reverse = false;
+    int firstLines = 0;
+    int lastLines = 0;
+    std::uint64_t stepUnits = 0;
+    int decimals = FewestDecimals;
+    std::vector<Decimal> targets;
+    // The index of the highest target: close calls grow with the rows' reach.
+    std::size_t highest = 0;
+    std::vector<Decimal> traffics;
+    std::vector<std::string> keys;
+    char separator = '.';
+    TableRow header;
+
+    TableRow TrafficRow(int lines, const std::vector<std::uint64_t>& steps) const {
+        TableRow row{std::to_string(lines), {}};
+        for (std::uint64_t count : steps)
+            row.cells.push_back(FixedUnits(count * stepUnits, StepDecimals, decimals, separator));
+        return row;
+    }
+
+    TableRow LinesRow(std::size_t index, const std::vector<int>& lines) const {
+        TableRow row{keys[index], {}};
+        for (int count : lines)
+            row.cells.push_back(std::to_string(count));
+        return row;
+    }
+};
+
+namespace {
+
+void ReadLines(TablePlan& plan, const Reader& reader, const std::string& text) {
+    const std::size_t dash = RangeDash(text);
+    if (dash == std::string::npos) {
+        plan.firstLines = plan.lastLines = ReadLineCount(reader, text, text);
+        return;
+    }
+    if (TrimBlanks(text.substr(0, dash)).empty())
+        Refuse(TableOption::Lines, text, "has no line count before the \"-\"");
+    if (TrimBlanks(text.substr(dash + 1)).empty())
+        Refuse(TableOption::Lines, text, "has no line count after the \"-\"");
+    plan.firstLines = ReadLineCount(reader, text.substr(0, dash), text);
+    plan.lastLines = ReadLineCount(reader, text.substr(dash + 1), text);
+    if (plan.firstLines > plan.lastLines)
+        Refuse(TableOption::Lines, text, "is empty: its first count is above its last");
+}
+
+// A step too fine for the rows' reach is refused before one that is no whole
+// number of millionths, so that the coarser step the second names is
+// accepted in its turn.
+void ReadStep(TablePlan& plan, const Reader& reader, const std::string& text,
+              const std::string& highestText) {
+    const Decimal step = reader.Read(TableOption::Step, text);
+    if (Compare(step, DecimalOfUnits(FinestStepUnits, StepDecimals)) < 0 ||
+        Compare(step, DecimalOfUnits(CoarsestStepUnits, StepDecimals)) > 0)
+        Refuse(TableOption::Step, text,
+               "is outside the accepted steps, " + Plain(FinestStepUnits) + " to " +
+                   Plain(CoarsestStepUnits) + " erlangs");
+    const std::uint64_t coarser = UnitsRoundedUp(step, StepDecimals);
+    const std::uint64_t finest = FinestStepUnitsFor(plan.lastLines, plan.targets[plan.highest]);
+    if (coarser < finest)
+        Refuse(TableOption::Step, text,
+               "is too fine for targets up to " + std::string(TrimBlanks(highestText)) +
+                   " on up to " + std::to_string(plan.lastLines) +
+                   " lines; there the accepted steps start at " + Plain(finest));
+    const std::optional<std::uint64_t> units = WholeUnits(step, StepDecimals);
+    if (!units)
+        Refuse(TableOption::Step, text,
+               "is not a whole number of millionths of an erlang; the next coarser step is " +
+                   Plain(coarser));
+    plan.stepUnits = *units;
+    int decimals = StepDecimals;
+    for (std::uint64_t rest = plan.stepUnits; decimals > FewestDecimals && rest % 10 == 0;
+         rest /= 10)
+        --decimals;
+    plan.decimals = decimals;
+}
+
+void ReadTargets(TablePlan& plan, const Reader& reader, const std::vector<std::string>& texts) {
+    if (texts.empty())
+        Refuse(TableOption::Blocking, "", "is not a number");
+    for (const std::string& text : texts) {
+        const Decimal target = reader.Read(TableOption::Blocking, text);
+        if (!Within(target, LowestTarget, HighestTarget))
+            Refuse(TableOption::Blocking, text,
+                   std::string("is outside the accepted targets, ") + LowestTarget + " to " +
+                       HighestTarget);
+        if (plan.targets.empty() || Compare(target, plan.targets[plan.highest]) > 0)
+            plan.highest = plan.targets.size();
+        plan.targets.push_back(target);
+        plan.header.cells.push_back(reader.Echo(text));
+    }
+}
+
+void ReadTraffics(TablePlan& plan, const Reader& reader, const std::vector<std::string>& texts) {
+    for (const std::string& text : texts) {
+        const Decimal traffic = reader.Read(TableOption::LinesFor, text);
+        if (Compare(traffic, Decimal{}) <= 0 || Compare(traffic, DecimalOf(MostTraffic)) > 0)
+            Refuse(TableOption::LinesFor, text,
+                   std::string("is outside the accepted traffic, above 0 and up to ") +
+                       MostTraffic + " erlangs");
+        plan.traffics.push_back(traffic);
+        plan.keys.push_back(reader.Echo(text));
+    }
+}
+
+} // namespace
+
+TableRequest::TableRequest(const TableOptions& options, char typedSeparator,
+                           char printedSeparator) {
+    auto plan = std::make_unique<TablePlan>();
+    const Reader reader{typedSeparator, printedSeparator};
+    plan->separator = printedSeparator;
+    plan->reverse = !options.linesFor.empty();
+    if (plan->reverse) {
+        plan->header.key = "erlangs";
+        ReadTraffics(*plan, reader, options.linesFor);
+        ReadTargets(*plan, reader, options.blocking);
+    } else {
+        plan->header.key = "lines";
+        ReadLines(*plan, reader, options.lines);
+        ReadTargets(*plan, reader, options.blocking);
+        ReadStep(*plan, reader, options.step, options.blocking[plan->highest]);
+    }
+    plan_ = std::move(plan);
+}
+
+TableRequest::~TableRequest() = default;
+
+const TableRow& TableRequest::Header() const {
+    return plan_->header;
+}
+
+std::size_t TableRequest::RowCount() const {
+    return plan_->reverse ? plan_->traffics.size()
+                          : std::size_t(plan_->lastLines - plan_->firstLines + 1);
+}
+
+std::vector<std::size_t> TableRequest::ColumnWidths() const {
+    std::vector<std::size_t> widths(plan_->header.cells.size() + 1, 0);
+    const auto fit = [&](const TableRow& row) {
+        widths[0] = std::max(widths[0], row.key.size());
+        for (std::size_t index = 0; index < row.cells.size(); ++index)
+            widths[index + 1] = std::max(widths[index + 1], row.cells[index].size());
+    };
+    fit(plan_->header);
+    const TablePlan& plan = *plan_;
+    if (plan.reverse) {
+        // More traffic needs more lines: the largest traffic's row is the widest.
+        const auto largest =
+            std::max_element(plan.traffics.begin(), plan.traffics.end(),
+                             [](const Decimal& a, const Decimal& b) { return Compare(a, b) < 0; });
+        const std::size_t index = std::size_t(largest - plan.traffics.begin());
+        fit(plan.LinesRow(index, LeastLines(*largest, plan.targets)));
+        for (const std::string& key : plan.keys)
+            fit({key, {}});
+    } else {
+        // More lines carry more traffic: the last row is the widest.
+        TrafficTable(plan.lastLines, plan.lastLines, plan.targets, plan.stepUnits,
+                     [&](int lines, const std::vector<std::uint64_t>& steps) {
+                         fit(plan.TrafficRow(lines, steps));
+                     });
+    }
+    return widths;
+}
+
+void TableRequest::Rows(const std::function<void(const TableRow&)>& row) const {
+    const TablePlan& plan = *plan_;
+    if (plan.reverse) {
+        std::size_t index = 0;
+        LinesTable(plan.traffics, plan.targets,
+                   [&](const std::vector<int>& lines) { row(plan.LinesRow(index++, lines)); });
+        return;
+    }
+    TrafficTable(plan.firstLines, plan.lastLines, plan.targets, plan.stepUnits,
+                 [&](int lines, const std::vector<std::uint64_t>& steps) {
+                     row(plan.TrafficRow(lines, steps));
+                 });
+}
+
+std::string CsvLine(const TableRow& row) {
+    std::string line = row.key;
+    for (const std::string& cell : row.cells)
+        line += "," + cell;
+    return line;
+}
+
+std::string AlignedLine(const TableRow& row, const std::vector<std::size_t>& widths) {
+    std::string line;
+    const auto put = [&](const std::string& text, std::size_t width) {
+        line += std::string(width - std::min(width, text.size()), ' ') + text;
+    };
+    put(row.key, widths.empty() ? 0 : widths[0]);
+    for (std::size_t index = 0; index < row.cells.size(); ++index) {
+        line += "  ";
+        put(row.cells[index], index + 1 < widths.size() ? widths[index + 1] : 0);
+    }
+    return line;
+}
+
+} // namespace trunkwise

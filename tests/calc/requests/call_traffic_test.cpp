@@ -1,0 +1,124 @@
+#include "calc/requests/call_traffic.h"
+
+#include "tests/case_name.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace trunkwise {
+namespace {
+
+using cases::CaseName;
+using cases::PrintTo;
+
+struct CallsCase {
+    const char* name;
+    const char* calls;
+    const char* holding;
+    char separator;
+    const char* traffic;
+    bool rounded;
+};
+
+class TrafficFromCallsTest : public testing::TestWithParam<CallsCase> {};
+
+TEST_P(TrafficFromCallsTest, WritesTheExactQuotient) {
+    const CallsCase& row = GetParam();
+    const CallTraffic traffic = TrafficFromCalls(row.calls, row.holding, row.separator);
+    EXPECT_EQ(traffic.text, row.traffic);
+    EXPECT_EQ(traffic.rounded, row.rounded);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, TrafficFromCallsTest,
+    testing::Values(
+        CallsCase{"PlainSeconds", "180", "180", '.', "9", false},
+        CallsCase{"SecondsUnit", "180", "180 s", '.', "9", false},
+        CallsCase{"SecondsUnitWithoutBlank", "180", "180s", '.', "9", false},
+        CallsCase{"Minutes", "180", "3 min", '.', "9", false},
+        CallsCase{"Hours", "180", "0.05 h", '.', "9", false},
+        CallsCase{"MinutesAndSeconds", "180", "3:00", '.', "9", false},
+        CallsCase{"HoursMinutesSeconds", "10", "1:03:00", '.', "10.5", false},
+        CallsCase{"DecimalSecondsOnTheClock", "3600", "0:01.5", '.', "1.5", false},
+        CallsCase{"BlanksAround", "  180\t", " 3 min ", '.', "9", false},
+        CallsCase{"DecimalCalls", "120.5", "120", '.', "4.016667", true},
+        // 0.1 erlang exactly, where binary arithmetic would give 0.1000000000000000055...
+        CallsCase{"TenthOfAnErlang", "1", "360", '.', "0.1", false},
+        CallsCase{"ExactWithSixDecimals", "1", "0.0036", '.', "0.000001", false},
+        CallsCase{"ThirdRoundsDown", "1", "1200", '.', "0.333333", true},
+        CallsCase{"TwoThirdsRoundsUp", "1", "2400", '.', "0.666667", true},
+        CallsCase{"HalfAMillionthRoundsUp", "1", "0.0018", '.', "0.000001", true},
+        CallsCase{"CommaSeparatorRead", "120,5", "0,05 h", ',', "6,025", false},
+        CallsCase{"PointReadUnderComma", "120.5", "150", ',', "5,020833", true},
+        CallsCase{"LargestInputs", "1000000", "24 h", '.', "24000000", false}),
+    CaseName());
+
+struct RefusalCase {
+    const char* name;
+    const char* calls;
+    const char* holding;
+    CallInput input;
+    const char* complaintStart;
+};
+
+class CallsRefusedTest : public testing::TestWithParam<RefusalCase> {};
+
+TEST_P(CallsRefusedTest, NamesTheInputAndQuotesTheText) {
+    const RefusalCase& row = GetParam();
+    try {
+        TrafficFromCalls(row.calls, row.holding, '.');
+        FAIL() << "accepted";
+    } catch (const CallTrafficRefused& refused) {
+        EXPECT_EQ(refused.input, row.input);
+        EXPECT_EQ(refused.typed, row.input == CallInput::Calls ? row.calls : row.holding);
+        EXPECT_TRUE(refused.complaint.starts_with(row.complaintStart)) << refused.complaint;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, CallsRefusedTest,
+    testing::Values(
+        RefusalCase{"EmptyCalls", "", "180", CallInput::Calls, "is not a number of calls"},
+        RefusalCase{"NegativeCalls", "-5", "180", CallInput::Calls, "is not a number of calls"},
+        RefusalCase{"ExponentCalls", "1e3", "180", CallInput::Calls, "is not a number of calls"},
+        RefusalCase{"TwoPoints", "1.2.3", "180", CallInput::Calls, "is not a number of calls"},
+        RefusalCase{"ZeroCalls", "0", "180", CallInput::Calls, "is out of range"},
+        RefusalCase{"TooManyCalls", "1000000.000001", "180", CallInput::Calls, "is out of range"},
+        RefusalCase{"HugeCalls", "99999999999999999999", "180", CallInput::Calls,
+                    "is out of range"},
+        RefusalCase{"SevenDecimals", "1.0000001", "180", CallInput::Calls,
+                    "has more than 6 decimals"},
+        RefusalCase{"UnknownUnit", "100", "3 minutes", CallInput::Holding, "is not a holding time"},
+        RefusalCase{"UnitAlone", "100", "min", CallInput::Holding, "is not a holding time"},
+        RefusalCase{"SixtySeconds", "100", "3:60", CallInput::Holding, "is not a holding time"},
+        RefusalCase{"OneDigitSeconds", "100", "3:5", CallInput::Holding, "is not a holding time"},
+        RefusalCase{"FourClockFields", "100", "1:00:00:00", CallInput::Holding,
+                    "is not a holding time"},
+        RefusalCase{"DecimalMinutesOnTheClock", "100", "3.5:00", CallInput::Holding,
+                    "is not a holding time"},
+        RefusalCase{"ZeroHolding", "100", "0 s", CallInput::Holding, "is out of range"},
+        RefusalCase{"LongerThanADay", "100", "24:00:01", CallInput::Holding, "is out of range"},
+        // The calls are read first, so their refusal comes first.
+        RefusalCase{"BothBad", "x", "y", CallInput::Calls, "is not a number of calls"}),
+    CaseName());
+
+TEST(TrafficFromCcs, ThirtySixCcsAreAnErlang) {
+    EXPECT_EQ(TrafficFromCcs("36", '.').text, "1");
+    EXPECT_EQ(TrafficFromCcs("324", '.').text, "9");
+    EXPECT_EQ(TrafficFromCcs("3,6", ',').text, "0,1");
+    const CallTraffic third = TrafficFromCcs("12", '.');
+    EXPECT_EQ(third.text, "0.333333");
+    EXPECT_TRUE(third.rounded);
+    try {
+        TrafficFromCcs("0", '.');
+        FAIL() << "accepted";
+    } catch (const CallTrafficRefused& refused) {
+        EXPECT_EQ(refused.input, CallInput::Ccs);
+        EXPECT_EQ(std::string(refused.what()),
+                  "\"0\" is out of range: CCS must be above 0 and at most 1000000");
+    }
+}
+
+} // namespace
+} // namespace trunkwise

@@ -1,0 +1,240 @@
+// Tables as printed: the core's table request makes every text a front shows,
+// so the cells are checked here as text, with both separators.
+#include "calc/tables/table_request.h"
+
+#include "calc/tables/erlang_table.h"
+#include "calc/numbers/exact_decimal.h"
+#include "tests/case_name.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using trunkwise::cases::CaseName;
+using trunkwise::cases::PrintTo;
+
+using namespace trunkwise;
+
+std::vector<TableRow> Rows(const TableOptions& options, char typed = '.', char printed = '.') {
+    const TableRequest request(options, typed, printed);
+    std::vector<TableRow> rows{request.Header()};
+    request.Rows([&](const TableRow& row) { rows.push_back(row); });
+    return rows;
+}
+
+TableOptions Traffic(std::string lines, std::vector<std::string> targets, std::string step) {
+    TableOptions options;
+    options.lines = std::move(lines);
+    options.blocking = std::move(targets);
+    options.step = std::move(step);
+    return options;
+}
+
+// One cell: lines, one target, a step, and the text it must print.
+struct TrafficCell {
+    const char* name;
+    const char* lines;
+    const char* target;
+    const char* step;
+    const char* cell;
+};
+
+class TrafficCells : public ::testing::TestWithParam<TrafficCell> {};
+
+TEST_P(TrafficCells, PrintTheLargestMultipleWithinTheTarget) {
+    const TrafficCell& c = GetParam();
+    const auto rows = Rows(Traffic(c.lines, {c.target}, c.step));
+    ASSERT_EQ(rows.size(), 2U);
+    EXPECT_EQ(rows[1].key, c.lines);
+    EXPECT_EQ(rows[1].cells, std::vector<std::string>{c.cell});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, TrafficCells,
+    ::testing::Values(
+        // Published tables give 8.1080, 9.6516 and 12.4613 erlangs.
+        TrafficCell{"Fifteen_OnePercent", "15", "0.01", "0.001", "8.108"},
+        TrafficCell{"Seventeen_OnePercent", "17", "0.01", "0.001", "9.651"},
+        TrafficCell{"Seventeen_FivePercent", "17", "0.05", "0.001", "12.461"},
+        // Below 0.0001 the window's ErlangB answers 0; a table must not.
+        TrafficCell{"Ten_OneIn100000", "10", "0.00001", "0.001", "1.696"},
+        TrafficCell{"Twelve_OneInAMillion", "12", "0.000001", "0.001", "1.971"},
+        TrafficCell{"Large_OneInAMillion", "2510", "0.000001", "0.001", "2303.596"},
+        // The window's grid, and the window's answer on it.
+        TrafficCell{"WindowGrid", "14", "0.05", "0.05", "9.700"},
+        TrafficCell{"DefaultStepOneLine", "1", "0.001", "0.001", "0.001"},
+        // A cell once formed from a running sum rounded past the exact answer:
+        // 68.907773 blocks 0.90000000005.
+        TrafficCell{"SevenLinesNearNinetyPercent", "7", "0.9", "0.000001", "68.907772"},
+        // And once short of it: 2762.164 blocks below 0.005.
+        TrafficCell{"RunningSumDrift", "2818", "0.005", "0.001", "2762.164"},
+        TrafficCell{"StepOfFourDecimalsNearOne", "10000", "0.999", "0.0018", "9999998.9982"},
+        TrafficCell{"EveryDecimalOfTheStep", "1000", "0.5", "999.9999", "999.9999"},
+        TrafficCell{"NoMultipleWithinTheTarget", "3", "0.001", "0.3", "0.000"},
+        // Exact ties: the blocking at the cell is the target itself, which
+        // "at most" takes in. One line blocks A / (1 + A), three lines at 1
+        // erlang block 1/16.
+        TrafficCell{"TieOneLineHalf", "1", "0.5", "0.1", "1.000"},
+        TrafficCell{"TieThreeLines", "3", "0.0625", "0.000001", "1.000000"},
+        TrafficCell{"TieOneLineNearOne", "1", "0.95", "0.000001", "19.000000"},
+        TrafficCell{"TieAtTheWindowLimit", "1", "0.999", "0.001", "999.000"}),
+    CaseName());
+
+// The guesses a row takes from the rows above only decide its time: each
+// row of a long table is what a table of that row alone gives.
+TEST(TrafficTable, RowsAreTheAnswersOfTheirOwn) {
+    for (const char* step : {"0.001", "0.05", "0.000001"}) {
+        const auto whole = Rows(Traffic("1-300", TableOptions().blocking, step));
+        for (std::size_t row = 1; row < whole.size(); row += 7) {
+            const auto alone = Rows(Traffic(whole[row].key, TableOptions().blocking, step));
+            ASSERT_EQ(alone[1].cells, whole[row].cells)
+                << whole[row].key << " lines, step " << step;
+        }
+    }
+    const std::vector<std::string> loose{"0.3", "0.9", "0.999"};
+    const auto whole = Rows(Traffic("2990-3010", loose, "0.01"));
+    for (std::size_t row = 1; row < whole.size(); ++row)
+        ASSERT_EQ(Rows(Traffic(whole[row].key, loose, "0.01"))[1].cells, whole[row].cells)
+            << whole[row].key << " lines";
+}
+
+TEST(TrafficTable, OneRowPerLineCountInOrderEdgesIncluded) {
+    struct Range {
+        const char* text;
+        std::vector<std::string> keys;
+    };
+    for (const Range& range : {Range{"5-9", {"5", "6", "7", "8", "9"}}, Range{"5-5", {"5"}},
+                               Range{"9999-10000", {"9999", "10000"}}, Range{" 7 ", {"7"}}}) {
+        const TableRequest request(Traffic(range.text, {"0.01"}, "0.001"), '.', '.');
+        std::vector<std::string> keys;
+        request.Rows([&](const TableRow& row) { keys.push_back(row.key); });
+        EXPECT_EQ(keys, range.keys) << range.text;
+        EXPECT_EQ(request.RowCount(), range.keys.size()) << range.text;
+    }
+}
+
+TEST(TrafficTable, PrintsTheUsersSeparatorAndEchoesTargetsAsTyped) {
+    const auto comma = Rows(Traffic("14", {"0,05", "0.00000491"}, "0,05"), ',', ',');
+    EXPECT_EQ(comma[0].cells, (std::vector<std::string>{"0,05", "0,00000491"}));
+    EXPECT_EQ(comma[1].cells[0], "9,700");
+    // CSV keeps the point whatever was typed.
+    const auto csv = Rows(Traffic("5", {"0,00000491"}, "0,001"), ',', '.');
+    EXPECT_EQ(csv[0].cells, std::vector<std::string>{"0.00000491"});
+    EXPECT_EQ(CsvLine(csv[1]), "5,0.236");
+}
+
+struct LinesCell {
+    const char* name;
+    const char* traffic;
+    const char* target;
+    const char* lines;
+};
+
+class LinesCells : public ::testing::TestWithParam<LinesCell> {};
+
+TEST_P(LinesCells, PrintTheSmallestLineCountWithinTheTarget) {
+    const LinesCell& c = GetParam();
+    TableOptions options;
+    options.linesFor = {c.traffic};
+    options.blocking = {c.target};
+    const auto rows = Rows(options);
+    EXPECT_EQ(rows[0].key, "erlangs");
+    EXPECT_EQ(rows[1].key, c.traffic);
+    EXPECT_EQ(rows[1].cells, std::vector<std::string>{c.lines});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, LinesCells,
+    ::testing::Values(LinesCell{"Ten_TwoPercent", "10", "0.02", "17"},
+                      LinesCell{"ThirteenHalf_OnePercent", "13.5", "0.01", "22"},
+                      LinesCell{"Nine_FivePercent", "9", "0.05", "14"},
+                      LinesCell{"SmallTargetNeedsMoreLines", "50", "0.00001", "82"},
+                      // One line at one erlang blocks exactly a half.
+                      LinesCell{"Tie", "1", "0.5", "1"},
+                      LinesCell{"TinyTraffic", "0.0000001", "0.001", "1"},
+                      LinesCell{"LargestTrafficLowestTarget", "10000", "0.000000001", "10556"}),
+    CaseName());
+
+// Aligned columns are as wide as their widest text, fixed before any row:
+// the key column by every traffic's text, each cell by the largest traffic.
+TEST(ColumnWidths, FitTheWidestTextsOfEveryColumn) {
+    TableOptions reverse;
+    reverse.linesFor = {"9", "0.000001", "10000"};
+    reverse.blocking = {"0.5", "0.000000001"};
+    const TableRequest lines(reverse, '.', '.');
+    EXPECT_EQ(lines.ColumnWidths(), (std::vector<std::size_t>{8, 4, 11}));
+    const TableRequest traffic(Traffic("5-6", {"0.5", "0.01"}, "0.05"), '.', '.');
+    EXPECT_EQ(traffic.ColumnWidths(), (std::vector<std::size_t>{5, 6, 5}));
+    EXPECT_EQ(AlignedLine(traffic.Header(), traffic.ColumnWidths()), "lines     0.5   0.01");
+}
+
+// Refusals name the value as typed and say what is accepted; every value a
+// refusal names is accepted in its turn.
+struct Refusal {
+    const char* name;
+    TableOptions options;
+    TableOption option;
+    const char* reason;
+    TableOptions named;
+};
+
+class Refusals : public ::testing::TestWithParam<Refusal> {};
+
+TEST_P(Refusals, SayWhatIsAccepted) {
+    const Refusal& c = GetParam();
+    try {
+        TableRequest request(c.options, '.', '.');
+        FAIL() << "accepted";
+    } catch (const TableRefused& refused) {
+        EXPECT_EQ(refused.Refusal().option, c.option);
+        EXPECT_EQ(refused.Refusal().reason, c.reason);
+    }
+    EXPECT_NO_THROW(TableRequest(c.named, '.', '.'));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Refusals,
+    ::testing::Values(
+        Refusal{
+            "StepNotAMillionth", Traffic("1-180", TableOptions().blocking, "0.0000019999999"),
+            TableOption::Step,
+            R"("0.0000019999999" is not a whole number of millionths of an erlang; the next coarser step is 0.000002)",
+            Traffic("1-180", TableOptions().blocking, "0.000002")},
+        Refusal{
+            "StepTooFineForTheReach", Traffic("10000", {"0.96"}, "0.000001"), TableOption::Step,
+            R"("0.000001" is too fine for targets up to 0.96 on up to 10000 lines; there the accepted steps start at 0.000002)",
+            Traffic("10000", {"0.96"}, "0.000002")},
+        Refusal{
+            "StepTooFineNearOne", Traffic("10000", {"0.01", "0.999"}, "0.0000015"),
+            TableOption::Step,
+            R"("0.0000015" is too fine for targets up to 0.999 on up to 10000 lines; there the accepted steps start at 0.001735)",
+            Traffic("10000", {"0.01", "0.999"}, "0.001735")},
+        // The reach is the last row's, not the first's.
+        Refusal{"ReachOfTheLastRow",
+                Traffic("1-10000", {"0.999"}, "0.001"),
+                TableOption::Step,
+                R"("0.001" is too fine for targets up to 0.999 on up to 10000 lines; there the accepted steps start at 0.001735)",
+                Traffic("1-9000", {"0.999"}, "0.001735")},
+        Refusal{"TargetOutside", Traffic("1", {"1e-99999"}, "0.001"), TableOption::Blocking,
+                R"("1e-99999" is outside the accepted targets, 0.000000001 to 0.999)",
+                Traffic("1", {"0.000000001", "0.999"}, "0.001")},
+        Refusal{"NoTargets", Traffic("1", {}, "0.001"), TableOption::Blocking,
+                R"("" is not a number)", Traffic("1", {"0.01"}, "0.001")},
+        Refusal{"RangeQuotedWhole", Traffic("1e-5", {"0.01"}, "0.001"), TableOption::Lines,
+                R"("1e-5" is outside the accepted line counts, whole numbers from 1 to 10000)",
+                Traffic("1-10000", {"0.01"}, "0.001")}),
+    CaseName());
+
+// The finest step grows with the square of the rows' reach; near 1 it is
+// what keeps the slow comparisons rare.
+TEST(FinestStepUnitsFor, CoarsensOnlyWhereTheReachIsLarge) {
+    EXPECT_EQ(FinestStepUnitsFor(180, DecimalOf("0.1")), 1U);
+    EXPECT_EQ(FinestStepUnitsFor(10000, DecimalOf("0.5")), 1U);
+    EXPECT_EQ(FinestStepUnitsFor(10000, DecimalOf("0.96")), 2U);
+    EXPECT_EQ(FinestStepUnitsFor(10000, DecimalOf("0.999")), 1735U);
+}
+
+} // namespace
