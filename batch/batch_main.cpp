@@ -15,9 +15,9 @@
 // reads and writes them as directly as a native one.
 
 #include "batch/record_text.h"
-#include "calc/requests/calculation.h"
 #include "calc/numbers/exceptions.h"
 #include "calc/numbers/number_text.h"
+#include "calc/requests/calculation.h"
 #include "calc/requests/text_front.h"
 
 #include <array>

@@ -1,8 +1,8 @@
-#include "calc/requests/calculation.h"
 #include "calc/erlang/erlang_b.h"
-#include "calc/tables/table_request.h"
-#include "calc/requests/text_front.h"
 #include "calc/erlang/traffic_search.h"
+#include "calc/requests/calculation.h"
+#include "calc/requests/text_front.h"
+#include "calc/tables/table_request.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,10 +1,10 @@
 #include "cli/command_line.h"
 
 #include "build_config.h"
-#include "calc/requests/answer_check.h"
-#include "calc/requests/call_traffic.h"
 #include "calc/numbers/number_text.h"
 #include "calc/numbers/quoted_text.h"
+#include "calc/requests/answer_check.h"
+#include "calc/requests/call_traffic.h"
 #include "calc/requests/text_front.h"
 #include "cli/exit_codes.h"
 #include "cli/help_text.h"

@@ -14,9 +14,9 @@
 // unknown, then the texts of the traffic, blocking and lines fields follow
 // from the front, each ended by a backslash and one more character.
 
-#include "calc/requests/calculation.h"
 #include "calc/numbers/exceptions.h"
 #include "calc/numbers/number_text.h"
+#include "calc/requests/calculation.h"
 #include "calc/requests/text_front.h"
 #include "property.h"
 

@@ -2,9 +2,9 @@
 // (0 traffic, 1 blocking, 2 lines) and texts as UTF-8 with their length, so
 // that a field's text reaches the core whole.
 
+#include "calc/numbers/number_text.h"
 #include "calc/requests/answer_check.h"
 #include "calc/requests/call_traffic.h"
-#include "calc/numbers/number_text.h"
 #include "calc/tables/table_request.h"
 #include "web/page_form.h"
 

@@ -5,8 +5,8 @@
 // each grid value it tries. The line search calls it not at all: it follows
 // the recurrence itself, through the steps below that ErlangB shares with it.
 
-#include "calc/numbers/extended.h"
 #include "calc/erlang/reciprocal_recurrence.h"
+#include "calc/numbers/extended.h"
 
 namespace trunkwise {
 

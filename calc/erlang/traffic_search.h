@@ -6,8 +6,8 @@
 // and not rounded; an exact hit on the target also reports the value below,
 // and a first grid value that already reaches the target gives start - step.
 
-#include "calc/numbers/extended.h"
 #include "calc/erlang/traffic_grid.h"
+#include "calc/numbers/extended.h"
 
 namespace trunkwise {
 

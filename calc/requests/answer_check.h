@@ -9,8 +9,8 @@
 // below a blocking of 0.0001. The command line's --explain prints them and
 // the page shows them, with its chart drawn from BlockingCurve.
 
-#include "calc/requests/calculation.h"
 #include "calc/numbers/number_text.h"
+#include "calc/requests/calculation.h"
 
 #include <array>
 #include <string>

@@ -1,10 +1,10 @@
 #include "calc/requests/calculation.h"
 
 #include "calc/erlang/erlang_b.h"
-#include "calc/numbers/exceptions.h"
 #include "calc/erlang/line_search.h"
-#include "calc/numbers/number_text.h"
 #include "calc/erlang/traffic_search.h"
+#include "calc/numbers/exceptions.h"
+#include "calc/numbers/number_text.h"
 
 #include <cmath>
 #include <optional>

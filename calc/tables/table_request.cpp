@@ -1,10 +1,10 @@
 #include "calc/tables/table_request.h"
 
-#include "calc/tables/erlang_table.h"
 #include "calc/erlang/exact_blocking.h"
 #include "calc/numbers/exact_decimal.h"
 #include "calc/numbers/number_text.h"
 #include "calc/numbers/quoted_text.h"
+#include "calc/tables/erlang_table.h"
 
 #include <algorithm>
 #include <optional>

@@ -2,8 +2,8 @@
 // so the cells are checked here as text, with both separators.
 #include "calc/tables/table_request.h"
 
-#include "calc/tables/erlang_table.h"
 #include "calc/numbers/exact_decimal.h"
+#include "calc/tables/erlang_table.h"
 #include "tests/case_name.h"
 
 #include <gtest/gtest.h>
@@ -213,11 +213,10 @@ INSTANTIATE_TEST_SUITE_P(
             R"("0.0000015" is too fine for targets up to 0.999 on up to 10000 lines; there the accepted steps start at 0.001735)",
             Traffic("10000", {"0.01", "0.999"}, "0.001735")},
         // The reach is the last row's, not the first's.
-        Refusal{"ReachOfTheLastRow",
-                Traffic("1-10000", {"0.999"}, "0.001"),
-                TableOption::Step,
-                R"("0.001" is too fine for targets up to 0.999 on up to 10000 lines; there the accepted steps start at 0.001735)",
-                Traffic("1-9000", {"0.999"}, "0.001735")},
+        Refusal{
+            "ReachOfTheLastRow", Traffic("1-10000", {"0.999"}, "0.001"), TableOption::Step,
+            R"("0.001" is too fine for targets up to 0.999 on up to 10000 lines; there the accepted steps start at 0.001735)",
+            Traffic("1-9000", {"0.999"}, "0.001735")},
         Refusal{"TargetOutside", Traffic("1", {"1e-99999"}, "0.001"), TableOption::Blocking,
                 R"("1e-99999" is outside the accepted targets, 0.000000001 to 0.999)",
                 Traffic("1", {"0.000000001", "0.999"}, "0.001")},
