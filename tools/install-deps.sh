@@ -17,7 +17,7 @@ window_packages=(
 
 packages=(
     libgtest-dev libgmock-dev libbenchmark-dev ninja-build
-    xvfb xauth xdotool locales dpkg-dev file
+    xvfb xauth xdotool imagemagick locales dpkg-dev file
     openbox x11-utils
     lintian appstream desktop-file-utils
     at-spi2-core python3-pyatspi dbus-daemon
