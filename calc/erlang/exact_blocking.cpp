@@ -134,11 +134,10 @@ BlockingBatch::BlockingBatch(const std::vector<Decimal>& targets)
     }
 }
 
-// A multiple of a millionth is below 2^53 in every table, so it is exact in
-// double and its inverse rounds once.
+// units is exact in double (StepDecimals says why), so its inverse rounds once.
 std::size_t BlockingBatch::Add(std::uint64_t units, std::size_t target) {
     pairs_.push_back({units, target});
-    inverses_.push_back(1e6 / static_cast<double>(units));
+    inverses_.push_back(static_cast<double>(StepUnitsPerErlang) / static_cast<double>(units));
     return pairs_.size() - 1;
 }
 
@@ -167,7 +166,7 @@ int BlockingBatch::Sign(std::size_t index) const {
         Margin<double>(lines_, FloatFormat<double>::unit, targetErrors_[pair.target]);
     if (const int sign = SignOf(reciprocals_[index], reciprocalTargets_[pair.target], margin))
         return sign;
-    return SettleWide(DecimalOfUnits(pair.units, 6), lines_, targets_[pair.target]);
+    return SettleWide(DecimalOfUnits(pair.units, StepDecimals), lines_, targets_[pair.target]);
 }
 
 double BlockingBatch::LogDistance(std::size_t index) const {

@@ -18,6 +18,17 @@
 
 namespace trunkwise {
 
+// A table's traffic step and its multiples are whole numbers of a millionth
+// of an erlang, 10^-StepDecimals: fine enough for any grid, and every
+// multiple in a table is below 2^53, so exact in double.
+inline constexpr int StepDecimals = 6;
+inline constexpr std::uint64_t StepUnitsPerErlang = [] {
+    std::uint64_t units = 1;
+    for (int digit = 0; digit < StepDecimals; ++digit)
+        units *= 10;
+    return units;
+}();
+
 // The sign of B - target, where B is the exact Erlang B blocking of traffic
 // erlangs (positive) on lines lines (1 or more): -1 below, 0 on it, 1 above.
 int CompareBlocking(const Decimal& traffic, int lines, const Decimal& target);
@@ -33,10 +44,11 @@ std::vector<int> LeastLines(const Decimal& traffic, const std::vector<Decimal>& 
 // double cannot settle goes to the wider formats as CompareBlocking does.
 class BlockingBatch {
 public:
-    // The targets are kept by reference; units are millionths of an erlang.
+    // The targets are kept by reference; traffic is in step units.
     explicit BlockingBatch(const std::vector<Decimal>& targets);
 
-    // units erlangs × 10^-6 against targets[target]; returns the pair's index.
+    // units step units of traffic against targets[target]; returns the
+    // pair's index.
     std::size_t Add(std::uint64_t units, std::size_t target);
     void Run(int lines);
     // Forgets the pairs, for the next round.

@@ -9,16 +9,6 @@ namespace trunkwise {
 
 namespace {
 
-// Far beyond any limit, and far from overflowing when digit counts are added.
-constexpr std::int64_t SaturatedExponent = std::int64_t(1) << 40;
-
-std::int64_t ExponentValue(std::string_view digits) {
-    std::int64_t value = 0;
-    for (char digit : digits)
-        value = std::min(value * 10 + (digit - '0'), SaturatedExponent);
-    return value;
-}
-
 // The order of magnitude of the leading digit, for comparing sizes.
 std::int64_t Magnitude(const Decimal& value) {
     return value.exponent + std::int64_t(value.digits.size());
@@ -44,11 +34,7 @@ std::optional<Decimal> ReadDecimal(std::string_view text, char separator) {
     Decimal value;
     value.negative = parts->negative;
     value.digits = std::string(parts->integerDigits) + std::string(parts->fractionDigits);
-    std::int64_t exponent = -std::int64_t(parts->fractionDigits.size());
-    if (parts->hasExponent) {
-        const std::int64_t written = ExponentValue(parts->exponentDigits);
-        exponent += parts->exponentNegative ? -written : written;
-    }
+    const std::int64_t exponent = parts->exponent - std::int64_t(parts->fractionDigits.size());
     value.digits.erase(0, std::min(value.digits.find_first_not_of('0'), value.digits.size()));
     const std::size_t last = value.digits.find_last_not_of('0');
     const std::size_t trailing = last == std::string::npos ? 0 : value.digits.size() - last - 1;
@@ -120,6 +106,10 @@ std::string FixedUnits(std::uint64_t units, int decimals, int shown, char separa
     if (shown > 0)
         text += separator + fraction;
     return text;
+}
+
+std::string PlainUnits(std::uint64_t units, int decimals, char separator) {
+    return WithoutTrailingZeros(FixedUnits(units, decimals, decimals, separator), separator);
 }
 
 Fraction FractionOf(const Decimal& value) {

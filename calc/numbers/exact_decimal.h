@@ -1,10 +1,14 @@
 #pragma once
 
-// Decimal numbers exactly as typed. A table compares its targets, steps and
-// traffic values with their limits and with Erlang B values as the decimals
-// the user wrote, not as the nearest doubles, and shows them back as typed:
-// 0.00000491 is that number, never 0.0000049100000000000004. The syntax is
-// the fields' own (number_text.h), with the same separators.
+// Decimal numbers exactly as typed: the exact half of number_text.h, and the
+// one reader and writer of every typed number that is not a window field. A
+// table compares its targets, steps and traffic values with their limits and
+// with Erlang B values as the decimals the user wrote, not as the nearest
+// doubles, and shows them back as typed: 0.00000491 is that number, never
+// 0.0000049100000000000004. Traffic from calls reads its calls, CCS and
+// holding times here and writes its quotient here. The syntax is the fields'
+// own (ParseNumber in number_text.h), with the same blanks, separators and
+// exponent.
 
 #include "calc/numbers/big_unsigned.h"
 
@@ -52,6 +56,9 @@ std::uint64_t UnitsRoundedUp(const Decimal& value, int decimals);
 // units × 10^-decimals written with shown decimals (shown >= the decimals
 // units needs), and separator between the integer part and the decimals.
 std::string FixedUnits(std::uint64_t units, int decimals, int shown, char separator);
+
+// units × 10^-decimals in as few decimals as it needs: "0.000002", "1000".
+std::string PlainUnits(std::uint64_t units, int decimals, char separator);
 
 // A positive value as the fraction numerator / denominator.
 struct Fraction {

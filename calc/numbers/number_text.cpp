@@ -82,11 +82,15 @@ std::optional<NumberParts> ParseNumber(std::string_view text) {
         return std::nullopt;
     if (!text.empty() && (text.front() == 'e' || text.front() == 'E')) {
         text.remove_prefix(1);
-        parts.hasExponent = true;
-        TakeSign(text, parts.exponentNegative);
-        parts.exponentDigits = TakeDigits(text);
-        if (parts.exponentDigits.empty())
+        bool negative = false;
+        TakeSign(text, negative);
+        const std::string_view digits = TakeDigits(text);
+        if (digits.empty())
             return std::nullopt;
+        for (char digit : digits)
+            parts.exponent = std::min(parts.exponent * 10 + (digit - '0'), SaturatedExponent);
+        if (negative)
+            parts.exponent = -parts.exponent;
     }
     if (!text.empty())
         return std::nullopt;
@@ -100,15 +104,16 @@ std::string PointForSeparator(std::string_view text, char separator) {
     return copy;
 }
 
-namespace {
-
-// Saturates, so an exponent of any length is read in one pass.
-unsigned ExponentValue(std::string_view digits) {
-    unsigned value = 0;
-    for (char digit : digits)
-        value = std::min(value * 10 + unsigned(digit - '0'), OverflowingExponent);
-    return value;
+std::string WithoutTrailingZeros(std::string text, char separator) {
+    const std::size_t point = text.find(separator);
+    if (point == std::string::npos)
+        return text;
+    const std::size_t last = text.find_last_not_of('0');
+    text.erase(last == point ? point : last + 1);
+    return text;
 }
+
+namespace {
 
 Extended PowerOfTen(unsigned exponent) {
     Extended power = 1;
@@ -124,12 +129,12 @@ Extended ComputeValue(const NumberParts& parts) {
             value = value * 10 + (digit - '0');
     if (!parts.fractionDigits.empty())
         value /= PowerOfTen(unsigned(parts.fractionDigits.size()));
-    if (parts.hasExponent) {
-        const unsigned exponent = ExponentValue(parts.exponentDigits);
-        if (exponent >= OverflowingExponent)
+    if (parts.exponent != 0) {
+        const std::int64_t magnitude = parts.exponent < 0 ? -parts.exponent : parts.exponent;
+        if (magnitude >= OverflowingExponent)
             throw EOverflow();
-        const Extended power = PowerOfTen(exponent);
-        value = parts.exponentNegative ? value / power : value * power;
+        const Extended power = PowerOfTen(unsigned(magnitude));
+        value = parts.exponent < 0 ? value / power : value * power;
         if (std::isinf(value))
             throw EOverflow();
     }
@@ -231,13 +236,8 @@ std::string FixedFormat(Extended value, int digits, char separator) {
 std::string ExponentFormat(Extended value, char separator) {
     std::string text = CLocaleText("%.*LE", GeneralDecimals - 1, static_cast<long double>(value));
     const std::size_t exponentAt = text.find('E');
-    std::string mantissa = text.substr(0, exponentAt);
+    std::string mantissa = WithoutTrailingZeros(text.substr(0, exponentAt), '.');
     const std::string exponent = text.substr(exponentAt);
-    if (mantissa.find('.') != std::string::npos) {
-        mantissa.erase(mantissa.find_last_not_of('0') + 1);
-        if (mantissa.back() == '.')
-            mantissa.pop_back();
-    }
     std::replace(mantissa.begin(), mantissa.end(), '.', separator);
     return mantissa + exponent;
 }
@@ -250,10 +250,7 @@ std::string GeneralFormat(Extended value, char separator) {
     text += fixed.integerPart;
     if (int(text.size()) > GeneralIntegerWidth)
         return ExponentFormat(value, separator);
-    fixed.fractionPart.erase(fixed.fractionPart.find_last_not_of('0') + 1);
-    if (!fixed.fractionPart.empty())
-        text += separator + fixed.fractionPart;
-    return text;
+    return WithoutTrailingZeros(text + separator + fixed.fractionPart, separator);
 }
 
 } // namespace

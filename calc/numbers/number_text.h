@@ -1,14 +1,21 @@
 #pragma once
 
-// Conversion between field text and numbers: the only place the program reads
-// or writes number text. Reading is digit by digit in extended precision, so
+// Conversion between number text and numbers. This header and its exact
+// half, exact_decimal.h, are the only places the program reads or writes
+// number text. Here: the syntax every reader shares (ParseNumber, the blanks
+// around a number, the separator read as a point, the exponent), the trim of
+// a fraction's trailing zeros, and the window's own reader and writers of
+// extended values. The window reads digit by digit in extended precision, so
 // a field's text always gives the same value whatever the C library's own
-// parser would do; writing rounds half away from zero on the exact value.
-// The decimal separator comes from the user's locale, read once and never
-// changed; the C locale of the process is left alone.
+// parser would do, and refuses a text longer than 255 characters; it writes
+// by rounding half away from zero on the exact value. There: decimals kept
+// exactly as typed, for the tables and traffic from calls. The decimal
+// separator comes from the user's locale, read once and never changed; the
+// C locale of the process is left alone.
 
 #include "calc/numbers/extended.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -43,10 +50,14 @@ struct NumberParts {
     bool negative = false;
     std::string_view integerDigits;
     std::string_view fractionDigits;
-    bool hasExponent = false;
-    bool exponentNegative = false;
-    std::string_view exponentDigits;
+    // The exponent's value, 0 without one. Its magnitude saturates at
+    // SaturatedExponent, so an exponent of any length is read in one pass.
+    std::int64_t exponent = 0;
 };
+
+// Far beyond any number a reader accepts, and far from overflowing when
+// digit counts are added to it.
+inline constexpr std::int64_t SaturatedExponent = std::int64_t(1) << 40;
 
 // [sign] (digits [. [digits]] | . digits) [(E|e) [sign] digits], nothing else,
 // with no blanks; nullopt for any other text.
@@ -58,6 +69,11 @@ std::string PointForSeparator(std::string_view text, char separator);
 
 // text without the tabs, line feeds, carriage returns and spaces around it.
 std::string_view TrimBlanks(std::string_view text);
+
+// A number written with separator, without the zeros that end its fraction,
+// and without the separator when no decimal is left: "1.500" gives "1.5" and
+// "2.000" gives "2". A text without the separator is returned as it is.
+std::string WithoutTrailingZeros(std::string text, char separator);
 
 // snprintf of one long double with one precision argument ("%.*Lf"), in the
 // C locale whatever setlocale has made of the process's own: digits that the

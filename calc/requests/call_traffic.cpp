@@ -1,7 +1,10 @@
 #include "calc/requests/call_traffic.h"
 
+#include "calc/numbers/exact_decimal.h"
+#include "calc/numbers/number_text.h"
+
+#include <algorithm>
 #include <array>
-#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -9,151 +12,86 @@ namespace trunkwise {
 
 namespace {
 
-// A GNU extension that g++, clang and emscripten all have.
+// A GNU extension that g++, clang and emscripten all have. BigUnsigned cannot
+// divide, and every product below stays far inside 128 bits: each input is
+// checked against its limit before it is multiplied, so calls × seconds in
+// typed units is at most about 10^23.
 __extension__ typedef unsigned __int128 Wide;
 
-// A non-negative decimal as typed: mantissa × 10^-scale. Every input is
-// bounded before it is multiplied, so the products below stay far inside 128
-// bits (at most about 10^27).
-struct Decimal {
-    Wide mantissa = 0;
-    int scale = 0;
-};
-
-constexpr int MaxDecimals = 6;
-// Enough for every value in range with its six decimals, and far from overflow.
-constexpr std::size_t MaxIntegerDigits = 12;
-
-Wide PowerOfTen(int exponent) {
+constexpr Wide PowerOfTen(int exponent) {
     Wide power = 1;
     for (int i = 0; i < exponent; ++i)
         power *= 10;
     return power;
 }
 
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t';
-}
+// Every typed number is held as a whole number of these, 10^-MaxTypedDecimals.
+constexpr Wide TypedUnit = PowerOfTen(MaxTypedDecimals);
 
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
-}
+// One input as typed and the messages that refuse it.
+struct Input {
+    CallInput input;
+    std::string_view typed;
+    std::string notANumber;
+    std::string outOfRange;
 
-std::string_view Trimmed(std::string_view text) {
-    while (!text.empty() && IsBlank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && IsBlank(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
-
-// Digits with at most one separator ("." or the locale's) and at least one
-// digit; no sign, no exponent, no grouping.
-std::optional<Decimal> ReadDecimal(std::string_view text, char separator, bool& tooManyDecimals) {
-    Decimal value;
-    std::size_t integerDigits = 0;
-    bool pointSeen = false;
-    bool digitSeen = false;
-    for (const char c : text) {
-        if (IsDigit(c)) {
-            digitSeen = true;
-            if (pointSeen) {
-                if (value.scale == MaxDecimals) {
-                    tooManyDecimals = true;
-                    return std::nullopt;
-                }
-                ++value.scale;
-            } else if (value.mantissa != 0 || c != '0') {
-                // Beyond every range: the digits are still checked, the value
-                // no longer grows.
-                if (++integerDigits > MaxIntegerDigits)
-                    continue;
-            }
-            value.mantissa = value.mantissa * 10 + Wide(c - '0');
-        } else if ((c == '.' || c == separator) && !pointSeen)
-            pointSeen = true;
-        else
-            return std::nullopt;
+    [[noreturn]] void Refuse(const std::string& complaint) const {
+        throw CallTrafficRefused(input, typed, complaint);
     }
-    if (!digitSeen)
-        return std::nullopt;
-    if (integerDigits > MaxIntegerDigits)
-        value.mantissa = PowerOfTen(int(MaxIntegerDigits) + value.scale);
-    return value;
-}
 
-Decimal Scaled(Decimal value, Wide factor) {
-    value.mantissa *= factor;
-    return value;
-}
-
-Decimal Sum(Decimal a, Decimal b) {
-    while (a.scale < b.scale) {
-        a.mantissa *= 10;
-        ++a.scale;
+    // text, the whole input or a part of it, in typed units.
+    Wide Units(std::string_view text, char separator) const {
+        const std::optional<Decimal> value = ReadDecimal(text, separator);
+        if (!value)
+            Refuse(notANumber);
+        if (!value->IsZero() && value->exponent < -MaxTypedDecimals)
+            Refuse("has more than " + std::to_string(MaxTypedDecimals) + " decimals");
+        // Negative, or beyond every limit.
+        const std::optional<std::uint64_t> units = WholeUnits(*value, MaxTypedDecimals);
+        if (!units)
+            Refuse(outOfRange);
+        return *units;
     }
-    while (b.scale < a.scale) {
-        b.mantissa *= 10;
-        ++b.scale;
+
+    // 0 < units <= limit × TypedUnit.
+    Wide Within(Wide units, std::uint64_t limit) const {
+        if (units == 0 || units > limit * TypedUnit)
+            Refuse(outOfRange);
+        return units;
     }
-    return {a.mantissa + b.mantissa, a.scale};
+};
+
+Input CallsInput(std::string_view typed) {
+    return {CallInput::Calls, typed, "is not a number of calls, such as 120 or 120.5",
+            "is out of range: calls must be above 0 and at most " + std::to_string(MaxCalls)};
 }
 
-// 0 < value <= limit.
-bool InRange(Decimal value, std::uint64_t limit) {
-    return value.mantissa != 0 && value.mantissa <= Wide(limit) * PowerOfTen(value.scale);
+Input HoldingInput(std::string_view typed) {
+    return {CallInput::Holding, typed,
+            "is not a holding time: give seconds (180) or a unit (180 s, 3 min, 0.05 h) or "
+            "minutes and seconds (3:00)",
+            "is out of range: the holding time must be above 0 and at most " +
+                std::to_string(MaxHoldingHours) + " h"};
 }
 
-std::string Digits(Wide value) {
-    std::string digits;
-    do {
-        digits.insert(digits.begin(), char('0' + int(value % 10)));
-        value /= 10;
-    } while (value != 0);
-    return digits;
+Input CcsInput(std::string_view typed) {
+    return {CallInput::Ccs, typed, "is not a number of CCS, such as 324",
+            "is out of range: CCS must be above 0 and at most " + std::to_string(MaxCcs)};
 }
 
 // numerator / denominator with at most CallTrafficDecimals decimals, rounded
 // half up where the exact quotient has more.
 CallTraffic Quotient(Wide numerator, Wide denominator, char separator) {
-    const Wide unit = PowerOfTen(CallTrafficDecimals);
-    const Wide scaled = numerator * unit;
-    Wide millionths = scaled / denominator;
+    const Wide scaled = numerator * PowerOfTen(CallTrafficDecimals);
     const Wide remainder = scaled % denominator;
-    CallTraffic traffic;
-    traffic.rounded = remainder != 0;
-    if (2 * remainder >= denominator)
-        ++millionths;
-    traffic.text = Digits(millionths / unit);
-    std::string decimals = Digits(millionths % unit);
-    decimals.insert(0, std::size_t(CallTrafficDecimals) - decimals.size(), '0');
-    while (!decimals.empty() && decimals.back() == '0')
-        decimals.pop_back();
-    if (!decimals.empty())
-        traffic.text += separator + decimals;
-    return traffic;
-}
-
-constexpr std::uint64_t MaxCalls = 1'000'000;
-constexpr std::uint64_t MaxCcs = 1'000'000;
-constexpr std::uint64_t MaxHoldingSeconds = 24 * 3600;
-
-Decimal ReadCount(CallInput input, std::string_view typed, char separator, std::uint64_t limit,
-                  const char* notANumber, const char* outOfRange) {
-    bool tooManyDecimals = false;
-    const std::optional<Decimal> value = ReadDecimal(Trimmed(typed), separator, tooManyDecimals);
-    if (tooManyDecimals)
-        throw CallTrafficRefused(input, typed, "has more than 6 decimals");
-    if (!value)
-        throw CallTrafficRefused(input, typed, notANumber);
-    if (!InRange(*value, limit))
-        throw CallTrafficRefused(input, typed, outOfRange);
-    return *value;
+    const Wide units = scaled / denominator + (2 * remainder >= denominator ? 1 : 0);
+    return {PlainUnits(std::uint64_t(units), CallTrafficDecimals, separator), remainder != 0};
 }
 
 // "3:00" or "1:03:00": whole hours or minutes first, then two-digit fields
-// below 60, the last of which may have decimals.
-std::optional<Decimal> ReadClock(std::string_view text, char separator, bool& tooManyDecimals) {
+// below 60, the last of which may have decimals. Plain digits only: no sign,
+// exponent or blanks inside the clock.
+Wide ClockSeconds(const Input& holding, std::string_view text, char separator) {
     std::vector<std::string_view> fields;
     for (std::size_t colon; (colon = text.find(':')) != std::string_view::npos;) {
         fields.push_back(text.substr(0, colon));
@@ -161,81 +99,59 @@ std::optional<Decimal> ReadClock(std::string_view text, char separator, bool& to
     }
     fields.push_back(text);
     if (fields.size() > 3)
-        return std::nullopt;
-    Decimal seconds;
+        holding.Refuse(holding.notANumber);
+    const std::string digits = "0123456789";
+    Wide seconds = 0;
     for (std::size_t index = 0; index < fields.size(); ++index) {
         const std::string_view field = fields[index];
         const bool last = index + 1 == fields.size();
-        const std::size_t wholeLength =
-            last ? field.find_first_of(std::string{'.', separator}) : field.size();
-        const std::size_t whole =
-            wholeLength == std::string_view::npos ? field.size() : wholeLength;
-        if (index > 0 && whole != 2)
-            return std::nullopt;
-        if (!last && field.find_first_not_of("0123456789") != std::string_view::npos)
-            return std::nullopt;
-        const std::optional<Decimal> value = ReadDecimal(field, separator, tooManyDecimals);
-        if (!value)
-            return std::nullopt;
-        if (index > 0 && value->mantissa >= 60 * PowerOfTen(value->scale))
-            return std::nullopt;
-        seconds = Sum(Scaled(seconds, 60), *value);
+        const std::size_t whole = std::min(field.find_first_not_of(digits), field.size());
+        const std::string allowed = last ? digits + '.' + separator : digits;
+        if ((index > 0 && whole != 2) || field.find_first_not_of(allowed) != std::string_view::npos)
+            holding.Refuse(holding.notANumber);
+        const Wide value = holding.Units(field, separator);
+        if (index > 0 && value >= 60 * TypedUnit)
+            holding.Refuse(holding.notANumber);
+        seconds = seconds * 60 + value;
     }
     return seconds;
 }
 
-std::optional<Decimal> ReadHolding(std::string_view text, char separator, bool& tooManyDecimals) {
+// The holding time in typed units of a second.
+Wide HoldingSeconds(const Input& holding, char separator) {
+    std::string_view text = TrimBlanks(holding.typed);
     if (text.find(':') != std::string_view::npos)
-        return ReadClock(text, separator, tooManyDecimals);
+        return ClockSeconds(holding, text, separator);
     struct Unit {
         std::string_view name;
-        Wide seconds;
+        unsigned seconds;
     };
     constexpr std::array<Unit, 3> Units{Unit{"min", 60}, Unit{"s", 1}, Unit{"h", 3600}};
-    Wide factor = 1;
+    unsigned factor = 1;
     for (const Unit& unit : Units) {
         if (text.size() > unit.name.size() && text.ends_with(unit.name)) {
             text.remove_suffix(unit.name.size());
-            text = Trimmed(text);
             factor = unit.seconds;
             break;
         }
     }
-    const std::optional<Decimal> value = ReadDecimal(text, separator, tooManyDecimals);
-    if (!value)
-        return std::nullopt;
-    return Scaled(*value, factor);
+    return holding.Units(text, separator) * factor;
 }
 
 } // namespace
 
 CallTraffic TrafficFromCalls(std::string_view calls, std::string_view holding, char separator) {
-    const Decimal callCount =
-        ReadCount(CallInput::Calls, calls, separator, MaxCalls,
-                  "is not a number of calls, such as 120 or 120.5",
-                  "is out of range: calls must be above 0 and at most 1000000");
-    bool tooManyDecimals = false;
-    const std::optional<Decimal> seconds =
-        ReadHolding(Trimmed(holding), separator, tooManyDecimals);
-    if (tooManyDecimals)
-        throw CallTrafficRefused(CallInput::Holding, holding, "has more than 6 decimals");
-    if (!seconds)
-        throw CallTrafficRefused(CallInput::Holding, holding,
-                                 "is not a holding time: give seconds (180) or a unit "
-                                 "(180 s, 3 min, 0.05 h) or minutes and seconds (3:00)");
-    if (!InRange(*seconds, MaxHoldingSeconds))
-        throw CallTrafficRefused(CallInput::Holding, holding,
-                                 "is out of range: the holding time must be above 0 and at "
-                                 "most 24 h");
-    return Quotient(callCount.mantissa * seconds->mantissa,
-                    3600 * PowerOfTen(callCount.scale + seconds->scale), separator);
+    const Input callsInput = CallsInput(calls);
+    const Wide callUnits = callsInput.Within(callsInput.Units(calls, separator), MaxCalls);
+    const Input holdingInput = HoldingInput(holding);
+    const Wide secondUnits =
+        holdingInput.Within(HoldingSeconds(holdingInput, separator), MaxHoldingHours * 3600);
+    return Quotient(callUnits * secondUnits, 3600 * TypedUnit * TypedUnit, separator);
 }
 
 CallTraffic TrafficFromCcs(std::string_view ccs, char separator) {
-    const Decimal hundredCallSeconds =
-        ReadCount(CallInput::Ccs, ccs, separator, MaxCcs, "is not a number of CCS, such as 324",
-                  "is out of range: CCS must be above 0 and at most 1000000");
-    return Quotient(hundredCallSeconds.mantissa, 36 * PowerOfTen(hundredCallSeconds.scale),
+    const Input ccsInput = CcsInput(ccs);
+    return Quotient(ccsInput.Within(ccsInput.Units(ccs, separator), MaxCcs), 36 * TypedUnit,
                     separator);
 }
 

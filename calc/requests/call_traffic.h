@@ -8,11 +8,20 @@
 // line's --calls, --holding and --ccs and the page's "Traffic from calls"
 // both come here, so the two cannot disagree.
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
 namespace trunkwise {
+
+// What traffic from calls accepts, each above 0: its messages and the fronts'
+// descriptions of the inputs are made from these.
+inline constexpr std::uint64_t MaxCalls = 1'000'000;
+inline constexpr std::uint64_t MaxCcs = 1'000'000;
+inline constexpr std::uint64_t MaxHoldingHours = 24;
+// Each number typed keeps at most this many decimals, its exponent applied.
+inline constexpr int MaxTypedDecimals = 6;
 
 // The traffic text keeps at most this many decimals, a millionth of an
 // erlang, far finer than the 0.05-erlang grid of the traffic search.
@@ -45,15 +54,16 @@ public:
     std::string complaint;
 };
 
-// calls × seconds ÷ 3600. calls: a decimal above 0 and at most 1,000,000.
+// calls × seconds ÷ 3600. calls: a decimal above 0 and at most MaxCalls.
 // holding: seconds ("180"), or with a unit ("180 s", "3 min", "0.05 h"), or
 // minutes and seconds ("3:00") or hours, minutes and seconds ("1:03:00");
-// above 0 and at most 24 hours. Blanks around either are ignored, and the
-// separator is read as well as ".". At most six decimals in each number.
+// above 0 and at most MaxHoldingHours. Each number is read as ReadDecimal
+// (exact_decimal.h) reads one, blanks, separator and exponent included,
+// except on the clock, whose fields are plain digits.
 CallTraffic TrafficFromCalls(std::string_view calls, std::string_view holding, char separator);
 
 // ccs ÷ 36: 36 hundred-call-seconds in an hour are one erlang. Above 0 and at
-// most 1,000,000.
+// most MaxCcs.
 CallTraffic TrafficFromCcs(std::string_view ccs, char separator);
 
 } // namespace trunkwise

@@ -21,7 +21,7 @@ namespace trunkwise {
 std::uint64_t FinestStepUnitsFor(int lastLines, const Decimal& highestTarget) {
     const double reach = lastLines / (1 - Approximate<double>(highestTarget).value);
     const double finest = 40 * 0x1p-61 * reach * reach;
-    const double units = std::ceil(finest * 1e6);
+    const double units = std::ceil(finest * static_cast<double>(StepUnitsPerErlang));
     return std::max(table_limits::FinestStepUnits, static_cast<std::uint64_t>(units));
 }
 

@@ -11,6 +11,7 @@
 // at once; they come in order, since each row's search starts from the
 // rows above. table_request.h reads and checks the options first.
 
+#include "calc/erlang/exact_blocking.h"
 #include "calc/numbers/exact_decimal.h"
 
 #include <cstdint>
@@ -23,19 +24,19 @@ namespace trunkwise {
 // up to 10,000 rows and 10 columns takes seconds.
 namespace table_limits {
 inline constexpr int MostLines = 10000;
-// Steps are whole numbers of these: a cell then prints exactly in six decimals.
-inline constexpr int StepDecimals = 6;
+// In step units (exact_blocking.h): a cell then prints exactly in
+// StepDecimals decimals.
 inline constexpr std::uint64_t FinestStepUnits = 1;
-inline constexpr std::uint64_t CoarsestStepUnits = 1000000000;
+inline constexpr std::uint64_t CoarsestStepUnits = 1000 * StepUnitsPerErlang;
 // Near 1 the window's own limit on targets.
 inline constexpr const char* LowestTarget = "0.000000001";
 inline constexpr const char* HighestTarget = "0.999";
 inline constexpr const char* MostTraffic = "10000";
 } // namespace table_limits
 
-// The finest step, in millionths of an erlang, at which a table of rows up to
+// The finest step, in step units, at which a table of rows up to
 // lastLines and targets up to highestTarget stays quick (erlang_table.cpp
-// says why); a whole number of millionths, so a refusal can name it.
+// says why); a whole number of them, so a refusal can name it.
 std::uint64_t FinestStepUnitsFor(int lastLines, const Decimal& highestTarget);
 
 // For each row, in order: its line count and, per target, the number of steps
@@ -45,7 +46,7 @@ using LinesRow = std::function<void(const std::vector<int>& cells)>;
 
 // Rows for lines firstLines..lastLines (1 or more), columns for targets
 // (strictly between 0 and 1): the largest k with B(k * step) <= target, the
-// step given in millionths of an erlang.
+// step given in step units.
 void TrafficTable(int firstLines, int lastLines, const std::vector<Decimal>& targets,
                   std::uint64_t stepUnits, const TrafficRow& row);
 

@@ -22,13 +22,9 @@ constexpr int FewestDecimals = 3;
     throw TableRefused({option, QuotedText(text) + " " + why});
 }
 
-// units millionths in as few decimals as they need: "0.000002", "1000".
+// A step in as few decimals as it needs: "0.000002", "1000".
 std::string Plain(std::uint64_t units) {
-    std::string text = FixedUnits(units, StepDecimals, StepDecimals, '.');
-    text.erase(text.find_last_not_of('0') + 1);
-    if (text.back() == '.')
-        text.pop_back();
-    return text;
+    return PlainUnits(units, StepDecimals, '.');
 }
 
 struct Reader {

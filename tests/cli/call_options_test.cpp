@@ -153,7 +153,72 @@ const std::vector<CallRun> Runs{
             {"blocking", "--ccs", "-3", "--lines", "14"},
             1,
             "",
-            "trunkwise-cli: --ccs: \"-3\" is not a number of CCS"},
+            "trunkwise-cli: --ccs: \"-3\" is out of range: CCS must be above 0 and at most "
+            "1000000\n"},
+    // Read as --traffic is: exponent, sign and the blanks a script leaves.
+    CallRun{"CallsWithExponent",
+            {"lines", "--calls", "1e3", "--holding", "32.4", "--blocking", "0.05"},
+            0,
+            "14\n",
+            ""},
+    CallRun{"CallsWithPlus",
+            {"lines", "--calls", "+120", "--holding", "270", "--blocking", "0.05"},
+            0,
+            "14\n",
+            ""},
+    CallRun{"CallsWithCarriageReturn",
+            {"lines", "--calls", "180\r", "--holding", "180", "--blocking", "0.05"},
+            0,
+            "14\n",
+            ""},
+    CallRun{"CallsAmongBlanks",
+            {"lines", "--calls", "\t180\n", "--holding", "3 min\r", "--blocking", "0.05"},
+            0,
+            "14\n",
+            ""},
+    CallRun{"CallsWithNegativeExponent",
+            {"lines", "--calls", "18000e-2", "--holding", "180", "--blocking", "0.05"},
+            0,
+            "14\n",
+            ""},
+    CallRun{"CallsSevenDecimalsAfterTheExponent",
+            {"lines", "--calls", "1.5e-7", "--holding", "180", "--blocking", "0.05"},
+            1,
+            "",
+            "trunkwise-cli: --calls: \"1.5e-7\" has more than 6 decimals\n"},
+    CallRun{"CallsNegative",
+            {"lines", "--calls", "-5", "--holding", "180", "--blocking", "0.05"},
+            1,
+            "",
+            "trunkwise-cli: --calls: \"-5\" is out of range: calls must be above 0 and at most "
+            "1000000\n"},
+    CallRun{"CallsBeyondTheLimit",
+            {"lines", "--calls", "1000001", "--holding", "180", "--blocking", "0.05"},
+            1,
+            "",
+            "trunkwise-cli: --calls: \"1000001\" is out of range: calls must be above 0 and at "
+            "most 1000000\n"},
+    CallRun{"CallsHugeExponent",
+            {"lines", "--calls", "1e400", "--holding", "180", "--blocking", "0.05"},
+            1,
+            "",
+            "trunkwise-cli: --calls: \"1e400\" is out of range"},
+    CallRun{"CallsEmpty",
+            {"lines", "--calls=", "--holding", "180", "--blocking", "0.05"},
+            1,
+            "",
+            "trunkwise-cli: --calls: \"\" is not a number of calls"},
+    CallRun{"CallsAWord",
+            {"lines", "--calls", "nine", "--holding", "180", "--blocking", "0.05"},
+            1,
+            "",
+            "trunkwise-cli: --calls: \"nine\" is not a number of calls"},
+    CallRun{"HoldingBeyondADay",
+            {"lines", "--calls", "1", "--holding", "24:00:01", "--blocking", "0.05"},
+            1,
+            "",
+            "trunkwise-cli: --holding: \"24:00:01\" is out of range: the holding time must be "
+            "above 0 and at most 24 h\n"},
     CallRun{"CallsWithoutHolding",
             {"lines", "--calls", "100", "--blocking", "0.05"},
             2,
@@ -213,13 +278,18 @@ std::string RowName(const ::testing::TestParamInfo<LocaleRun>& info) {
 
 INSTANTIATE_TEST_SUITE_P(CallsAndExplain, CallRuns, ::testing::ValuesIn(InBothLocales()), RowName);
 
-// Under de_DE the comma is read as well as the point.
+// Under de_DE the comma is read as well as the point, in an exponent's
+// mantissa too.
 TEST(CallRunsCommaLocale, ReadsCommaInCallsAndHolding) {
-    const ChildResult result = RunChild(
-        TRUNKWISE_CLI_PATH,
-        {"lines", "--calls", "120,5", "--holding", "0,05 h", "--blocking", "0,05"}, "de_DE.UTF-8");
-    EXPECT_EQ(result.exitCode, 0) << result.err;
-    EXPECT_EQ(result.out, "10\n");
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"lines", "--calls", "120,5", "--holding", "0,05 h", "--blocking",
+                                   "0,05"},
+          std::vector<std::string>{"lines", "--calls", "1,205e2", "--holding", "1,8e2",
+                                   "--blocking", "0,05"}}) {
+        const ChildResult result = RunChild(TRUNKWISE_CLI_PATH, arguments, "de_DE.UTF-8");
+        EXPECT_EQ(result.exitCode, 0) << result.err;
+        EXPECT_EQ(result.out, "10\n") << arguments[2];
+    }
 }
 
 } // namespace

@@ -51,7 +51,19 @@ INSTANTIATE_TEST_SUITE_P(
         CallsCase{"HalfAMillionthRoundsUp", "1", "0.0018", '.', "0.000001", true},
         CallsCase{"CommaSeparatorRead", "120,5", "0,05 h", ',', "6,025", false},
         CallsCase{"PointReadUnderComma", "120.5", "150", ',', "5,020833", true},
-        CallsCase{"LargestInputs", "1000000", "24 h", '.', "24000000", false}),
+        CallsCase{"LargestInputs", "1000000", "24 h", '.', "24000000", false},
+        // Read as every exact decimal is: exponent, sign and all the blanks.
+        CallsCase{"ExponentCalls", "1e3", "180", '.', "50", false},
+        CallsCase{"PlusSign", "+120", "180", '.', "6", false},
+        CallsCase{"CarriageReturnAfter", "180\r", "180", '.', "9", false},
+        CallsCase{"TabAndLineFeedAround", "\t180\n", "180\r\n", '.', "9", false},
+        CallsCase{"ExponentUnderComma", "1,5e2", "180", ',', "7,5", false},
+        CallsCase{"NegativeExponentCalls", "120e-2", "3600", '.', "1.2", false},
+        // Decimals are counted on the value, once the exponent is applied.
+        CallsCase{"SixDecimalsAfterTheExponent", "1.0000001e1", "3600", '.', "10.000001", false},
+        CallsCase{"ExponentHolding", "180", "1.8e2 s", '.', "9", false},
+        CallsCase{"ExponentHours", "180", "5e-2 h", '.', "9", false},
+        CallsCase{"TrailingZerosBeyondSixDecimals", "180.00000000", "180", '.', "9", false}),
     CaseName());
 
 struct RefusalCase {
@@ -80,14 +92,27 @@ INSTANTIATE_TEST_SUITE_P(
     Inputs, CallsRefusedTest,
     testing::Values(
         RefusalCase{"EmptyCalls", "", "180", CallInput::Calls, "is not a number of calls"},
-        RefusalCase{"NegativeCalls", "-5", "180", CallInput::Calls, "is not a number of calls"},
-        RefusalCase{"ExponentCalls", "1e3", "180", CallInput::Calls, "is not a number of calls"},
+        RefusalCase{"BlanksOnly", " \t\r\n", "180", CallInput::Calls, "is not a number of calls"},
+        RefusalCase{"Word", "nine", "180", CallInput::Calls, "is not a number of calls"},
+        RefusalCase{"ExponentWithoutDigits", "1e", "180", CallInput::Calls,
+                    "is not a number of calls"},
         RefusalCase{"TwoPoints", "1.2.3", "180", CallInput::Calls, "is not a number of calls"},
+        RefusalCase{"NegativeCalls", "-5", "180", CallInput::Calls, "is out of range"},
         RefusalCase{"ZeroCalls", "0", "180", CallInput::Calls, "is out of range"},
+        RefusalCase{"ZeroByExponent", "0e5", "180", CallInput::Calls, "is out of range"},
         RefusalCase{"TooManyCalls", "1000000.000001", "180", CallInput::Calls, "is out of range"},
+        RefusalCase{"TooManyByExponent", "1.000001e6", "180", CallInput::Calls, "is out of range"},
         RefusalCase{"HugeCalls", "99999999999999999999", "180", CallInput::Calls,
                     "is out of range"},
+        RefusalCase{"HugeExponent", "1e400", "180", CallInput::Calls, "is out of range"},
         RefusalCase{"SevenDecimals", "1.0000001", "180", CallInput::Calls,
+                    "has more than 6 decimals"},
+        RefusalCase{"SevenDecimalsAfterTheExponent", "1.5e-7", "180", CallInput::Calls,
+                    "has more than 6 decimals"},
+        RefusalCase{"TinyExponent", "1e-400", "180", CallInput::Calls, "has more than 6 decimals"},
+        RefusalCase{"SevenDecimalsOfHours", "100", "1e-7 h", CallInput::Holding,
+                    "has more than 6 decimals"},
+        RefusalCase{"SevenDecimalsOnTheClock", "100", "0:01.0000001", CallInput::Holding,
                     "has more than 6 decimals"},
         RefusalCase{"UnknownUnit", "100", "3 minutes", CallInput::Holding, "is not a holding time"},
         RefusalCase{"UnitAlone", "100", "min", CallInput::Holding, "is not a holding time"},
@@ -97,6 +122,13 @@ INSTANTIATE_TEST_SUITE_P(
                     "is not a holding time"},
         RefusalCase{"DecimalMinutesOnTheClock", "100", "3.5:00", CallInput::Holding,
                     "is not a holding time"},
+        // The clock's fields are plain digits: none of the number forms.
+        RefusalCase{"ExponentOnTheClock", "100", "3:00e0", CallInput::Holding,
+                    "is not a holding time"},
+        RefusalCase{"SignOnTheClock", "100", "3:+0.5", CallInput::Holding, "is not a holding time"},
+        RefusalCase{"BlankInsideTheClock", "100", "3: 5", CallInput::Holding,
+                    "is not a holding time"},
+        RefusalCase{"NegativeHolding", "100", "-3 min", CallInput::Holding, "is out of range"},
         RefusalCase{"ZeroHolding", "100", "0 s", CallInput::Holding, "is out of range"},
         RefusalCase{"LongerThanADay", "100", "24:00:01", CallInput::Holding, "is out of range"},
         // The calls are read first, so their refusal comes first.
@@ -110,15 +142,45 @@ TEST(TrafficFromCcs, ThirtySixCcsAreAnErlang) {
     const CallTraffic third = TrafficFromCcs("12", '.');
     EXPECT_EQ(third.text, "0.333333");
     EXPECT_TRUE(third.rounded);
+    EXPECT_EQ(TrafficFromCcs("3.6e3\r", '.').text, "100");
+}
+
+struct WholeMessageCase {
+    const char* name;
+    const char* calls;
+    const char* holding;
+    const char* ccs;
+    const char* message;
+};
+
+class WholeMessageTest : public testing::TestWithParam<WholeMessageCase> {};
+
+// The fronts quote these after the option's name, so each is checked whole.
+TEST_P(WholeMessageTest, ReadsAsItStands) {
+    const WholeMessageCase& row = GetParam();
     try {
-        TrafficFromCcs("0", '.');
+        if (row.ccs != nullptr)
+            TrafficFromCcs(row.ccs, '.');
+        else
+            TrafficFromCalls(row.calls, row.holding, '.');
         FAIL() << "accepted";
     } catch (const CallTrafficRefused& refused) {
-        EXPECT_EQ(refused.input, CallInput::Ccs);
-        EXPECT_EQ(std::string(refused.what()),
-                  "\"0\" is out of range: CCS must be above 0 and at most 1000000");
+        EXPECT_EQ(std::string(refused.what()), row.message);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Limits, WholeMessageTest,
+    testing::Values(
+        WholeMessageCase{"Calls", "1000001", "180", nullptr,
+                         "\"1000001\" is out of range: calls must be above 0 and at most 1000000"},
+        WholeMessageCase{"Holding", "1", "24:00:00.000001", nullptr,
+                         "\"24:00:00.000001\" is out of range: the holding time must be above 0 "
+                         "and at most 24 h"},
+        WholeMessageCase{"Ccs", nullptr, nullptr, "0",
+                         "\"0\" is out of range: CCS must be above 0 and at most 1000000"},
+        WholeMessageCase{"Decimals", "1e-7", "180", nullptr, "\"1e-7\" has more than 6 decimals"}),
+    CaseName());
 
 } // namespace
 } // namespace trunkwise
