@@ -87,4 +87,19 @@ void BM_LinesTable(benchmark::State& state) {
 }
 BENCHMARK(BM_LinesTable)->Unit(benchmark::kMillisecond);
 
+// The worst cell that the bound on typed decimals lets through: a traffic of
+// 30 significant digits whose blocking on 10,000 lines lies within 2e-32 of
+// a target of 30 decimals, closer than binary128 can tell, so the cell is
+// settled in whole numbers of a million bits. It must stay within a second.
+void BM_WorstCell(benchmark::State& state) {
+    TableOptions options;
+    options.linesFor = {"9972.81537639710321152591975287"};
+    options.blocking = {"0.006304520067866316493779908297"};
+    for (auto _ : state)
+        TableRequest(options, '.', '.').Rows([](const TableRow& row) {
+            benchmark::DoNotOptimize(row.cells.data());
+        });
+}
+BENCHMARK(BM_WorstCell)->Unit(benchmark::kMillisecond);
+
 } // namespace

@@ -59,9 +59,10 @@ int SignExactly(const Decimal& traffic, int lines, const Decimal& target) {
     BigUnsigned power(1);
     BigUnsigned numerator(1);
     for (int k = 1; k <= lines; ++k) {
-        power = power * erlangs.numerator;
-        numerator *= static_cast<std::uint64_t>(k);
-        numerator = numerator * erlangs.denominator;
+        power *= erlangs.numerator;
+        BigUnsigned factor = erlangs.denominator;
+        factor *= static_cast<std::uint64_t>(k);
+        numerator *= factor;
         numerator += power;
     }
     const BigUnsigned beyond = power * goal.denominator;

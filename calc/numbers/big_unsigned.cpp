@@ -4,23 +4,34 @@
 
 namespace trunkwise {
 
+namespace {
+
+// Both compilers of the program, for the processor and for WebAssembly, have
+// it; a product of two limbs plus two more limbs fits.
+__extension__ typedef unsigned __int128 Wide;
+
+// The largest power of ten in a limb, and its number of digits.
+constexpr std::uint64_t LimbOfTens = 10000000000000000000ULL;
+constexpr std::size_t DigitsPerLimb = 19;
+
+} // namespace
+
 BigUnsigned::BigUnsigned(std::uint64_t value) {
-    for (; value != 0; value >>= 32)
-        limbs_.push_back(static_cast<std::uint32_t>(value));
+    if (value != 0)
+        limbs_.push_back(value);
 }
 
 BigUnsigned BigUnsigned::FromDigits(std::string_view digits) {
     BigUnsigned result;
-    // Nine digits at a time fit one limb's multiplier.
     while (!digits.empty()) {
-        const std::size_t take = std::min<std::size_t>(9, digits.size());
-        std::uint32_t chunk = 0;
-        std::uint32_t scale = 1;
+        const std::size_t take = std::min(DigitsPerLimb, digits.size());
+        std::uint64_t chunk = 0;
+        std::uint64_t scale = 1;
         for (char digit : digits.substr(0, take)) {
-            chunk = chunk * 10 + static_cast<std::uint32_t>(digit - '0');
+            chunk = chunk * 10 + static_cast<std::uint64_t>(digit - '0');
             scale *= 10;
         }
-        result.MultiplyBy32(scale);
+        result *= scale;
         result += BigUnsigned(chunk);
         digits.remove_prefix(take);
     }
@@ -29,10 +40,10 @@ BigUnsigned BigUnsigned::FromDigits(std::string_view digits) {
 
 BigUnsigned BigUnsigned::PowerOfTen(std::uint64_t exponent) {
     BigUnsigned result(1);
-    for (; exponent >= 9; exponent -= 9)
-        result.MultiplyBy32(1000000000);
+    for (; exponent >= DigitsPerLimb; exponent -= DigitsPerLimb)
+        result *= LimbOfTens;
     for (; exponent > 0; --exponent)
-        result.MultiplyBy32(10);
+        result *= 10;
     return result;
 }
 
@@ -41,57 +52,66 @@ void BigUnsigned::Trim() {
         limbs_.pop_back();
 }
 
-void BigUnsigned::MultiplyBy32(std::uint32_t factor) {
-    std::uint64_t carry = 0;
-    for (std::uint32_t& limb : limbs_) {
-        const std::uint64_t product = std::uint64_t(limb) * factor + carry;
-        limb = static_cast<std::uint32_t>(product);
-        carry = product >> 32;
+BigUnsigned& BigUnsigned::operator*=(std::uint64_t factor) {
+    Wide carry = 0;
+    for (std::uint64_t& limb : limbs_) {
+        carry += Wide(limb) * factor;
+        limb = static_cast<std::uint64_t>(carry);
+        carry >>= 64;
     }
     if (carry != 0)
-        limbs_.push_back(static_cast<std::uint32_t>(carry));
+        limbs_.push_back(static_cast<std::uint64_t>(carry));
     Trim();
+    return *this;
 }
 
-BigUnsigned& BigUnsigned::operator*=(std::uint64_t factor) {
-    if (factor >> 32 == 0) {
-        MultiplyBy32(static_cast<std::uint32_t>(factor));
-        return *this;
+// From the top limb down: each limb, once read, makes way for the low limb
+// of its own product, and everything above it already holds the products of
+// the limbs above, which the carries join.
+BigUnsigned& BigUnsigned::operator*=(const BigUnsigned& factor) {
+    if (factor.limbs_.size() <= 1)
+        return *this *= factor.limbs_.empty() ? 0 : factor.limbs_.front();
+    const std::vector<std::uint64_t>& by = factor.limbs_;
+    const std::size_t size = limbs_.size();
+    limbs_.resize(size + by.size(), 0);
+    for (std::size_t index = size; index-- > 0;) {
+        const std::uint64_t limb = limbs_[index];
+        limbs_[index] = 0;
+        Wide carry = 0;
+        std::size_t at = index;
+        for (const std::uint64_t other : by) {
+            carry += Wide(limb) * other + limbs_[at];
+            limbs_[at++] = static_cast<std::uint64_t>(carry);
+            carry >>= 64;
+        }
+        // The partial product never exceeds the whole, which fits.
+        for (; carry != 0; ++at) {
+            carry += limbs_[at];
+            limbs_[at] = static_cast<std::uint64_t>(carry);
+            carry >>= 64;
+        }
     }
-    *this = *this * BigUnsigned(factor);
+    Trim();
     return *this;
 }
 
 BigUnsigned& BigUnsigned::operator+=(const BigUnsigned& other) {
     limbs_.resize(std::max(limbs_.size(), other.limbs_.size()) + 1, 0);
-    std::uint64_t carry = 0;
+    Wide carry = 0;
     for (std::size_t index = 0; index < limbs_.size(); ++index) {
-        const std::uint64_t sum =
-            limbs_[index] + carry + (index < other.limbs_.size() ? other.limbs_[index] : 0);
-        limbs_[index] = static_cast<std::uint32_t>(sum);
-        carry = sum >> 32;
+        carry += limbs_[index];
+        if (index < other.limbs_.size())
+            carry += other.limbs_[index];
+        limbs_[index] = static_cast<std::uint64_t>(carry);
+        carry >>= 64;
     }
     Trim();
     return *this;
 }
 
-BigUnsigned operator*(const BigUnsigned& a, const BigUnsigned& b) {
-    BigUnsigned product;
-    if (a.limbs_.empty() || b.limbs_.empty())
-        return product;
-    product.limbs_.assign(a.limbs_.size() + b.limbs_.size(), 0);
-    for (std::size_t i = 0; i < a.limbs_.size(); ++i) {
-        std::uint64_t carry = 0;
-        for (std::size_t j = 0; j < b.limbs_.size(); ++j) {
-            const std::uint64_t sum =
-                std::uint64_t(a.limbs_[i]) * b.limbs_[j] + product.limbs_[i + j] + carry;
-            product.limbs_[i + j] = static_cast<std::uint32_t>(sum);
-            carry = sum >> 32;
-        }
-        product.limbs_[i + b.limbs_.size()] = static_cast<std::uint32_t>(carry);
-    }
-    product.Trim();
-    return product;
+BigUnsigned operator*(BigUnsigned a, const BigUnsigned& b) {
+    a *= b;
+    return a;
 }
 
 std::strong_ordering operator<=>(const BigUnsigned& a, const BigUnsigned& b) {

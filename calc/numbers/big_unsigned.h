@@ -22,19 +22,21 @@ public:
     static BigUnsigned FromDigits(std::string_view digits);
     static BigUnsigned PowerOfTen(std::uint64_t exponent);
 
+    // In place, without a second number of this one's size: the exact
+    // comparison multiplies numbers of a million bits ten thousand times.
     BigUnsigned& operator*=(std::uint64_t factor);
+    BigUnsigned& operator*=(const BigUnsigned& factor);
     BigUnsigned& operator+=(const BigUnsigned& other);
-    friend BigUnsigned operator*(const BigUnsigned& a, const BigUnsigned& b);
+    friend BigUnsigned operator*(BigUnsigned a, const BigUnsigned& b);
 
     friend std::strong_ordering operator<=>(const BigUnsigned& a, const BigUnsigned& b);
     friend bool operator==(const BigUnsigned& a, const BigUnsigned& b) = default;
 
 private:
     void Trim();
-    void MultiplyBy32(std::uint32_t factor);
 
-    // Little-endian 32-bit limbs, no zero limb at the top; empty for zero.
-    std::vector<std::uint32_t> limbs_;
+    // Little-endian 64-bit limbs, no zero limb at the top; empty for zero.
+    std::vector<std::uint64_t> limbs_;
 };
 
 } // namespace trunkwise

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 namespace trunkwise {
 
@@ -24,9 +25,8 @@ int CompareMagnitudes(const Decimal& a, const Decimal& b) {
     return order < 0 ? -1 : order > 0 ? 1 : 0;
 }
 
-} // namespace
-
-std::optional<Decimal> ReadDecimal(std::string_view text, char separator) {
+// The number a text stands for, however long.
+std::optional<Decimal> ParseDecimal(std::string_view text, char separator) {
     const std::string pointed = PointForSeparator(text, separator);
     const std::optional<NumberParts> parts = ParseNumber(TrimBlanks(pointed));
     if (!parts)
@@ -43,8 +43,34 @@ std::optional<Decimal> ReadDecimal(std::string_view text, char separator) {
     return value;
 }
 
+} // namespace
+
+DecimalReading ReadDecimal(std::string_view text, char separator) {
+    std::optional<Decimal> value = ParseDecimal(text, separator);
+    if (!value)
+        return {std::nullopt, DecimalFault::NotANumber};
+    if (value->digits.size() > std::size_t(MostTypedDigits))
+        return {std::nullopt, DecimalFault::TooManyDigits};
+    if (value->exponent < -MostTypedDigits)
+        return {std::nullopt, DecimalFault::TooManyPlaces};
+    return {std::move(value), DecimalFault::NotANumber};
+}
+
+std::string FaultReason(DecimalFault fault) {
+    switch (fault) {
+    case DecimalFault::NotANumber:
+        break;
+    case DecimalFault::TooManyDigits:
+        return "has more than " + std::to_string(MostTypedDigits) + " significant digits";
+    case DecimalFault::TooManyPlaces:
+        return "has more than " + std::to_string(MostTypedDigits) + " decimal places";
+    }
+    return "is not a number";
+}
+
+// Constants are as long as the program needs them.
 Decimal DecimalOf(std::string_view literal) {
-    const std::optional<Decimal> value = ReadDecimal(literal, '.');
+    const std::optional<Decimal> value = ParseDecimal(literal, '.');
     if (!value)
         throw std::logic_error("not a decimal literal");
     return *value;

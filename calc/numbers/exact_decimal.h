@@ -31,10 +31,32 @@ struct Decimal {
     bool IsZero() const { return digits.empty(); }
 };
 
+// The longest decimal a user may type: at most this many significant digits,
+// and at most this many decimal places once the exponent is applied, so that
+// "1e-31" is as long as 31 decimals written out. Zeros that do not change the
+// number do not count. An exact comparison of a table cell costs about the
+// square of these digits times the square of its line count; within them the
+// worst cell of a table at 10,000 lines takes well under a second
+// (bench/calc_bench.cpp measures it).
+inline constexpr int MostTypedDigits = 30;
+
+// Why a text gives no decimal.
+enum class DecimalFault { NotANumber, TooManyDigits, TooManyPlaces };
+
+// The decimal a text stands for, or why there is none.
+struct DecimalReading {
+    std::optional<Decimal> value;
+    DecimalFault fault = DecimalFault::NotANumber;
+};
+
 // The number a text stands for, with separator accepted in place of the
-// point and blanks around it ignored; nullopt when it is not a number. There
-// is no length limit: a long text is a long number, not a non-number.
-std::optional<Decimal> ReadDecimal(std::string_view text, char separator);
+// point and blanks around it ignored; no value when it is not a number or
+// longer than MostTypedDigits allows.
+DecimalReading ReadDecimal(std::string_view text, char separator);
+
+// Why a text was refused, as a message goes on after the quoted text: "is not
+// a number", "has more than 30 significant digits".
+std::string FaultReason(DecimalFault fault);
 
 // A constant written in the program, such as a limit.
 Decimal DecimalOf(std::string_view literal);

@@ -148,10 +148,4 @@ void TrafficTable(int firstLines, int lastLines, const std::vector<Decimal>& tar
     }
 }
 
-void LinesTable(const std::vector<Decimal>& traffics, const std::vector<Decimal>& targets,
-                const LinesRow& row) {
-    for (const Decimal& traffic : traffics)
-        row(LeastLines(traffic, targets));
-}
-
 } // namespace trunkwise

@@ -2,11 +2,11 @@
 
 // Erlang B tables, as engineers plan with them: one row per number of lines
 // and one column per blocking target, each cell the largest multiple of a
-// traffic step that the lines carry within the target; or the reverse, one
-// row per traffic value, each cell the smallest line count that carries it
-// within the target. Targets, traffic values and the step are exact decimals
-// and every comparison is exact (exact_blocking.h), so a cell is the answer
-// of its rule, ties included: B(cell) <= target < B(cell + step). Rows are
+// traffic step that the lines carry within the target. (The reverse table,
+// one row per traffic value, is a LeastLines of exact_blocking.h per row.)
+// Targets and the step are exact decimals and every comparison is exact
+// (exact_blocking.h), so a cell is the answer of its rule, ties included:
+// B(cell) <= target < B(cell + step). Rows are
 // handed out one by one as they are computed, so a front end can show each
 // at once; they come in order, since each row's search starts from the
 // rows above. table_request.h reads and checks the options first.
@@ -42,17 +42,11 @@ std::uint64_t FinestStepUnitsFor(int lastLines, const Decimal& highestTarget);
 // For each row, in order: its line count and, per target, the number of steps
 // in its cell.
 using TrafficRow = std::function<void(int lines, const std::vector<std::uint64_t>& steps)>;
-using LinesRow = std::function<void(const std::vector<int>& cells)>;
 
 // Rows for lines firstLines..lastLines (1 or more), columns for targets
 // (strictly between 0 and 1): the largest k with B(k * step) <= target, the
 // step given in step units.
 void TrafficTable(int firstLines, int lastLines, const std::vector<Decimal>& targets,
                   std::uint64_t stepUnits, const TrafficRow& row);
-
-// Rows for traffics (positive), columns for targets (strictly between 0 and
-// 1): the smallest line count whose exact blocking is at or below the target.
-void LinesTable(const std::vector<Decimal>& traffics, const std::vector<Decimal>& targets,
-                const LinesRow& row);
 
 } // namespace trunkwise

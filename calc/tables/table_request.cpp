@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 namespace trunkwise {
 
@@ -32,10 +33,10 @@ struct Reader {
     char printed;
 
     Decimal Read(TableOption option, const std::string& text) const {
-        const std::optional<Decimal> value = ReadDecimal(text, typed);
-        if (!value)
-            Refuse(option, text, "is not a number");
-        return *value;
+        DecimalReading reading = ReadDecimal(text, typed);
+        if (!reading.value)
+            Refuse(option, text, FaultReason(reading.fault));
+        return std::move(*reading.value);
     }
 
     // The text as typed, with the separator this table prints.
@@ -52,10 +53,10 @@ bool Within(const Decimal& value, const char* lowest, const char* highest) {
 
 // A count of a range; the whole range is quoted in any refusal.
 int ReadLineCount(const Reader& reader, const std::string& count, const std::string& range) {
-    const std::optional<Decimal> value = ReadDecimal(count, reader.typed);
-    if (!value)
-        Refuse(TableOption::Lines, range, "is not a number");
-    const std::optional<std::uint64_t> lines = WholeUnits(*value, 0);
+    const DecimalReading reading = ReadDecimal(count, reader.typed);
+    if (!reading.value)
+        Refuse(TableOption::Lines, range, FaultReason(reading.fault));
+    const std::optional<std::uint64_t> lines = WholeUnits(*reading.value, 0);
     if (!lines || *lines < 1 || *lines > std::uint64_t(MostLines))
         Refuse(TableOption::Lines, range,
                "is outside the accepted line counts, whole numbers from 1 to " +
@@ -215,6 +216,27 @@ std::size_t TableRequest::RowCount() const {
                           : std::size_t(plan_->lastLines - plan_->firstLines + 1);
 }
 
+const TableRequest::Widest& TableRequest::WidestRow() const {
+    if (widest_)
+        return *widest_;
+    const TablePlan& plan = *plan_;
+    if (plan.reverse) {
+        // More traffic needs more lines: the largest traffic's row is the widest.
+        const auto largest =
+            std::max_element(plan.traffics.begin(), plan.traffics.end(),
+                             [](const Decimal& a, const Decimal& b) { return Compare(a, b) < 0; });
+        const std::size_t index = std::size_t(largest - plan.traffics.begin());
+        widest_ = Widest{index, plan.LinesRow(index, LeastLines(*largest, plan.targets))};
+    } else {
+        // More lines carry more traffic: the last row is the widest.
+        TrafficTable(plan.lastLines, plan.lastLines, plan.targets, plan.stepUnits,
+                     [&](int lines, const std::vector<std::uint64_t>& steps) {
+                         widest_ = Widest{RowCount() - 1, plan.TrafficRow(lines, steps)};
+                     });
+    }
+    return *widest_;
+}
+
 std::vector<std::size_t> TableRequest::ColumnWidths() const {
     std::vector<std::size_t> widths(plan_->header.cells.size() + 1, 0);
     const auto fit = [&](const TableRow& row) {
@@ -223,38 +245,33 @@ std::vector<std::size_t> TableRequest::ColumnWidths() const {
             widths[index + 1] = std::max(widths[index + 1], row.cells[index].size());
     };
     fit(plan_->header);
-    const TablePlan& plan = *plan_;
-    if (plan.reverse) {
-        // More traffic needs more lines: the largest traffic's row is the widest.
-        const auto largest =
-            std::max_element(plan.traffics.begin(), plan.traffics.end(),
-                             [](const Decimal& a, const Decimal& b) { return Compare(a, b) < 0; });
-        const std::size_t index = std::size_t(largest - plan.traffics.begin());
-        fit(plan.LinesRow(index, LeastLines(*largest, plan.targets)));
-        for (const std::string& key : plan.keys)
-            fit({key, {}});
-    } else {
-        // More lines carry more traffic: the last row is the widest.
-        TrafficTable(plan.lastLines, plan.lastLines, plan.targets, plan.stepUnits,
-                     [&](int lines, const std::vector<std::uint64_t>& steps) {
-                         fit(plan.TrafficRow(lines, steps));
-                     });
-    }
+    fit(WidestRow().row);
+    for (const std::string& key : plan_->keys)
+        fit({key, {}});
     return widths;
 }
 
 void TableRequest::Rows(const std::function<void(const TableRow&)>& row) const {
     const TablePlan& plan = *plan_;
     if (plan.reverse) {
-        std::size_t index = 0;
-        LinesTable(plan.traffics, plan.targets,
-                   [&](const std::vector<int>& lines) { row(plan.LinesRow(index++, lines)); });
+        for (std::size_t index = 0; index < plan.traffics.size(); ++index) {
+            if (widest_ && widest_->index == index)
+                row(widest_->row);
+            else
+                row(plan.LinesRow(index, LeastLines(plan.traffics[index], plan.targets)));
+        }
         return;
     }
-    TrafficTable(plan.firstLines, plan.lastLines, plan.targets, plan.stepUnits,
-                 [&](int lines, const std::vector<std::uint64_t>& steps) {
-                     row(plan.TrafficRow(lines, steps));
-                 });
+    // Rows come in order, each search starting from the row above; a kept
+    // last row ends them.
+    const bool kept = widest_.has_value();
+    if (plan.firstLines <= plan.lastLines - int(kept))
+        TrafficTable(plan.firstLines, plan.lastLines - int(kept), plan.targets, plan.stepUnits,
+                     [&](int lines, const std::vector<std::uint64_t>& steps) {
+                         row(plan.TrafficRow(lines, steps));
+                     });
+    if (kept)
+        row(widest_->row);
 }
 
 std::string CsvLine(const TableRow& row) {

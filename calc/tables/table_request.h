@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -66,13 +67,22 @@ public:
     const TableRow& Header() const;
     std::size_t RowCount() const;
     // The width of each column's widest text, the header's included. It costs
-    // one row: the widest, which is the last or the largest traffic's.
+    // one row: the widest, which is the last or the largest traffic's. The
+    // request keeps that row, and Rows hands it out in its place instead of
+    // computing it again.
     std::vector<std::size_t> ColumnWidths() const;
     // Every row in order, each handed out as soon as it is computed.
     void Rows(const std::function<void(const TableRow&)>& row) const;
 
 private:
+    struct Widest {
+        std::size_t index;
+        TableRow row;
+    };
+    const Widest& WidestRow() const;
+
     std::unique_ptr<const TablePlan> plan_;
+    mutable std::optional<Widest> widest_;
 };
 
 // A row as comma-separated values, and as columns right-aligned in widths

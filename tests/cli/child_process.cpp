@@ -7,7 +7,6 @@
 #include <spawn.h>
 #include <stdexcept>
 #include <string_view>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <system_error>
 #include <unistd.h>
@@ -125,20 +124,25 @@ void ReadUntilBothClose(Pipe& outPipe, std::string& out, Pipe& errPipe, std::str
     }
 }
 
-double Seconds(const timeval& time) {
-    return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) * 1e-6;
-}
-
-int WaitForExit(pid_t child, double& cpuSeconds) {
+int WaitForExit(pid_t child) {
     int status = 0;
-    rusage usage{};
-    while (wait4(child, &status, 0, &usage) < 0) {
+    while (waitpid(child, &status, 0) < 0) {
         if (errno != EINTR) {
             ThrowSystemError("waitpid");
         }
     }
-    cpuSeconds = Seconds(usage.ru_utime) + Seconds(usage.ru_stime);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+}
+
+// Whether the child has not ended, leaving it to be waited for.
+bool StillRunning(pid_t child) {
+    siginfo_t info{};
+    while (waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOHANG | WNOWAIT) < 0) {
+        if (errno != EINTR) {
+            ThrowSystemError("waitid");
+        }
+    }
+    return info.si_pid == 0;
 }
 
 pid_t Spawn(const std::string& program, const std::vector<std::string>& arguments,
@@ -187,13 +191,17 @@ ChildResult RunChild(const std::string& program, const std::vector<std::string>&
 
     ChildResult result;
     ReadUntilBothClose(outPipe, result.out, errPipe, result.err);
-    result.exitCode = WaitForExit(child, result.cpuSeconds);
+    result.exitCode = WaitForExit(child);
     return result;
 }
 
-FirstLine ReadFirstLine(const std::string& program, const std::vector<std::string>& arguments) {
+FirstLines ReadFirstLines(const std::string& program, const std::vector<std::string>& arguments,
+                          std::size_t wanted) {
     Pipe outPipe;
     Pipe errPipe;
+    if (fcntl(outPipe.WriteEnd(), F_SETPIPE_SZ, 1 << 20) < 0) {
+        ThrowSystemError("F_SETPIPE_SZ");
+    }
     SpawnActions actions;
     actions.OpenEmptyInput();
     actions.Redirect(outPipe.WriteEnd(), STDOUT_FILENO);
@@ -206,11 +214,18 @@ FirstLine ReadFirstLine(const std::string& program, const std::vector<std::strin
     outPipe.CloseWriteEnd();
     errPipe.CloseWriteEnd();
 
-    FirstLine result;
+    FirstLines result;
+    std::string line;
     char byte = 0;
-    while (read(outPipe.ReadEnd(), &byte, 1) == 1 && byte != '\n') {
-        result.line += byte;
+    while (result.lines.size() < wanted && read(outPipe.ReadEnd(), &byte, 1) == 1) {
+        if (byte != '\n') {
+            line += byte;
+            continue;
+        }
+        result.lines.push_back(line);
+        line.clear();
     }
+    result.stillRunning = StillRunning(child);
     outPipe.CloseReadEnd();
     std::array<char, 4096> buffer{};
     for (ssize_t count; (count = read(errPipe.ReadEnd(), buffer.data(), buffer.size())) != 0;) {
@@ -220,7 +235,7 @@ FirstLine ReadFirstLine(const std::string& program, const std::vector<std::strin
             break;
         }
     }
-    result.exitCode = WaitForExit(child, result.cpuSeconds);
+    result.exitCode = WaitForExit(child);
     return result;
 }
 

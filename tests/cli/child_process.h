@@ -11,8 +11,6 @@
 namespace trunkwise::testing {
 
 struct ChildResult {
-    // The child's processor time, user and system, in seconds.
-    double cpuSeconds = 0;
     // The exit status, or minus the signal number if a signal ended the child.
     int exitCode = 0;
     std::string out;
@@ -28,18 +26,20 @@ enum class ChildStdout { Collected, Full, Closed };
 ChildResult RunChild(const std::string& program, const std::vector<std::string>& arguments,
                      const std::string& locale, ChildStdout stdoutKind = ChildStdout::Collected);
 
-struct FirstLine {
-    std::string line;
-    // The child's processor time, user and system, in seconds: what it did
-    // before and after the reader went away.
-    double cpuSeconds = 0;
+struct FirstLines {
+    std::vector<std::string> lines;
+    // Whether the child had not yet ended when the last of them arrived.
+    bool stillRunning = false;
     // How the child ended once the reader went away, as ChildResult counts it.
     int exitCode = 0;
     std::string err;
 };
 
-// Reads the child's first line of stdout, then closes the pipe, as "| head -1"
-// does, and waits for the child to end.
-FirstLine ReadFirstLine(const std::string& program, const std::vector<std::string>& arguments);
+// Reads the child's first wanted lines of stdout, then closes the pipe, as
+// "| head -n wanted" does, and waits for the child to end. The pipe holds a
+// mebibyte, so that a child is never kept running by a reader that has not
+// yet read: if it is still running, it is still at work.
+FirstLines ReadFirstLines(const std::string& program, const std::vector<std::string>& arguments,
+                          std::size_t wanted);
 
 } // namespace trunkwise::testing

@@ -1,6 +1,9 @@
 #include "child_process.h"
 
 #include "build_config.h"
+#include "calc/requests/calculation.h"
+#include "calc/tables/erlang_table.h"
+#include "calc/tables/table_request.h"
 #include "tests/case_name.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +11,7 @@
 #include <algorithm>
 #include <clocale>
 #include <csignal>
+#include <map>
 #include <sstream>
 #include <string>
 #include <tuple>
@@ -21,7 +25,7 @@ using trunkwise::cases::PrintTo;
 
 using testing::ChildResult;
 using testing::ChildStdout;
-using testing::ReadFirstLine;
+using testing::ReadFirstLines;
 using testing::RunChild;
 
 constexpr const char* PointLocale = "C";
@@ -363,6 +367,12 @@ INSTANTIATE_TEST_SUITE_P(
                  "lines    0.999\n"
                  "    1  999.000\n",
                  ""},
+        // An exponent inside a range is read as one, in either case.
+        ExactRun{"UpperCaseExponentInARange",
+                 {"table", "--lines", "100E-1-12", "--blocking", "0.05", "--step", "0.05", "--csv"},
+                 0,
+                 "lines,0.05\n10,6.200\n11,7.050\n12,7.950\n",
+                 ""},
         // Widths are fixed from the last row before the first is written.
         ExactRun{"AlignedFromTheLastRow",
                  {"table", "--lines", "5-6", "--blocking", "0.5", "0.01", "--step", "0.05"},
@@ -389,6 +399,19 @@ TEST(TableShape, DefaultTableHasEveryLineCountAndClassicTargets) {
     for (const std::string& row : rows)
         EXPECT_EQ(std::count(row.begin(), row.end(), ','), 7) << row;
 }
+
+const std::string ThousandDigitTraffic =
+    "1980.410946685234703970117608650309529359594591727972228583911160949495154847834219173582916"
+    "27006602303087150673014783743118828834162075629613846648980410258632158813877405602630276164"
+    "79882884413076079645654452606784841634285197149700413970614359291286954199201202924749009915"
+    "02512336593896583847256407653823566005672965350472659708969273617066400665422919878116724190"
+    "89383544467884503982121441911070844896031223702409609960022059886071754902341222919683288993"
+    "14919218651386513256732883509912218500702453754167168660291005215626428488999986294652054817"
+    "75061421099356391844332827565583960659110212164252155497939699480207860270573823049314790447"
+    "87296631360614243330483612633083100250908659713402010311321784778008205897096359905888275134"
+    "59443630015696639182336181790741618305286084235228257260038639352709897338787117586513524530"
+    "59749331290051318136815359135529372441573296894839296969642607191910492062756495645362656321"
+    "625066812074139029945193741736770375711362158014081939537985523590346078320188787";
 
 struct TableRefusal {
     const char* name;
@@ -426,10 +449,9 @@ INSTANTIATE_TEST_SUITE_P(
             "TargetOverflowIsOutOfRange",
             {"table", "--blocking", "1e400"},
             R"(--blocking: "1e400" is outside the accepted targets, 0.000000001 to 0.999)"},
-        TableRefusal{
-            "TinyTargetIsOutOfRange",
-            {"table", "--blocking", "1e-99999"},
-            R"(--blocking: "1e-99999" is outside the accepted targets, 0.000000001 to 0.999)"},
+        TableRefusal{"TinyTargetIsTooLong",
+                     {"table", "--blocking", "1e-99999"},
+                     R"(--blocking: "1e-99999" has more than 30 decimal places)"},
         TableRefusal{
             "TargetBelowTheLowest",
             {"table", "--blocking", "0.0000000009"},
@@ -445,8 +467,11 @@ INSTANTIATE_TEST_SUITE_P(
                      {"table", "--step", "-0.05"},
                      R"(--step: "-0.05" is outside the accepted steps, 0.000001 to 1000 erlangs)"},
         TableRefusal{"StepTooFine",
+                     {"table", "--step", "1e-30"},
+                     R"(--step: "1e-30" is outside the accepted steps, 0.000001 to 1000 erlangs)"},
+        TableRefusal{"StepOfAFarExponent",
                      {"table", "--step", "1e-300"},
-                     R"(--step: "1e-300" is outside the accepted steps, 0.000001 to 1000 erlangs)"},
+                     R"(--step: "1e-300" has more than 30 decimal places)"},
         TableRefusal{
             "StepTooCoarse",
             {"table", "--step", "1000.000001"},
@@ -498,6 +523,22 @@ INSTANTIATE_TEST_SUITE_P(
             "HugeLineCount",
             {"table", "--lines", "1e99999"},
             R"(--lines: "1e99999" is outside the accepted line counts, whole numbers from 1 to 10000)"},
+        TableRefusal{
+            "CountZero",
+            {"table", "--lines", "0-2"},
+            R"(--lines: "0-2" is outside the accepted line counts, whole numbers from 1 to 10000)"},
+        // 2^64 + 1: a count must not wrap round to 1.
+        TableRefusal{
+            "TwentyDigitCount",
+            {"table", "--lines", "18446744073709551617"},
+            R"(--lines: "18446744073709551617" is outside the accepted line counts, whole numbers from 1 to 10000)"},
+        // A traffic of 1,000 digits whose blocking on 2,008 lines lies within
+        // 1e-37 of the target: settling it took some forty seconds.
+        TableRefusal{
+            "ThousandDigitNearTie",
+            {"table", "--lines-for", ThousandDigitTraffic, "--blocking",
+             "0.009979293114648773688084367979641207", "--csv"},
+            R"(--lines-for: "1980.41094668523470397011760865030952935…" has more than 30 significant digits)"},
         TableRefusal{"RangeQuotedWhole",
                      {"table", "--lines", "5-abc"},
                      R"(--lines: "5-abc" is not a number)"},
@@ -519,6 +560,13 @@ INSTANTIATE_TEST_SUITE_P(
                      {"table", "--blocking", "a\x1b[31mred\xff"},
                      R"(--blocking: "a\x1B[31mred\xFF" is not a number)"}),
     CaseName());
+
+std::string Joined(const std::vector<std::string>& words) {
+    std::string joined;
+    for (const std::string& word : words)
+        joined += (joined.empty() ? "" : " ") + word;
+    return joined;
+}
 
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
@@ -680,6 +728,157 @@ TEST(CommandLineInformation, HelpFitsEightyColumnsAndShowsEveryOption) {
         EXPECT_LE(line.size(), 80u) << line;
 }
 
+// An option's description as its help lists it: the text beside the option
+// and the lines below it, up to the next option, joined by single spaces.
+// Every description starts in the same column, beside its own option or,
+// for a long one, right below it.
+std::string OptionDescription(const std::string& help, const std::string& option) {
+    const std::vector<std::string> lines = Section(help, "Options");
+    std::size_t column = 0;
+    for (const std::string& line : lines)
+        if (!line.starts_with("  -"))
+            column = line.find_first_not_of(' ');
+    EXPECT_NE(column, 0u) << help;
+    std::string description;
+    for (std::size_t index = 0; index < lines.size(); ++index) {
+        const std::vector<std::string> words = Words(lines[index]);
+        if (!lines[index].starts_with("  -") || words.empty() || words[0] != option)
+            continue;
+        for (std::size_t next = index; next < lines.size(); ++next) {
+            if (next > index && lines[next].starts_with("  -"))
+                break;
+            EXPECT_GE(lines[next].size(), column) << lines[next];
+            EXPECT_TRUE(next == index || lines[next].find_first_not_of(' ') == column)
+                << lines[next];
+            const std::string text = lines[next].substr(std::min(column, lines[next].size()));
+            if (!text.empty())
+                description += (description.empty() ? "" : " ") + text;
+        }
+    }
+    return description;
+}
+
+// A limit the help states beside its option, with a value at the limit that
+// the program takes and one just beyond that it refuses.
+struct StatedLimit {
+    std::string command;
+    std::string option;
+    std::string stated;
+    std::string atTheLimit;
+    std::string beyond;
+};
+
+// "X and Y" of the window's range messages, such as "... between 0.1 and 180."
+std::pair<std::string, std::string> RangeOf(const std::string& message) {
+    const std::vector<std::string> words = Words(message);
+    std::string high = words.back();
+    high.pop_back();
+    return {words[words.size() - 3], high};
+}
+
+// Just above and just below a limit, as typed: limits are powers of ten at
+// the bottom and anything at the top.
+std::string Above(const std::string& limit) {
+    return limit + (limit.find('.') == std::string::npos ? ".1" : "1");
+}
+std::string Below(const std::string& limit) {
+    return limit == "1" ? "0.9" : limit.substr(0, limit.size() - 1) + "09";
+}
+
+// What the help says of the limits, the defaults and the required options
+// is what the program applies, all of it derived from the core's constants:
+// the window's range messages, the table limits and the table's defaults.
+TEST(CommandLineInformation, HelpStatesTheLimitsAndDefaultsThatApply) {
+    using namespace table_limits;
+    const auto [lowTraffic, highTraffic] = RangeOf(TrafficRange);
+    const auto [lowBlocking, highBlocking] = RangeOf(BlockingRange);
+    const auto [lowLines, highLines] = RangeOf(LinesRange);
+    const std::string fewest = FixedUnits(FinestStepUnits, StepDecimals, StepDecimals, '.');
+    const std::string coarsest = std::to_string(CoarsestStepUnits / 1000000);
+    const std::vector<StatedLimit> limits{
+        {"lines", "--traffic", lowTraffic + " to " + highTraffic, lowTraffic, Below(lowTraffic)},
+        {"lines", "--traffic", lowTraffic + " to " + highTraffic, highTraffic, Above(highTraffic)},
+        {"lines", "--blocking", lowBlocking + " to " + highBlocking, lowBlocking,
+         Below(lowBlocking)},
+        {"lines", "--blocking", lowBlocking + " to " + highBlocking, highBlocking,
+         Above(highBlocking)},
+        {"blocking", "--lines", lowLines + " to " + highLines, highLines, Above(highLines)},
+        {"blocking", "--lines", lowLines + " to " + highLines, lowLines, Below(lowLines)},
+        {"table", "--lines", "1 to " + std::to_string(MostLines), std::to_string(MostLines),
+         std::to_string(MostLines + 1)},
+        {"table", "--lines-for", "up to " + std::string(MostTraffic), MostTraffic,
+         Above(MostTraffic)},
+        {"table", "--blocking", std::string(LowestTarget) + " to " + HighestTarget, LowestTarget,
+         Below(LowestTarget)},
+        {"table", "--blocking", std::string(LowestTarget) + " to " + HighestTarget, HighestTarget,
+         Above(HighestTarget)},
+        {"table", "--step", fewest + " to " + coarsest, fewest, Below(fewest)},
+        {"table", "--step", fewest + " to " + coarsest, coarsest, Above(coarsest)}};
+    // The rest of a run that the value completes.
+    const std::map<std::string, std::vector<std::string>> others{
+        {"lines--traffic", {"--blocking", "0.01"}},
+        {"lines--blocking", {"--traffic", "9"}},
+        {"blocking--lines", {"--traffic", "9"}},
+        {"table--lines", {"--blocking", "0.01", "--step", "1", "--csv"}},
+        {"table--lines-for", {"--blocking", "0.01"}},
+        {"table--blocking", {"--lines", "1"}},
+        {"table--step", {"--lines", "1"}}};
+    for (const StatedLimit& limit : limits) {
+        const std::string help = RunCli({limit.command, "--help"}).out;
+        EXPECT_NE(OptionDescription(help, limit.option).find(limit.stated), std::string::npos)
+            << limit.command << " " << limit.option << " does not state " << limit.stated;
+        for (const auto& [value, code] : {std::pair{limit.atTheLimit, 0}, {limit.beyond, 1}}) {
+            std::vector<std::string> arguments{limit.command, limit.option, value};
+            const std::vector<std::string>& rest = others.at(limit.command + limit.option);
+            arguments.insert(arguments.end(), rest.begin(), rest.end());
+            EXPECT_EQ(RunCli(arguments).exitCode, code) << Joined(arguments);
+        }
+    }
+    // Each default as the help states it, given as the option, makes the
+    // table that leaving the option out makes.
+    const TableOptions defaults;
+    const std::string tableHelp = RunCli({"table", "--help"}).out;
+    const std::string defaultTable = RunCli({"table", "--lines", "170-180", "--csv"}).out;
+    std::string blocking;
+    for (const std::string& target : defaults.blocking)
+        blocking += (blocking.empty() ? "" : " ") + target;
+    for (const auto& [option, stated] :
+         {std::pair{std::string("--step"), defaults.step}, {std::string("--blocking"), blocking}}) {
+        EXPECT_NE(OptionDescription(tableHelp, option).find("(default: " + stated + ")"),
+                  std::string::npos)
+            << option;
+        std::vector<std::string> arguments{"table", "--lines", "170-180", "--csv", option};
+        for (const std::string& word : Words(stated))
+            arguments.push_back(word);
+        EXPECT_EQ(RunCli(arguments).out, defaultTable) << Joined(arguments);
+    }
+    EXPECT_NE(OptionDescription(tableHelp, "--lines").find("(default: " + defaults.lines + ")"),
+              std::string::npos);
+    EXPECT_EQ(RunCli({"table", "--csv"}).out,
+              RunCli({"table", "--lines", defaults.lines, "--csv"}).out);
+    // An option marked required may not be left out; one not marked may.
+    for (const char* command : {"lines", "blocking", "traffic"}) {
+        const std::string help = RunCli({command, "--help"}).out;
+        const auto required = [&](const std::string& option) {
+            return OptionDescription(help, option).find("(required") != std::string::npos;
+        };
+        for (const std::string& option : ListedOptions(help)) {
+            if (!required(option))
+                continue;
+            std::vector<std::string> arguments{command};
+            for (const std::string& other : ListedOptions(help))
+                if (other != option && required(other))
+                    arguments.insert(arguments.end(), {other, "9"});
+            const std::string err = RunCli(arguments).err;
+            EXPECT_EQ(err.substr(0, err.find('\n')), "trunkwise-cli: " + option + " is missing")
+                << Joined(arguments);
+            // With every required option given, the request runs.
+            arguments.insert(arguments.end(), {option, "0.5"});
+            EXPECT_NE(RunCli(arguments).exitCode, 2) << Joined(arguments);
+        }
+    }
+}
+
 TEST(CommandLineInformation, SubcommandHelpListsItsOptions) {
     const ChildResult result = RunCli({"traffic", "--help"});
     EXPECT_EQ(result.exitCode, 0);
@@ -746,20 +945,18 @@ INSTANTIATE_TEST_SUITE_P(
         WriteFailure{"VersionToClosedStdout", {"--version"}, ChildStdout::Closed, BadDescriptor}),
     CaseName());
 
-// A reader that stops after the first row, as "| head -1" does, gets it at
-// once: the program then ends quietly by the broken pipe at its next row,
-// having done a small part of the work of the whole table. A table written
-// only at its end would have done it all first.
+// A reader that stops after the first row, as "| head -2" does, gets it
+// while the program is still at work on the rest: the pipe could take the
+// whole table, so nothing but the work keeps the program running. A table
+// written only at its end would have been done before its first row came.
+// The program then ends quietly by the broken pipe at its next row.
 TEST(TableStreaming, FirstRowComesBeforeTheTableIsDone) {
-    const std::vector<std::string> table{"table", "--lines", "9000-9500", "--blocking",
-                                         "0.001", "0.002",   "0.005",     "0.01",
-                                         "0.02",  "0.05",    "0.1",       "--csv"};
-    const ChildResult whole = RunCli(table);
-    ASSERT_EQ(whole.exitCode, 0) << whole.err;
-    const auto result = ReadFirstLine(TRUNKWISE_CLI_PATH, table);
-    EXPECT_EQ(result.line, "lines,0.001,0.002,0.005,0.01,0.02,0.05,0.1");
-    EXPECT_LT(result.cpuSeconds, whole.cpuSeconds / 4)
-        << "the whole table took " << whole.cpuSeconds << " s";
+    const auto result =
+        ReadFirstLines(TRUNKWISE_CLI_PATH, {"table", "--lines", "1-10000", "--csv"}, 2);
+    EXPECT_EQ(result.lines,
+              (std::vector<std::string>{"lines,0.001,0.002,0.005,0.01,0.02,0.05,0.1",
+                                        "1,0.001,0.002,0.005,0.010,0.020,0.052,0.111"}));
+    EXPECT_TRUE(result.stillRunning);
     EXPECT_EQ(result.exitCode, -SIGPIPE);
     EXPECT_EQ(result.err, "");
 }
@@ -823,6 +1020,15 @@ INSTANTIATE_TEST_SUITE_P(
             {"table", "--lines-f", "5"},
             2,
             R"(trunkwise-cli: table: unknown option "--lines-f"; did you mean "--lines" or "--lines-for"?)"},
+        // A name cut short is guessed from three letters on.
+        UsageMessage{"TwoLettersGetNoGuess",
+                     {"table", "--li"},
+                     2,
+                     R"(trunkwise-cli: table: unknown option "--li")"},
+        UsageMessage{"ThreeLettersGuessByPrefix",
+                     {"table", "--blo"},
+                     2,
+                     R"(trunkwise-cli: table: unknown option "--blo"; did you mean "--blocking"?)"},
         UsageMessage{"OneLetterOptionGetsNoGuess",
                      {"lines", "-x"},
                      2,

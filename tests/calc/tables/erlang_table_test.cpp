@@ -33,6 +33,13 @@ TableOptions Traffic(std::string lines, std::vector<std::string> targets, std::s
     return options;
 }
 
+TableOptions Reverse(std::vector<std::string> traffics, std::vector<std::string> targets) {
+    TableOptions options;
+    options.linesFor = std::move(traffics);
+    options.blocking = std::move(targets);
+    return options;
+}
+
 // One cell: lines, one target, a step, and the text it must print.
 struct TrafficCell {
     const char* name;
@@ -171,6 +178,41 @@ TEST(ColumnWidths, FitTheWidestTextsOfEveryColumn) {
     EXPECT_EQ(AlignedLine(traffic.Header(), traffic.ColumnWidths()), "lines     0.5   0.01");
 }
 
+// The aligned output takes its widths from the widest row and keeps it, so
+// that the rows then hand it out in its place: every row once, in order,
+// whether the widest is the last, the first, in the middle or given twice.
+struct WidestRowCase {
+    const char* name;
+    TableOptions options;
+};
+
+class WidestRowKept : public ::testing::TestWithParam<WidestRowCase> {};
+
+TEST_P(WidestRowKept, RowsAfterTheWidthsAreTheRowsAlone) {
+    const TableOptions& options = GetParam().options;
+    const std::vector<TableRow> alone = Rows(options);
+    const TableRequest request(options, '.', '.');
+    request.ColumnWidths();
+    std::vector<TableRow> afterWidths{request.Header()};
+    request.Rows([&](const TableRow& row) { afterWidths.push_back(row); });
+    ASSERT_EQ(afterWidths.size(), alone.size());
+    for (std::size_t index = 0; index < alone.size(); ++index) {
+        EXPECT_EQ(afterWidths[index].key, alone[index].key) << index;
+        EXPECT_EQ(afterWidths[index].cells, alone[index].cells) << index;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tables, WidestRowKept,
+    ::testing::Values(WidestRowCase{"LastOfARange", Traffic("8-12", {"0.01", "0.5"}, "0.05")},
+                      WidestRowCase{"OneRow", Traffic("14", {"0.05"}, "0.05")},
+                      WidestRowCase{"LargestTrafficFirst", Reverse({"500", "9", "13.5"}, {"0.01"})},
+                      WidestRowCase{"LargestTrafficInTheMiddle",
+                                    Reverse({"9", "500", "13.5"}, {"0.01", "0.001"})},
+                      WidestRowCase{"LargestTrafficTwice",
+                                    Reverse({"500", "9", "500.0"}, {"0.01"})}),
+    CaseName());
+
 // Refusals name the value as typed and say what is accepted; every value a
 // refusal names is accepted in its turn.
 struct Refusal {
@@ -217,9 +259,24 @@ INSTANTIATE_TEST_SUITE_P(
             "ReachOfTheLastRow", Traffic("1-10000", {"0.999"}, "0.001"), TableOption::Step,
             R"("0.001" is too fine for targets up to 0.999 on up to 10000 lines; there the accepted steps start at 0.001735)",
             Traffic("1-9000", {"0.999"}, "0.001735")},
-        Refusal{"TargetOutside", Traffic("1", {"1e-99999"}, "0.001"), TableOption::Blocking,
-                R"("1e-99999" is outside the accepted targets, 0.000000001 to 0.999)",
+        Refusal{"TargetOutside", Traffic("1", {"9e-10"}, "0.001"), TableOption::Blocking,
+                R"("9e-10" is outside the accepted targets, 0.000000001 to 0.999)",
                 Traffic("1", {"0.000000001", "0.999"}, "0.001")},
+        // Typed decimals are bounded, and the refusal says by what.
+        Refusal{"TargetOfThirtyOnePlaces",
+                Traffic("1", {"0.0100000000000000000000000000001"}, "0.001"), TableOption::Blocking,
+                R"("0.0100000000000000000000000000001" has more than 30 decimal places)",
+                Traffic("1", {"0.010000000000000000000000000001"}, "0.001")},
+        Refusal{"TrafficOfThirtyOneDigits",
+                Reverse({"9", "1000.000000000000000000000000001"}, {"0.01"}), TableOption::LinesFor,
+                R"("1000.000000000000000000000000001" has more than 30 significant digits)",
+                Reverse({"9", "1000.00000000000000000000000001"}, {"0.01"})},
+        Refusal{"StepOfAFarExponent", Traffic("1", {"0.01"}, "1e-300"), TableOption::Step,
+                R"("1e-300" has more than 30 decimal places)", Traffic("1", {"0.01"}, "1e-6")},
+        Refusal{"LineCountOfThirtyOneDigits",
+                Traffic("1-1000000000000000000000000000001", {"0.01"}, "0.001"), TableOption::Lines,
+                R"("1-1000000000000000000000000000001" has more than 30 significant digits)",
+                Traffic("1-000000000000000000000000000000000010", {"0.01"}, "0.001")},
         Refusal{"NoTargets", Traffic("1", {}, "0.001"), TableOption::Blocking,
                 R"("" is not a number)", Traffic("1", {"0.01"}, "0.001")},
         Refusal{"RangeQuotedWhole", Traffic("1e-5", {"0.01"}, "0.001"), TableOption::Lines,
