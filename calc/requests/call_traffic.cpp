@@ -41,11 +41,22 @@ struct Input {
 
     // text, the whole input or a part of it, in typed units.
     Wide Units(std::string_view text, char separator) const {
-        const std::optional<Decimal> value = ReadDecimal(text, separator);
-        if (!value)
-            Refuse(notANumber);
+        const DecimalReading reading = ReadDecimal(text, separator);
+        const std::string tooManyDecimals =
+            "has more than " + std::to_string(MaxTypedDecimals) + " decimals";
+        if (!reading.value) {
+            switch (reading.fault) {
+            case DecimalFault::NotANumber:
+                Refuse(notANumber);
+            case DecimalFault::TooManyPlaces:
+                Refuse(tooManyDecimals);
+            case DecimalFault::TooManyDigits:
+                Refuse(FaultReason(reading.fault));
+            }
+        }
+        const std::optional<Decimal>& value = reading.value;
         if (!value->IsZero() && value->exponent < -MaxTypedDecimals)
-            Refuse("has more than " + std::to_string(MaxTypedDecimals) + " decimals");
+            Refuse(tooManyDecimals);
         // Negative, or beyond every limit.
         const std::optional<std::uint64_t> units = WholeUnits(*value, MaxTypedDecimals);
         if (!units)

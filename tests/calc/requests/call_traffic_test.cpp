@@ -110,6 +110,8 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"SevenDecimalsAfterTheExponent", "1.5e-7", "180", CallInput::Calls,
                     "has more than 6 decimals"},
         RefusalCase{"TinyExponent", "1e-400", "180", CallInput::Calls, "has more than 6 decimals"},
+        RefusalCase{"MoreDigitsThanAnyTypedDecimal", "1000.000000000000000000000000001", "180",
+                    CallInput::Calls, "has more than 30 significant digits"},
         RefusalCase{"SevenDecimalsOfHours", "100", "1e-7 h", CallInput::Holding,
                     "has more than 6 decimals"},
         RefusalCase{"SevenDecimalsOnTheClock", "100", "0:01.0000001", CallInput::Holding,
