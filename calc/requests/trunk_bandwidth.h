@@ -43,10 +43,10 @@ struct BandwidthLink {
 };
 
 inline constexpr std::array<BandwidthLink, 4> BandwidthLinks{{
-    {"ip", 0, "none: the IP rate"},
-    {"ethernet", 18, "Ethernet header 14 and FCS 4"},
-    {"vlan", 22, "Ethernet with an 802.1Q tag of 4"},
-    {"wire", 38, "Ethernet with its preamble of 8 and inter-frame gap of 12"},
+    {"ip", 0, "the IP rate"},
+    {"ethernet", 18, "header 14, FCS 4"},
+    {"vlan", 22, "Ethernet with an 802.1Q tag"},
+    {"wire", 38, "Ethernet with preamble 8 and inter-frame gap 12"},
 }};
 
 inline constexpr int BandwidthMostLines = 10000;
