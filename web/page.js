@@ -299,6 +299,20 @@
       'After each answer: the blocking against the number of lines for its traffic.';
   }
 
+  // A term and its value for each line of name and value, tab-separated.
+  function figureList(lines) {
+    const list = document.createDocumentFragment();
+    for (const line of lines) {
+      const [name, value] = line.split('\t');
+      const term = document.createElement('dt');
+      term.textContent = name;
+      const detail = document.createElement('dd');
+      detail.textContent = value;
+      list.append(term, detail);
+    }
+    return list;
+  }
+
   function showCheck() {
     const start = performance.now();
     const lines = core.check().split('\n').filter((line) => line !== '');
@@ -308,16 +322,7 @@
     byId('checkFor').textContent = 'For ' + texts[0] + ' erlangs, a blocking ' +
       (answered === 1 ? 'of ' : 'target of ') + texts[1] + ' and ' + texts[2] +
       (texts[2] === '1' ? ' line:' : ' lines:');
-    const list = document.createDocumentFragment();
-    for (const line of lines.slice(1)) {
-      const [name, value] = line.split('\t');
-      const term = document.createElement('dt');
-      term.textContent = name;
-      const detail = document.createElement('dd');
-      detail.textContent = value;
-      list.append(term, detail);
-    }
-    byId('checkFigures').replaceChildren(list);
+    byId('checkFigures').replaceChildren(figureList(lines.slice(1)));
     drawChart({ traffic, lineCount, blocking, target, texts, answered });
     document.documentElement.dataset.chartMs = (performance.now() - start).toFixed(2);
   }
@@ -485,16 +490,7 @@
     }
     say(outcome, lines + (lines === '1' ? ' line: ' : ' lines: ') + total +
       ' kbit/s in each direction, ' + perCall + ' kbit/s a call.', false);
-    const list = document.createDocumentFragment();
-    for (const line of reply.slice(1)) {
-      const [name, value] = line.split('\t');
-      const term = document.createElement('dt');
-      term.textContent = name;
-      const detail = document.createElement('dd');
-      detail.textContent = value;
-      list.append(term, detail);
-    }
-    figures.replaceChildren(list);
+    figures.replaceChildren(figureList(reply.slice(1)));
     figures.hidden = false;
   }
 
