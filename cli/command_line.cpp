@@ -6,6 +6,7 @@
 #include "calc/requests/answer_check.h"
 #include "calc/requests/call_traffic.h"
 #include "calc/requests/text_front.h"
+#include "cli/bandwidth_command.h"
 #include "cli/exit_codes.h"
 #include "cli/help_text.h"
 #include "cli/output.h"
@@ -270,6 +271,39 @@ int RunTableState(const TableState& state, std::ostream& out, std::ostream& err)
     return RunTable(options, state.csv, out, err);
 }
 
+struct BandwidthState {
+    SingleOption lines;
+    SingleOption codec;
+    SingleOption packetTime;
+    SingleOption link;
+    bool srtp = false;
+    bool explain = false;
+};
+
+int RunBandwidthState(const BandwidthState& state, std::ostream& out, std::ostream& err) {
+    if (!state.lines.Given())
+        throw UsageFault(state.lines.option->get_name() + " is missing");
+    BandwidthRequest request;
+    request.lines = state.lines.Value();
+    if (state.codec.Given())
+        request.codec = state.codec.Value();
+    if (state.packetTime.Given())
+        request.packetTime = state.packetTime.Value();
+    if (state.link.Given())
+        request.link = state.link.Value();
+    request.srtp = state.srtp;
+    return RunBandwidth(request, state.explain, out, err);
+}
+
+// "ip 0 (the IP rate), ethernet 18 (header 14, FCS 4), ..."
+std::string LinkChoices() {
+    std::string choices;
+    for (const BandwidthLink& link : BandwidthLinks)
+        choices += (choices.empty() ? "" : ", ") + std::string(link.name) + " " +
+                   std::to_string(link.bytes) + " (" + std::string(link.counts) + ")";
+    return choices;
+}
+
 std::string Joined(const std::vector<std::string>& texts) {
     std::string joined;
     for (const std::string& text : texts)
@@ -294,6 +328,7 @@ private:
 
     void AddRequest(const RequestCommand& request);
     void AddTable();
+    void AddBandwidth();
     std::string UsageLines() const;
     std::string Usage() const;
     std::string Help(const CLI::App& command) const;
@@ -322,6 +357,7 @@ CommandLine::CommandLine()
         AddRequest(request);
     }
     AddTable();
+    AddBandwidth();
 }
 
 void CommandLine::AddRequest(const RequestCommand& request) {
@@ -400,6 +436,43 @@ void CommandLine::AddTable() {
                          "[--step ERLANGS] [--csv]",
                          [state](std::ostream& out, std::ostream& err) {
                              return RunTableState(*state, out, err);
+                         }});
+}
+
+void CommandLine::AddBandwidth() {
+    CLI::App* subcommand = app_.add_subcommand(
+        "bandwidth", "Print the kbit/s that the lines take in each direction as SIP calls: "
+                     "RTP packets with their IP, UDP and link overheads");
+    subcommand->footer(ExitStatusNote);
+    subcommand->allow_extras();
+    auto state = std::make_shared<BandwidthState>();
+    const BandwidthRequest defaults;
+    AddSingle(*subcommand, state->lines, BandwidthOptionName(BandwidthOption::Lines),
+              "Simultaneous calls, a whole number from 1 to " + std::to_string(BandwidthMostLines) +
+                  " (required)",
+              "N");
+    AddSingle(*subcommand, state->codec, BandwidthOptionName(BandwidthOption::Codec),
+              AcceptedCodecs() +
+                  ", in any case, with or without the dot (default: " + defaults.codec + ")",
+              "CODEC");
+    AddSingle(*subcommand, state->packetTime, BandwidthOptionName(BandwidthOption::PacketTime),
+              "Packet time in milliseconds, " + AcceptedPacketTimes() +
+                  " (default: " + defaults.packetTime + ")",
+              "MS");
+    AddSingle(*subcommand, state->link, BandwidthOptionName(BandwidthOption::Link),
+              "Bytes the link adds to each packet: " + LinkChoices() +
+                  " (default: " + defaults.link + ")",
+              "LINK");
+    subcommand->add_flag("--srtp", state->srtp,
+                         "SRTP: 10 bytes more in each packet, its authentication tag");
+    subcommand->add_flag("--explain", state->explain,
+                         "After the answer, the figures of one call: its kbit/s, its packets "
+                         "per second and the bytes of each packet");
+    commands_.push_back({subcommand,
+                         " --lines N [--codec CODEC] [--ptime MS] [--link LINK] [--srtp] "
+                         "[--explain]",
+                         [state](std::ostream& out, std::ostream& err) {
+                             return RunBandwidthState(*state, out, err);
                          }});
 }
 

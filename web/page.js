@@ -1,10 +1,11 @@
 // The page's side of the calculator and of the planner around it: it shows
 // the state that the core's page form holds, passes typing and presses to
 // it, and shows the boxes a request asks for; it shows the figures and the
-// chart of each answer, the traffic from calls and the tables. Every rule
-// (which field is unknown, reading, checking, solving, writing, the traffic
-// from calls, the check figures, the table cells) runs in the core; the
-// script only arranges what the core returns.
+// chart of each answer, the traffic from calls, the bandwidth of the lines
+// and the tables. Every rule (which field is unknown, reading, checking,
+// solving, writing, the traffic from calls, the check figures, the bandwidth,
+// the table cells) runs in the core; the script only arranges what the core
+// returns.
 'use strict';
 
 (function () {
@@ -61,6 +62,9 @@
       table: module.cwrap('tw_table', 'string',
         ['number', 'string', 'string', 'string', 'string']),
       tableCsv: module.cwrap('tw_table_csv', 'string', []),
+      bandwidthChoices: module.cwrap('tw_bandwidth_choices', 'string', []),
+      bandwidth: module.cwrap('tw_bandwidth', 'string',
+        ['string', 'string', 'string', 'string', 'number']),
       // With its length, so that the text arrives whole.
       type(field, value) {
         const size = module.lengthBytesUTF8(value) + 1;
@@ -88,6 +92,7 @@
     btnHelp.disabled = stopped;
     byId('btnUseBht').disabled = stopped;
     byId('btnMakeTable').disabled = stopped;
+    Object.values(bandwidthInputs).forEach((input) => { input.disabled = stopped; });
     if (stopped) {
       if (help.open) help.close();
       status.textContent = 'Trunkwise has stopped. Reload the page to start it again.';
@@ -198,8 +203,12 @@
     if (boxOpen || core.stopped()) return;
     const outcome = core.calculate();
     render();
-    if (outcome === OUTCOME_ANSWER) showCheck();
-    else hideCheck();
+    if (outcome === OUTCOME_ANSWER) {
+      showCheck();
+      takeLinesAnswer();
+    } else {
+      hideCheck();
+    }
     const text = core.outcomeText();
     if (outcome === OUTCOME_MESSAGE) {
       showBox({
@@ -290,6 +299,20 @@
       'After each answer: the blocking against the number of lines for its traffic.';
   }
 
+  // A term and its value for each line of name and value, tab-separated.
+  function figureList(lines) {
+    const list = document.createDocumentFragment();
+    for (const line of lines) {
+      const [name, value] = line.split('\t');
+      const term = document.createElement('dt');
+      term.textContent = name;
+      const detail = document.createElement('dd');
+      detail.textContent = value;
+      list.append(term, detail);
+    }
+    return list;
+  }
+
   function showCheck() {
     const start = performance.now();
     const lines = core.check().split('\n').filter((line) => line !== '');
@@ -299,16 +322,7 @@
     byId('checkFor').textContent = 'For ' + texts[0] + ' erlangs, a blocking ' +
       (answered === 1 ? 'of ' : 'target of ') + texts[1] + ' and ' + texts[2] +
       (texts[2] === '1' ? ' line:' : ' lines:');
-    const list = document.createDocumentFragment();
-    for (const line of lines.slice(1)) {
-      const [name, value] = line.split('\t');
-      const term = document.createElement('dt');
-      term.textContent = name;
-      const detail = document.createElement('dd');
-      detail.textContent = value;
-      list.append(term, detail);
-    }
-    byId('checkFigures').replaceChildren(list);
+    byId('checkFigures').replaceChildren(figureList(lines.slice(1)));
     drawChart({ traffic, lineCount, blocking, target, texts, answered });
     document.documentElement.dataset.chartMs = (performance.now() - start).toFixed(2);
   }
@@ -418,6 +432,76 @@
     byId('chartFigure').hidden = false;
   }
 
+  const bandwidthInputs = {
+    lines: byId('bandwidthLines'),
+    codec: byId('bandwidthCodec'),
+    ptime: byId('bandwidthPtime'),
+    link: byId('bandwidthLink'),
+    srtp: byId('bandwidthSrtp'),
+  };
+  const bandwidthOptionNames = ['Trunk lines', 'Codec', 'Packet time', 'Link overhead'];
+  const linkCounts = {};
+
+  // The choices are the core's, each default chosen at first.
+  function fillBandwidthChoices() {
+    const lines = core.bandwidthChoices().split('\n').filter((line) => line !== '')
+      .map((line) => line.split('\t'));
+    const [, codec, ptime, link] = lines.find(([kind]) => kind === 'default');
+    const add = (select, value, label, chosen) => {
+      select.add(new Option(label, value, chosen, chosen));
+    };
+    for (const [kind, value, number, detail] of lines) {
+      if (kind === 'codec') {
+        const others = detail ? ' (' + detail.split(',').join(', ') + ')' : '';
+        add(bandwidthInputs.codec, value, value + others + ', ' + number + ' kbit/s', value === codec);
+      } else if (kind === 'ptime') {
+        add(bandwidthInputs.ptime, value, value + ' ms', value === ptime);
+      } else if (kind === 'link') {
+        add(bandwidthInputs.link, value, value + ', ' + number + ' bytes', value === link);
+        linkCounts[value] = detail;
+      }
+    }
+    showLinkCounts();
+  }
+
+  function showLinkCounts() {
+    byId('bandwidthLinkHint').textContent = linkCounts[bandwidthInputs.link.value] +
+      '; published tables disagree on what a link adds';
+  }
+
+  // The kbit/s for the lines and for a call go in the status line, which
+  // screen readers read out; the figures behind them below it.
+  function showBandwidth() {
+    const outcome = byId('bandwidthOutcome');
+    const figures = byId('bandwidthFigures');
+    const lines = bandwidthInputs.lines.value.trim();
+    figures.hidden = true;
+    if (lines === '') {
+      say(outcome, '', false);
+      return;
+    }
+    const reply = core.bandwidth(bandwidthInputs.lines.value, bandwidthInputs.codec.value,
+      bandwidthInputs.ptime.value, bandwidthInputs.link.value,
+      bandwidthInputs.srtp.checked ? 1 : 0).split('\n').filter((line) => line !== '');
+    const [kind, total, perCall] = reply[0].split('\t');
+    if (kind === 'refused') {
+      say(outcome, bandwidthOptionNames[Number(total)] + ': ' + perCall, true);
+      return;
+    }
+    say(outcome, lines + (lines === '1' ? ' line: ' : ' lines: ') + total +
+      ' kbit/s in each direction, ' + perCall + ' kbit/s a call.', false);
+    figures.replaceChildren(figureList(reply.slice(1)));
+    figures.hidden = false;
+  }
+
+  // A Lines answer is the count the bandwidth is for, until the user types
+  // another or the next Lines answer comes.
+  function takeLinesAnswer() {
+    if (core.checked() !== 2) return;
+    bandwidthInputs.lines.value = fields[2].value;
+    showBandwidth();
+  }
+
   const tableOptionNames = ['Table lines', 'Table traffic values', 'Table targets', 'Table step'];
   let csvAddress = null;
 
@@ -511,6 +595,15 @@
     enterPresses(byId('tablesSection'), byId('btnMakeTable'));
     byId('tableByLines').addEventListener('change', showTableKind);
     byId('tableByTraffic').addEventListener('change', showTableKind);
+    bandwidthInputs.lines.addEventListener('input', showBandwidth);
+    bandwidthInputs.lines.addEventListener('change', showBandwidth);
+    for (const choice of [bandwidthInputs.codec, bandwidthInputs.ptime, bandwidthInputs.srtp]) {
+      choice.addEventListener('change', showBandwidth);
+    }
+    bandwidthInputs.link.addEventListener('change', () => {
+      showLinkCounts();
+      showBandwidth();
+    });
     document.getElementById('Form2Close').addEventListener('click', () => help.close());
     // Enter anywhere in the calculator runs one request, and goes no
     // further, so that no button also takes it. Elsewhere on the page Enter
@@ -540,6 +633,7 @@
     }
     connect();
     fillTableDefaults();
+    fillBandwidthChoices();
     render();
     fields[core.firstFocus()].focus();
     document.documentElement.dataset.readyMs = performance.now().toFixed(1);

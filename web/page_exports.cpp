@@ -5,6 +5,7 @@
 #include "calc/numbers/number_text.h"
 #include "calc/requests/answer_check.h"
 #include "calc/requests/call_traffic.h"
+#include "calc/requests/trunk_bandwidth.h"
 #include "calc/tables/table_request.h"
 #include "web/page_form.h"
 
@@ -300,6 +301,48 @@ EMSCRIPTEN_KEEPALIVE const char* tw_table(int reverse, const char* lines, const 
 
 EMSCRIPTEN_KEEPALIVE const char* tw_table_csv() {
     return TableCsv.c_str();
+}
+
+// The bandwidth section's choices, a line each: "default", the default
+// codec, packet time and link; then "codec", its name, its kbit/s and its
+// other names; "ptime" and the milliseconds; "link", its name, its bytes and
+// what they count; tab-separated.
+EMSCRIPTEN_KEEPALIVE const char* tw_bandwidth_choices() {
+    const trunkwise::BandwidthRequest defaults;
+    Reply = "default\t" + defaults.codec + "\t" + defaults.packetTime + "\t" + defaults.link + "\n";
+    for (const trunkwise::BandwidthCodec& codec : trunkwise::BandwidthCodecs) {
+        std::vector<std::string> others;
+        for (const std::string_view other : codec.alsoCalled)
+            if (!other.empty())
+                others.emplace_back(other);
+        Reply += "codec\t" + std::string(codec.name) + "\t" + std::to_string(codec.kbitPerSecond) +
+                 "\t" + Joined(others, ',') + "\n";
+    }
+    for (const int milliseconds : trunkwise::BandwidthPacketTimes)
+        Reply += "ptime\t" + std::to_string(milliseconds) + "\n";
+    for (const trunkwise::BandwidthLink& link : trunkwise::BandwidthLinks)
+        Reply += "link\t" + std::string(link.name) + "\t" + std::to_string(link.bytes) + "\t" +
+                 std::string(link.counts) + "\n";
+    return Reply.c_str();
+}
+
+// The bandwidth of the lines typed: "answer", the kbit/s for the lines and
+// for a call, then a line of name and value for each figure; or "refused",
+// the option (0 lines, 1 codec, 2 packet time, 3 link) and the reason;
+// tab-separated.
+EMSCRIPTEN_KEEPALIVE const char* tw_bandwidth(const char* lines, const char* codec,
+                                              const char* packetTime, const char* link, int srtp) {
+    try {
+        const trunkwise::TrunkBandwidth bandwidth =
+            trunkwise::BandwidthFor({lines, codec, packetTime, link, srtp != 0}, Separator());
+        Reply = "answer\t" + bandwidth.total + "\t" + bandwidth.perCall + "\n";
+        for (const trunkwise::BandwidthFigure& figure : bandwidth.figures)
+            Reply += figure.name + "\t" + figure.value + "\n";
+    } catch (const trunkwise::BandwidthRefused& refused) {
+        Reply =
+            "refused\t" + std::to_string(static_cast<int>(refused.option)) + "\t" + refused.reason;
+    }
+    return Reply.c_str();
 }
 
 EMSCRIPTEN_KEEPALIVE void tw_stop() {

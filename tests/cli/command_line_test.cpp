@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <clocale>
 #include <csignal>
+#include <cstdlib>
 #include <map>
 #include <sstream>
 #include <string>
@@ -271,6 +272,120 @@ INSTANTIATE_TEST_SUITE_P(
                                      Overflow}),
         BothLocales),
     RequestRunName);
+
+INSTANTIATE_TEST_SUITE_P(
+    Bandwidths, RequestRuns,
+    ::testing::Combine(
+        ::testing::Values(
+            RequestRun{"BandwidthDefaults", {"bandwidth", "--lines", "14"}, 0, "1220.8\n", ""},
+            // Rounded once: 14 × 79.4666…, not 14 × 79.5 = 1113.0.
+            RequestRun{"BandwidthRoundedOnce",
+                       {"bandwidth", "--lines", "14", "--ptime", "30"},
+                       0,
+                       "1112.5\n",
+                       ""},
+            RequestRun{"BandwidthExplained",
+                       {"bandwidth", "--lines", "14", "--explain"},
+                       0,
+                       "1220.8\nper call in kbit/s: 87.2\npackets per second: 50\n"
+                       "bytes per packet: 218\n",
+                       ""},
+            RequestRun{"BandwidthExplainedPacketRateWithDecimal",
+                       {"bandwidth", "--lines", "14", "--ptime", "30", "--explain"},
+                       0,
+                       "1112.5\nper call in kbit/s: 79.5\npackets per second: 33.3\n"
+                       "bytes per packet: 298\n",
+                       ""},
+            RequestRun{"BandwidthEveryChoice",
+                       {"bandwidth", "--lines=30", "--codec", "G729A", "--ptime", "60", "--link",
+                        "VLAN", "--srtp"},
+                       0,
+                       "528.0\n",
+                       ""},
+            RequestRun{"BandwidthMostLinesNoGrouping",
+                       {"bandwidth", "--lines", "10000", "--link", "wire"},
+                       0,
+                       "952000.0\n",
+                       ""}),
+        BothLocales),
+    RequestRunName);
+
+// Per-call rates, one call each way, as published tables give them:
+//  - "Media bandwidth" of a traffic-engineering guide, Ethernet at 18 bytes:
+//    documentation.avaya.com/en-us/home/bundle/avaya-aura/
+//    avayaauracoresolutiondesciptionr102x/traffic-engineering/IPPacketStructure.html
+//  - a "per call bandwidth" table, Ethernet at 18 bytes:
+//    ferhatcicek.com/voip-per-call-bandwidth/
+//  - an IP telephony implementation guide's IP rates:
+//    manuzoid.com/manuals/rE1dB-Avaya%20IP%20Telephony%20User%20manual
+//  - a gateway's engineering guidelines, WAN IP rates:
+//    kitchen.manualsonline.com/manuals/mfg/321_studios_lg_software_innovations/itg_trunk_20.html?p=80
+//    Its 30 ms rates are cut, not rounded: 74.6 for 74.666…, 18.6 for 18.666….
+struct PublishedRate {
+    const char* name;
+    const char* codec;
+    const char* packetTime;
+    const char* link;
+    const char* published;
+    // Tenths the published figure may be off by.
+    int slack;
+};
+
+class PublishedRates : public ::testing::TestWithParam<std::tuple<PublishedRate, Locale>> {};
+
+long Tenths(std::string text, char separator) {
+    const std::size_t at = text.find(separator);
+    if (at == std::string::npos || at + 2 != text.size())
+        return -1;
+    text.erase(at, 1);
+    return std::stol(text);
+}
+
+TEST_P(PublishedRates, MatchThePerCallFigure) {
+    const auto& [rate, locale] = GetParam();
+    ASSERT_TRUE(LocaleInstalled(locale.locale))
+        << locale.locale << " is missing; tools/install-deps.sh generates it";
+    const ChildResult result = RunCli({"bandwidth", "--lines", "1", "--codec", rate.codec,
+                                       "--ptime", rate.packetTime, "--link", rate.link},
+                                      locale.locale);
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    ASSERT_FALSE(result.out.empty());
+    const std::string printed = result.out.substr(0, result.out.size() - 1);
+    if (rate.slack == 0)
+        EXPECT_EQ(printed, WithSeparator(rate.published, locale.separator));
+    else
+        EXPECT_LE(std::abs(Tenths(printed, locale.separator) - Tenths(rate.published, '.')),
+                  rate.slack)
+            << printed;
+}
+
+std::string PublishedRateName(const ::testing::TestParamInfo<PublishedRates::ParamType>& info) {
+    return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tables, PublishedRates,
+    ::testing::Combine(
+        ::testing::Values(
+            PublishedRate{"EngineeringG711At10", "G.711", "10", "ethernet", "110.4", 0},
+            PublishedRate{"EngineeringG711At20", "G.711", "20", "ethernet", "87.2", 0},
+            PublishedRate{"EngineeringG711At30", "G.711", "30", "ethernet", "79.5", 0},
+            PublishedRate{"EngineeringG711At60", "G.711", "60", "ethernet", "71.7", 0},
+            PublishedRate{"EngineeringG729At10", "G.729", "10", "ethernet", "54.4", 0},
+            PublishedRate{"EngineeringG729At20", "G.729", "20", "ethernet", "31.2", 0},
+            PublishedRate{"EngineeringG729At30", "G.729", "30", "ethernet", "23.5", 0},
+            PublishedRate{"EngineeringG729At60", "G.729", "60", "ethernet", "15.7", 0},
+            PublishedRate{"PerCallG726At20", "G.726", "20", "ethernet", "55.2", 0},
+            PublishedRate{"PerCallG722At20", "G.722", "20", "ethernet", "87.2", 0},
+            PublishedRate{"ImplementationG711Ip", "G.711", "20", "ip", "80.0", 0},
+            PublishedRate{"ImplementationG726Ip", "G.726", "20", "ip", "48.0", 0},
+            PublishedRate{"ImplementationG729Ip", "G.729", "20", "ip", "24.0", 0},
+            PublishedRate{"GatewayG711IpAt10", "G.711", "10", "ip", "96.0", 0},
+            PublishedRate{"GatewayG711IpAt30Cut", "G.711", "30", "ip", "74.6", 1},
+            PublishedRate{"GatewayG729IpAt10", "G.729", "10", "ip", "40.0", 0},
+            PublishedRate{"GatewayG729IpAt30Cut", "G.729", "30", "ip", "18.6", 1}),
+        BothLocales),
+    PublishedRateName);
 
 INSTANTIATE_TEST_SUITE_P(
     Tables, ExactRuns,
@@ -561,6 +676,29 @@ INSTANTIATE_TEST_SUITE_P(
                      R"(--blocking: "a\x1B[31mred\xFF" is not a number)"}),
     CaseName());
 
+// A bandwidth option refused, as a table option is.
+INSTANTIATE_TEST_SUITE_P(
+    BadBandwidths, TableRefusals,
+    ::testing::Values(
+        TableRefusal{
+            "LinesAboveTheMost",
+            {"bandwidth", "--lines", "10001"},
+            R"(--lines: "10001" is outside the accepted line counts, whole numbers from 1 to 10000)"},
+        TableRefusal{"LinesNotANumber",
+                     {"bandwidth", "--lines", "lots"},
+                     R"(--lines: "lots" is not a number)"},
+        TableRefusal{
+            "CodecUnknown",
+            {"bandwidth", "--lines", "14", "--codec", "g723"},
+            R"(--codec: "g723" is not one of the codecs: G.711 (also PCMU, PCMA), G.722, G.726 or G.729 (also G.729a))"},
+        TableRefusal{"PacketTimeUnknown",
+                     {"bandwidth", "--lines", "14", "--ptime", "25"},
+                     R"(--ptime: "25" is not one of the packet times: 10, 20, 30, 40 or 60 ms)"},
+        TableRefusal{"LinkUnknown",
+                     {"bandwidth", "--lines", "14", "--link=wifi"},
+                     R"(--link: "wifi" is not one of the links: ip, ethernet, vlan or wire)"}),
+    CaseName());
+
 std::string Joined(const std::vector<std::string>& words) {
     std::string joined;
     for (const std::string& word : words)
@@ -609,7 +747,7 @@ std::vector<std::string> ListedOptions(const std::string& help) {
     return names;
 }
 
-const std::vector<std::string> Subcommands{"lines", "blocking", "traffic", "table"};
+const std::vector<std::string> Subcommands{"lines", "blocking", "traffic", "table", "bandwidth"};
 
 TEST(CommandLineInformation, HelpListsEverySubcommandOnStdout) {
     const ChildResult result = RunCli({"--help"});
@@ -703,14 +841,15 @@ INSTANTIATE_TEST_SUITE_P(
                       HelpAlias{"Lines", {"help", "lines"}, {"lines", "--help"}},
                       HelpAlias{"Blocking", {"help", "blocking"}, {"blocking", "--help"}},
                       HelpAlias{"Traffic", {"help", "traffic"}, {"traffic", "--help"}},
-                      HelpAlias{"Table", {"help", "table"}, {"table", "-h"}}),
+                      HelpAlias{"Table", {"help", "table"}, {"table", "-h"}},
+                      HelpAlias{"Bandwidth", {"help", "bandwidth"}, {"bandwidth", "--help"}}),
     CaseName());
 
 // Every help screen fits a terminal of 80 columns, and names in its usage
 // line every option it lists, so a new option cannot be left out of either.
 TEST(CommandLineInformation, HelpFitsEightyColumnsAndShowsEveryOption) {
     for (const std::string& command :
-         std::vector<std::string>{"help", "lines", "blocking", "traffic", "table"}) {
+         std::vector<std::string>{"help", "lines", "blocking", "traffic", "table", "bandwidth"}) {
         const std::string help = RunCli({"help", command}).out;
         for (const std::string& line : Lines(help))
             EXPECT_LE(line.size(), 80u) << command << ": " << line;
@@ -941,6 +1080,10 @@ INSTANTIATE_TEST_SUITE_P(
                      {"table", "--help"},
                      ChildStdout::Closed,
                      BadDescriptor},
+        WriteFailure{"BandwidthToFullDevice",
+                     {"bandwidth", "--lines", "14", "--explain"},
+                     ChildStdout::Full,
+                     NoSpace},
         WriteFailure{"VersionToFullDevice", {"--version"}, ChildStdout::Full, NoSpace},
         WriteFailure{"VersionToClosedStdout", {"--version"}, ChildStdout::Closed, BadDescriptor}),
     CaseName());
@@ -971,13 +1114,15 @@ struct UsageMessage {
 };
 
 const std::string Usage =
-    "Usage: trunkwise-cli lines    (--traffic TEXT | --calls N --holding TIME |\n"
-    "                              --ccs N) --blocking TEXT [--explain]\n"
-    "       trunkwise-cli blocking (--traffic TEXT | --calls N --holding TIME |\n"
-    "                              --ccs N) --lines TEXT [--explain]\n"
-    "       trunkwise-cli traffic  --lines TEXT --blocking TEXT [--explain]\n"
-    "       trunkwise-cli table    [--lines RANGE | --lines-for ERLANGS...]\n"
-    "                              [--blocking TARGET...] [--step ERLANGS] [--csv]\n"
+    "Usage: trunkwise-cli lines     (--traffic TEXT | --calls N --holding TIME |\n"
+    "                               --ccs N) --blocking TEXT [--explain]\n"
+    "       trunkwise-cli blocking  (--traffic TEXT | --calls N --holding TIME |\n"
+    "                               --ccs N) --lines TEXT [--explain]\n"
+    "       trunkwise-cli traffic   --lines TEXT --blocking TEXT [--explain]\n"
+    "       trunkwise-cli table     [--lines RANGE | --lines-for ERLANGS...]\n"
+    "                               [--blocking TARGET...] [--step ERLANGS] [--csv]\n"
+    "       trunkwise-cli bandwidth --lines N [--codec CODEC] [--ptime MS]\n"
+    "                               [--link LINK] [--srtp] [--explain]\n"
     "Run 'trunkwise-cli --help' for more information.\n";
 
 class UsageMessages : public ::testing::TestWithParam<UsageMessage> {};
@@ -1075,6 +1220,14 @@ INSTANTIATE_TEST_SUITE_P(
                      {"lines", "--traffic", "9"},
                      2,
                      "trunkwise-cli: --blocking is missing"},
+        UsageMessage{"BandwidthWithoutLines",
+                     {"bandwidth", "--codec", "g711"},
+                     2,
+                     "trunkwise-cli: --lines is missing"},
+        UsageMessage{"BandwidthFlagGivenTwice",
+                     {"bandwidth", "--lines", "14", "--srtp", "--srtp"},
+                     2,
+                     "trunkwise-cli: --srtp is given more than once"},
         UsageMessage{"MissingValue",
                      {"lines", "--blocking", "0.05", "--traffic"},
                      2,

@@ -37,7 +37,7 @@ expect() {
     [ "$got" = "$offered" ] || fail "after 'trunkwise-cli $*' offered '$got', expected '$offered'"
 }
 
-subcommands="blocking help lines table traffic"
+subcommands="bandwidth blocking help lines table traffic"
 expect "$subcommands" ""
 expect "lines" li
 expect "table traffic" t
@@ -48,6 +48,8 @@ expect "" nosuch --
 expect "" lines --traffic ""
 expect "" lines --traffic = ""
 expect "--blocking" table --b
+expect "bandwidth blocking" b
+expect "" bandwidth --codec ""
 # An option given is not offered again; the others are.
 offered=" $(completions lines --traffic 9 "") "
 [[ $offered == *" --blocking "* && $offered != *" --traffic "* ]] ||
@@ -56,14 +58,15 @@ expect "--csv --help --lines --lines-for --step" table --blocking 0.01 0.05 ""
 
 # Whatever a subcommand's help lists, Tab offers, and the options of the
 # request each subcommand answers are among them.
-for subcommand in lines blocking traffic table; do
+for subcommand in lines blocking traffic table bandwidth; do
     listed=$(trunkwise-cli help "$subcommand" |
         sed -n '/^Options:$/,/^$/s/^  \(-., \)\{0,1\}\(--[a-z-]*\).*/\2/p' | sort | xargs)
     [ -n "$listed" ] || fail "$subcommand --help lists no options"
     expect "$listed" "$subcommand" ""
 done
 for pair in "lines --traffic --blocking" "blocking --traffic --lines" \
-    "traffic --lines --blocking" "table --lines --blocking --step --csv"; do
+    "traffic --lines --blocking" "table --lines --blocking --step --csv" \
+    "bandwidth --lines --codec --ptime --link --srtp --explain"; do
     read -r subcommand options <<<"$pair"
     for option in $options; do
         [[ " $(completions "$subcommand" "") " == *" $option "* ]] ||

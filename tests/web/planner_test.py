@@ -15,6 +15,7 @@ import unittest
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
+from selenium.webdriver.support.select import Select
 
 import page_test
 from page_test import PageCase
@@ -387,6 +388,133 @@ class Tables(PlannerCase):
 
 
 class TablesGerman(Tables):
+    language = "de-DE"
+    separator = ","
+    locale = "de_DE.UTF-8"
+
+
+class TrunkBandwidth(PlannerCase):
+    separator = "."
+    locale = "C"
+
+    def local(self, text):
+        return text.replace(".", self.separator)
+
+    def said(self):
+        return self.element("bandwidthOutcome").text
+
+    def sentence(self, lines, total, per_call):
+        return "%s %s: %s kbit/s in each direction, %s kbit/s a call." % (
+            lines, "line" if lines == "1" else "lines", self.local(total), self.local(per_call))
+
+    def shown(self):
+        return self.driver.execute_script("""
+            const list = document.getElementById('bandwidthFigures');
+            return list.hidden ? [] : [...list.querySelectorAll('dt')]
+                .map((dt) => [dt.textContent, dt.nextElementSibling.textContent]);""")
+
+    def choose(self, id_, value):
+        Select(self.element(id_)).select_by_value(value)
+
+    def test_each_lines_answer_overwrites_the_lines(self):
+        self.assertEqual(self.said(), "")
+        self.answer("9", self.local("0.05"))
+        self.assertEqual(self.element("bandwidthLines").get_attribute("value"), "14")
+        self.assertEqual(self.said(), self.sentence("14", "1220.8", "87.2"))
+        self.assertEqual(self.shown(), [["per call in kbit/s", self.local("87.2")],
+                                        ["packets per second", "50"],
+                                        ["bytes per packet", "218"]])
+        self.type_into("bandwidthLines", "1")
+        self.assertEqual(self.said(), self.sentence("1", "87.2", "87.2"))
+        # An answer of another kind leaves the typed count alone; the next
+        # lines answer takes its place.
+        self.element("radioBlocking").click()
+        self.type_into("txtLines", "14")
+        self.element("btnCalc").click()
+        self.assertEqual(self.element("bandwidthLines").get_attribute("value"), "1")
+        self.element("radioLines").click()
+        self.type_into("txtErlang", "20")
+        self.type_into("txtBlocking", self.local("0.01"))
+        self.element("btnCalc").click()
+        self.assertEqual(self.texts()[2], "30")
+        self.assertEqual(self.element("bandwidthLines").get_attribute("value"), "30")
+        self.assertTrue(self.said().startswith(self.local("30 lines: 2616.0 kbit/s")), self.said())
+
+    # The choices, and what the command line prints for the same request.
+    CHOICES = [
+        ({"bandwidthPtime": "30"}, ["--ptime", "30"]),
+        ({"bandwidthCodec": "G.729", "bandwidthPtime": "60"}, ["--codec", "G.729", "--ptime", "60"]),
+        ({"bandwidthLink": "wire", "bandwidthSrtp": True}, ["--link", "wire", "--srtp"]),
+        ({"bandwidthCodec": "G.726", "bandwidthLink": "ip"}, ["--codec", "G.726", "--link", "ip"]),
+    ]
+
+    def test_each_choice_updates_what_the_command_line_prints(self):
+        for choices, arguments in self.CHOICES:
+            with self.subTest(choices=choices):
+                self.setUp()
+                self.type_into("bandwidthLines", "14")
+                for id_, value in choices.items():
+                    if value is True:
+                        self.element(id_).click()
+                    else:
+                        self.choose(id_, value)
+                code, out, _ = cli("bandwidth", "--lines", "14", "--explain", *arguments,
+                                   locale=self.locale)
+                self.assertEqual(code, 0)
+                total, *figures = out.decode().splitlines()
+                self.assertTrue(self.said().startswith("14 lines: " + total + " kbit/s"),
+                                self.said())
+                self.assertEqual(self.shown(), [line.split(": ") for line in figures])
+
+    def test_rounded_once_with_the_packet_rate_to_a_decimal(self):
+        self.type_into("bandwidthLines", "14")
+        self.choose("bandwidthPtime", "30")
+        self.assertEqual(self.said(), self.sentence("14", "1112.5", "79.5"))
+        self.assertEqual(self.shown()[1], ["packets per second", self.local("33.3")])
+
+    def test_choices_and_their_defaults(self):
+        options = lambda id_: [(o.text, o.is_selected()) for o in Select(self.element(id_)).options]
+        self.assertEqual(options("bandwidthCodec"), [
+            ("G.711 (PCMU, PCMA), 64 kbit/s", True), ("G.722, 64 kbit/s", False),
+            ("G.726, 32 kbit/s", False), ("G.729 (G.729a), 8 kbit/s", False)])
+        self.assertEqual(options("bandwidthPtime"), [
+            ("10 ms", False), ("20 ms", True), ("30 ms", False), ("40 ms", False),
+            ("60 ms", False)])
+        self.assertEqual(options("bandwidthLink"), [
+            ("ip, 0 bytes", False), ("ethernet, 18 bytes", True), ("vlan, 22 bytes", False),
+            ("wire, 38 bytes", False)])
+        self.assertFalse(self.element("bandwidthSrtp").is_selected())
+        self.assertTrue(self.element("bandwidthLinkHint").text.startswith("header 14, FCS 4;"))
+        self.choose("bandwidthLink", "wire")
+        self.assertTrue(self.element("bandwidthLinkHint").text.startswith(
+            "Ethernet with preamble 8 and inter-frame gap 12;"))
+
+    def test_read_out_and_named_for_screen_readers(self):
+        self.assertEqual(self.element("bandwidthOutcome").get_attribute("role"), "status")
+        names = {id_: self.element(id_).accessible_name for id_ in (
+            "bandwidthLines", "bandwidthCodec", "bandwidthPtime", "bandwidthLink",
+            "bandwidthSrtp")}
+        self.assertEqual(names, {"bandwidthLines": "Trunk lines", "bandwidthCodec": "Codec",
+                                 "bandwidthPtime": "Packet time",
+                                 "bandwidthLink": "Link overhead", "bandwidthSrtp": "SRTP"})
+
+    def test_refused_counts_say_why_and_show_no_figures(self):
+        for typed, reason in (
+                ("0", '"0" is outside the accepted line counts, whole numbers from 1 to 10000'),
+                (self.local("14.5"), '"%s" is outside the accepted line counts, whole numbers '
+                 'from 1 to 10000' % self.local("14.5")),
+                ("lots", '"lots" is not a number')):
+            with self.subTest(typed=typed):
+                self.type_into("bandwidthLines", "14")
+                self.type_into("bandwidthLines", typed)
+                self.assertEqual(self.said(), "Trunk lines: " + reason)
+                self.assertEqual(self.shown(), [])
+                self.assertIn("refused", self.element("bandwidthOutcome").get_attribute("class"))
+        self.type_into("bandwidthLines", "")
+        self.assertEqual(self.said(), "")
+
+
+class TrunkBandwidthGerman(TrunkBandwidth):
     language = "de-DE"
     separator = ","
     locale = "de_DE.UTF-8"

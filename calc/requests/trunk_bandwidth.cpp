@@ -1,0 +1,146 @@
+#include "calc/requests/trunk_bandwidth.h"
+
+#include "calc/numbers/exact_decimal.h"
+#include "calc/numbers/number_text.h"
+#include "calc/numbers/quoted_text.h"
+
+#include <cstdint>
+#include <optional>
+
+namespace trunkwise {
+
+namespace {
+
+// IPv4 20, UDP 8 and RTP 12.
+constexpr int HeaderBytes = 40;
+// SRTP's 80-bit authentication tag.
+constexpr int SrtpTagBytes = 10;
+
+// "a, b or c".
+template <typename Items, typename Text> std::string Listed(const Items& items, Text text) {
+    std::string list;
+    for (std::size_t index = 0; index < items.size(); ++index) {
+        if (index > 0)
+            list += index + 1 == items.size() ? " or " : ", ";
+        list += text(items[index]);
+    }
+    return list;
+}
+
+// Lower case, without the blanks around; without dots too where they are
+// optional, as in codec names: "G.729a" and "g729A" are both "g729a".
+std::string Folded(std::string_view text, bool dropDots) {
+    std::string folded;
+    for (const char c : TrimBlanks(text))
+        if (c != '.' || !dropDots)
+            folded += c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+    return folded;
+}
+
+std::string Refusal(std::string_view typed, const std::string& why) {
+    return QuotedText(typed) + " " + why;
+}
+
+std::uint64_t ReadLines(std::string_view typed, char separator) {
+    const DecimalReading reading = ReadDecimal(typed, separator);
+    const std::optional<Decimal>& value = reading.value;
+    if (!value)
+        throw BandwidthRefused(BandwidthOption::Lines, Refusal(typed, FaultReason(reading.fault)));
+    const std::optional<std::uint64_t> lines = WholeUnits(*value, 0);
+    if (!lines || *lines < 1 || *lines > std::uint64_t(BandwidthMostLines))
+        throw BandwidthRefused(BandwidthOption::Lines,
+                               Refusal(typed, "is outside the accepted line counts, whole "
+                                              "numbers from 1 to " +
+                                                  std::to_string(BandwidthMostLines)));
+    return *lines;
+}
+
+const BandwidthCodec& ReadCodec(std::string_view typed) {
+    const std::string folded = Folded(typed, true);
+    for (const BandwidthCodec& codec : BandwidthCodecs) {
+        if (!folded.empty() && folded == Folded(codec.name, true))
+            return codec;
+        for (const std::string_view other : codec.alsoCalled)
+            if (!other.empty() && folded == Folded(other, true))
+                return codec;
+    }
+    throw BandwidthRefused(BandwidthOption::Codec,
+                           Refusal(typed, "is not one of the codecs: " + AcceptedCodecs()));
+}
+
+int ReadPacketTime(std::string_view typed, char separator) {
+    const std::optional<Decimal> value = ReadDecimal(typed, separator).value;
+    const std::optional<std::uint64_t> whole = value ? WholeUnits(*value, 0) : std::nullopt;
+    for (const int milliseconds : BandwidthPacketTimes)
+        if (whole && *whole == std::uint64_t(milliseconds))
+            return milliseconds;
+    throw BandwidthRefused(
+        BandwidthOption::PacketTime,
+        Refusal(typed, "is not one of the packet times: " + AcceptedPacketTimes() + " ms"));
+}
+
+const BandwidthLink& ReadLink(std::string_view typed) {
+    const std::string folded = Folded(typed, false);
+    for (const BandwidthLink& link : BandwidthLinks)
+        if (folded == link.name)
+            return link;
+    throw BandwidthRefused(BandwidthOption::Link,
+                           Refusal(typed, "is not one of the links: " + AcceptedLinks()));
+}
+
+// numerator / denominator in tenths, rounded half up.
+std::uint64_t Tenths(std::uint64_t numerator, std::uint64_t denominator) {
+    return (20 * numerator + denominator) / (2 * denominator);
+}
+
+std::string OneDecimal(std::uint64_t tenths, char separator) {
+    return FixedUnits(tenths, 1, 1, separator);
+}
+
+} // namespace
+
+TrunkBandwidth BandwidthFor(const BandwidthRequest& request, char separator) {
+    const std::uint64_t lines = ReadLines(request.lines, separator);
+    const BandwidthCodec& codec = ReadCodec(request.codec);
+    const int milliseconds = ReadPacketTime(request.packetTime, separator);
+    const BandwidthLink& link = ReadLink(request.link);
+    // Every codec rate is a multiple of 8 kbit/s, so the payload is whole.
+    const std::uint64_t payload = std::uint64_t(codec.kbitPerSecond * milliseconds / 8);
+    const std::uint64_t bytes =
+        payload + HeaderBytes + std::uint64_t(link.bytes) + (request.srtp ? SrtpTagBytes : 0);
+    // bytes × 8 bits × 1000/ms packets a second ÷ 1000 = 8 × bytes / ms kbit/s.
+    const std::uint64_t perCall = Tenths(8 * bytes, std::uint64_t(milliseconds));
+    TrunkBandwidth bandwidth;
+    bandwidth.total = OneDecimal(Tenths(8 * bytes * lines, std::uint64_t(milliseconds)), separator);
+    bandwidth.perCall = OneDecimal(perCall, separator);
+    const bool wholePackets = 1000 % milliseconds == 0;
+    bandwidth.figures = {
+        {"per call in kbit/s", bandwidth.perCall},
+        {"packets per second",
+         wholePackets ? std::to_string(1000 / milliseconds)
+                      : OneDecimal(Tenths(1000, std::uint64_t(milliseconds)), separator)},
+        {"bytes per packet", std::to_string(bytes)},
+    };
+    return bandwidth;
+}
+
+std::string AcceptedCodecs() {
+    return Listed(BandwidthCodecs, [](const BandwidthCodec& codec) {
+        std::string also;
+        for (const std::string_view other : codec.alsoCalled)
+            if (!other.empty())
+                also += (also.empty() ? "" : ", ") + std::string(other);
+        return std::string(codec.name) + (also.empty() ? "" : " (also " + also + ")");
+    });
+}
+
+std::string AcceptedPacketTimes() {
+    return Listed(BandwidthPacketTimes,
+                  [](int milliseconds) { return std::to_string(milliseconds); });
+}
+
+std::string AcceptedLinks() {
+    return Listed(BandwidthLinks, [](const BandwidthLink& link) { return std::string(link.name); });
+}
+
+} // namespace trunkwise
