@@ -1,6 +1,9 @@
 #include "child_process.h"
 
 #include "build_config.h"
+#include "calc/requests/calculation.h"
+#include "calc/tables/erlang_table.h"
+#include "calc/tables/table_request.h"
 #include "tests/case_name.h"
 
 #include <gtest/gtest.h>
@@ -679,6 +682,90 @@ TEST(CommandLineInformation, HelpFitsEightyColumnsAndShowsEveryOption) {
     for (const std::string& line : Lines(RunCli({"line"}).err))
         EXPECT_LE(line.size(), 80u) << line;
 }
+
+// An option's entry in a help's option list, its wrapped lines joined.
+std::string OptionEntry(const std::string& help, const std::string& option) {
+    std::string entry;
+    bool inside = false;
+    for (const std::string& line : Section(help, "Options")) {
+        if (line.starts_with("  -"))
+            inside = Words(line).at(0) == option || Words(line).at(0) == option + ",";
+        if (inside)
+            for (const std::string& word : Words(line))
+                entry += (entry.empty() ? "" : " ") + word;
+    }
+    return entry;
+}
+
+std::string Range(const FieldRange& range) {
+    return std::string(range.lowestText) + " to " + range.highestText;
+}
+
+std::string Spaced(const std::vector<std::string>& texts) {
+    std::string spaced;
+    for (const std::string& text : texts)
+        spaced += (spaced.empty() ? "" : " ") + text;
+    return spaced;
+}
+
+// Each limit and default an option's help states, in the core's own terms:
+// one change to a limit reaches the help.
+struct StatedLimit {
+    const char* name;
+    const char* subcommand;
+    const char* option;
+    std::vector<std::string> says;
+};
+
+class StatedLimits : public ::testing::TestWithParam<std::tuple<StatedLimit, Locale>> {};
+
+TEST_P(StatedLimits, AreTheCoresOwn) {
+    const auto& [c, locale] = GetParam();
+    ASSERT_TRUE(LocaleInstalled(locale.locale))
+        << locale.locale << " is missing; tools/install-deps.sh generates it";
+    const ChildResult result = RunCli({c.subcommand, "--help"}, locale.locale);
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    const std::string entry = OptionEntry(result.out, c.option);
+    ASSERT_NE(entry, "") << result.out;
+    for (const std::string& text : c.says)
+        EXPECT_NE(entry.find(text), std::string::npos) << "no \"" << text << "\" in " << entry;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Help, StatedLimits,
+    ::testing::Combine(
+        ::testing::Values(
+            StatedLimit{"Traffic", "lines", "--traffic", {Range(field_ranges::Traffic)}},
+            StatedLimit{"Blocking", "traffic", "--blocking", {Range(field_ranges::Blocking)}},
+            StatedLimit{"Lines",
+                        "blocking",
+                        "--lines",
+                        {"whole number from " + Range(field_ranges::Lines)}},
+            StatedLimit{"TableLines",
+                        "table",
+                        "--lines",
+                        {"1 to " + std::to_string(table_limits::MostLines),
+                         "(default: " + TableOptions().lines + ")"}},
+            StatedLimit{"TableTraffic",
+                        "table",
+                        "--lines-for",
+                        {std::string("above 0 and up to ") + table_limits::MostTraffic}},
+            StatedLimit{
+                "TableTargets",
+                "table",
+                "--blocking",
+                {std::string(table_limits::LowestTarget) + " to " + table_limits::HighestTarget,
+                 "(default: " + Spaced(TableOptions().blocking) + ")"}},
+            StatedLimit{"TableStep",
+                        "table",
+                        "--step",
+                        {StepText(table_limits::FinestStepUnits) + " to " +
+                             StepText(table_limits::CoarsestStepUnits),
+                         "(default: " + TableOptions().step + ")"}}),
+        BothLocales),
+    [](const ::testing::TestParamInfo<StatedLimits::ParamType>& info) {
+        return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
+    });
 
 TEST(CommandLineInformation, SubcommandHelpListsItsOptions) {
     const ChildResult result = RunCli({"traffic", "--help"});
