@@ -10,9 +10,10 @@ of the worst request (traffic unknown, 180 lines, blocking 0.999) from the
 Calc press until the answer is in its field: the first after the load, and
 the median of 20 more. Then the chart: a typical answer (9 erlangs at 0.05)
 and the longest curve (180 lines) from the Calc press until the answer, its
-check figures and its chart are all on the page, and of that the figures and
-the chart alone. Prints the median and the largest of each, and the size of
-the folder.
+check figures and its chart are all on the page, and of that the page's
+drawing of the figures and the chart alone (the core computes them within
+the press's one call). Prints the median and the largest of each, and the
+size of the folder.
 """
 
 import os

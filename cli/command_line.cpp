@@ -1,11 +1,14 @@
 #include "cli/command_line.h"
 
 #include "build_config.h"
+#include "calc/erlang/traffic_grid.h"
 #include "calc/numbers/number_text.h"
 #include "calc/numbers/quoted_text.h"
 #include "calc/requests/answer_check.h"
+#include "calc/requests/calculation.h"
 #include "calc/requests/call_traffic.h"
 #include "calc/requests/text_front.h"
+#include "calc/tables/erlang_table.h"
 #include "cli/bandwidth_command.h"
 #include "cli/exit_codes.h"
 #include "cli/help_text.h"
@@ -18,6 +21,7 @@
 #include <array>
 #include <cctype>
 #include <cerrno>
+#include <charconv>
 #include <cstddef>
 #include <cstring>
 #include <exception>
@@ -37,18 +41,24 @@ constexpr const char* ProgramName = "trunkwise-cli";
 
 struct QuantityOption {
     const char* name;
-    const char* description;
+    std::string description;
 };
+
+// "0.1 to 180", as the request's own message states its range.
+std::string RangeText(const FieldRange& range) {
+    return std::string(range.lowestText) + " to " + range.highestText;
+}
 
 QuantityOption OptionFor(Quantity quantity) {
     switch (quantity) {
     case Quantity::Erlang:
-        return {"--traffic", "Busy hour traffic in erlangs, 0.1 to 180"};
+        return {"--traffic", "Busy hour traffic in erlangs, " + RangeText(field_ranges::Traffic)};
     case Quantity::Blocking:
-        return {"--blocking", "Blocking probability as a fraction (0.01 is 1 call in 100), "
-                              "0.001 to 0.999"};
+        return {"--blocking", "Blocking probability as a fraction (0.01 is 1 call in 100), " +
+                                  RangeText(field_ranges::Blocking)};
     case Quantity::Lines:
-        return {"--lines", "Number of lines, a whole number from 1 to 180"};
+        return {"--lines",
+                "Number of lines, a whole number from " + RangeText(field_ranges::Lines)};
     }
     std::terminate();
 }
@@ -57,23 +67,15 @@ struct RequestCommand {
     const char* name;
     const char* description;
     Quantity unknown;
-    // In the order the request reads them, which decides whose message comes first.
-    std::array<Quantity, 2> known;
 };
 
 constexpr std::array RequestCommands{
-    RequestCommand{"lines",
-                   "Find the smallest line count whose blocking is at most the target",
-                   Quantity::Lines,
-                   {Quantity::Erlang, Quantity::Blocking}},
-    RequestCommand{"blocking",
-                   "Compute the blocking probability of the traffic on the lines",
-                   Quantity::Blocking,
-                   {Quantity::Erlang, Quantity::Lines}},
-    RequestCommand{"traffic",
-                   "Find the largest traffic the lines carry below the blocking target",
-                   Quantity::Erlang,
-                   {Quantity::Lines, Quantity::Blocking}},
+    RequestCommand{"lines", "Find the smallest line count whose blocking is at most the target",
+                   Quantity::Lines},
+    RequestCommand{"blocking", "Compute the blocking probability of the traffic on the lines",
+                   Quantity::Blocking},
+    RequestCommand{"traffic", "Find the largest traffic the lines carry below the blocking target",
+                   Quantity::Erlang},
 };
 
 // What to type for the two questions most people come with. The tests run
@@ -104,10 +106,14 @@ constexpr std::array ReadMoreNotes{
     ReadMore{"man trunkwise-cli", "the manual: every option, rule and message"},
 };
 
-constexpr const char* ExitStatusNote =
-    "Exit status: 0 answer printed, 1 a value was refused (the reason is printed),\n"
-    "2 bad usage, 3 an error the calculation did not expect (such as an overflow),\n"
-    "4 the output could not be written.";
+std::string ExitStatusNote() {
+    using namespace exit_code;
+    return "Exit status: " + std::to_string(Success) + " answer printed, " +
+           std::to_string(RequestMessage) + " a value was refused (the reason is printed),\n" +
+           std::to_string(BadUsage) + " bad usage, " + std::to_string(UncaughtError) +
+           " an error the calculation did not expect (such as an overflow),\n" +
+           std::to_string(WriteFailure) + " the output could not be written.";
+}
 
 // A command line that is not well formed; the text says what is wrong.
 class UsageFault : public std::runtime_error {
@@ -304,6 +310,14 @@ std::string LinkChoices() {
     return choices;
 }
 
+// The spacing of the traffic the window's request answers with, shortest.
+std::string WindowGridStep() {
+    std::array<char, 32> text{};
+    const auto end =
+        std::to_chars(text.data(), text.data() + text.size(), TrafficGridSpacing.start);
+    return std::string(text.data(), end.ptr);
+}
+
 std::string Joined(const std::vector<std::string>& texts) {
     std::string joined;
     for (const std::string& text : texts)
@@ -350,7 +364,7 @@ CommandLine::CommandLine()
     app_.set_help_flag("-h,--help", "Print this help and exit");
     app_.set_version_flag("--version", std::string(ProgramName) + " " + TRUNKWISE_VERSION,
                           "Print the version and exit");
-    app_.footer(ExitStatusNote);
+    app_.footer(ExitStatusNote());
     // Words the parser does not know are kept, so that the message can name them.
     app_.allow_extras();
     for (const RequestCommand& request : RequestCommands) {
@@ -362,22 +376,23 @@ CommandLine::CommandLine()
 
 void CommandLine::AddRequest(const RequestCommand& request) {
     CLI::App* subcommand = app_.add_subcommand(request.name, request.description);
-    subcommand->footer(ExitStatusNote);
+    subcommand->footer(ExitStatusNote());
     subcommand->allow_extras();
     auto state = std::make_shared<RequestState>(request.unknown);
     std::string synopsis;
-    for (std::size_t index = 0; index < request.known.size(); ++index) {
-        const Quantity quantity = request.known[index];
+    const std::array<Quantity, 2> known = KnownFields(request.unknown);
+    for (std::size_t index = 0; index < known.size(); ++index) {
+        const Quantity quantity = known[index];
         const QuantityOption option = OptionFor(quantity);
         state->known[index].first = quantity;
         const bool fromCalls = quantity == Quantity::Erlang;
         AddSingle(*subcommand, state->known[index].second, option.name,
-                  std::string(option.description) +
+                  option.description +
                       (fromCalls ? " (required unless --calls or --ccs gives it)" : " (required)"),
                   "TEXT");
         synopsis += std::string(" ") + option.name + " TEXT";
     }
-    if (request.known[0] == Quantity::Erlang) {
+    if (known[0] == Quantity::Erlang) {
         state->sources = std::make_unique<TrafficSources>();
         AddSingle(*subcommand, state->sources->calls, "--calls",
                   "Calls in the busy hour, instead of --traffic; needs --holding", "N");
@@ -404,30 +419,33 @@ void CommandLine::AddTable() {
     CLI::App* subcommand = app_.add_subcommand(
         "table", "Print an Erlang B table: the traffic each line count carries at each "
                  "blocking target, or with --lines-for the lines each traffic needs");
-    subcommand->footer(ExitStatusNote);
+    subcommand->footer(ExitStatusNote());
     subcommand->allow_extras();
     auto state = std::make_shared<TableState>();
+    using namespace table_limits;
     const TableOptions defaults;
     AddSingle(*subcommand, state->lines, "--lines",
-              "Line counts of the rows, FIRST-LAST or one count, 1 to 10000 (default: " +
-                  defaults.lines + ")",
+              "Line counts of the rows, FIRST-LAST or one count, 1 to " +
+                  std::to_string(MostLines) + " (default: " + defaults.lines + ")",
               "RANGE");
     AddSingle(*subcommand, state->step, "--step",
-              "Traffic grid step in erlangs, 0.000001 to 1000; the window's is 0.05 (default: " +
-                  defaults.step + ")",
+              "Traffic grid step in erlangs, " + StepText(FinestStepUnits) + " to " +
+                  StepText(CoarsestStepUnits) + "; the window's is " + WindowGridStep() +
+                  " (default: " + defaults.step + ")",
               "ERLANGS");
     state->linesForOption =
         subcommand
             ->add_option("--lines-for", state->linesFor,
-                         "Traffic values of the rows of the reverse table, in erlangs, above 0 "
-                         "and up to 10000")
+                         std::string("Traffic values of the rows of the reverse table, in "
+                                     "erlangs, above 0 and up to ") +
+                             MostTraffic)
             ->type_name("ERLANGS");
     state->blockingOption =
         subcommand
             ->add_option("--blocking", state->blocking,
-                         "Blocking targets of the columns, each from 0.000000001 to 0.999 "
-                         "(default: " +
-                             Joined(defaults.blocking) + ")")
+                         std::string("Blocking targets of the columns, each from ") + LowestTarget +
+                             " to " + HighestTarget + " (default: " + Joined(defaults.blocking) +
+                             ")")
             ->type_name("TARGET");
     subcommand->add_flag("--csv", state->csv,
                          "Comma-separated values with a header row, always with a point");

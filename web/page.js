@@ -9,24 +9,29 @@
 'use strict';
 
 (function () {
-  const fieldIds = ['txtErlang', 'txtBlocking', 'txtLines'];
-  const radioIds = ['radioErlang', 'radioBlocking', 'radioLines'];
-  const fields = fieldIds.map((id) => document.getElementById(id));
-  const radios = radioIds.map((id) => document.getElementById(id));
-  const labels = radios.map((radio) => radio.parentElement);
+  const fieldIds = { erlang: 'txtErlang', blocking: 'txtBlocking', lines: 'txtLines' };
+  const radioIds = { erlang: 'radioErlang', blocking: 'radioBlocking', lines: 'radioLines' };
+  // The fields as the page orders them, for the keyboard.
+  const pageFields = Object.values(fieldIds).map((id) => document.getElementById(id));
+  // The fields, radio buttons and labels by the core's numbers of their
+  // quantities, which the contract gives.
+  const fields = [];
+  const radios = [];
+  const labels = [];
   const btnCalc = document.getElementById('btnCalc');
   const btnHelp = document.getElementById('btnHelp');
   const help = document.getElementById('Form2');
   const status = document.getElementById('status');
   const calculator = document.getElementById('Form1');
   const byId = (id) => document.getElementById(id);
-  const OUTCOME_ANSWER = 0;
-  const OUTCOME_MESSAGE = 1;
-  const OUTCOME_REPORT = 2;
   const RESULT_OK = 1;
   const RESULT_CANCEL = 2;
 
   let core = null;
+  // The core's numbers for its enums, by name, and the page's table limits.
+  let contract = null;
+  // The form as last shown.
+  let form = null;
   let boxOpen = false;
   let separator = '.';
 
@@ -43,21 +48,16 @@
   }
 
   function bindCore(module) {
+    const json = (call) => () => JSON.parse(call());
     return {
       start: module.cwrap('tw_start', null, ['string']),
-      checked: module.cwrap('tw_checked', 'number', []),
-      firstFocus: module.cwrap('tw_first_focus', 'number', []),
-      enabled: module.cwrap('tw_enabled', 'number', ['number']),
-      text: module.cwrap('tw_text', 'string', ['number']),
+      contract: json(module.cwrap('tw_contract', 'string', [])),
+      state: json(module.cwrap('tw_state', 'string', [])),
       press: module.cwrap('tw_press', null, ['number']),
-      calculate: module.cwrap('tw_calculate', 'number', []),
-      outcomeText: module.cwrap('tw_outcome_text', 'string', []),
+      calculate: json(module.cwrap('tw_calculate', 'string', [])),
       stop: module.cwrap('tw_stop', null, []),
-      stopped: module.cwrap('tw_stopped', 'number', []),
       warmUp: module.cwrap('tw_warm_up', null, []),
       callTraffic: module.cwrap('tw_call_traffic', 'string', ['string', 'string']),
-      check: module.cwrap('tw_check', 'string', []),
-      curve: module.cwrap('tw_curve', 'string', ['number']),
       tableDefaults: module.cwrap('tw_table_defaults', 'string', []),
       table: module.cwrap('tw_table', 'string',
         ['number', 'string', 'string', 'string', 'string']),
@@ -76,16 +76,29 @@
     };
   }
 
-  function render() {
-    const stopped = core.stopped() !== 0;
-    const checked = core.checked();
-    fields.forEach((field, index) => {
-      const text = core.text(index);
+  function placeControls() {
+    for (const [name, number] of Object.entries(contract.quantity)) {
+      fields[number] = byId(fieldIds[name]);
+      radios[number] = byId(radioIds[name]);
+      labels[number] = radios[number].parentElement;
+    }
+  }
+
+  // The text of the field of the quantity named.
+  function fieldText(name) {
+    return fields[contract.quantity[name]].value;
+  }
+
+  function render(state = core.state()) {
+    form = state;
+    const stopped = state.stopped;
+    state.fields.forEach(({ text, enabled }, index) => {
+      const field = fields[index];
       if (field.value !== text) field.value = text;
-      field.disabled = stopped || core.enabled(index) === 0;
+      field.disabled = stopped || !enabled;
     });
     radios.forEach((radio, index) => {
-      radio.checked = index === checked;
+      radio.checked = index === state.checked;
       radio.disabled = stopped;
     });
     btnCalc.disabled = stopped;
@@ -100,7 +113,7 @@
   }
 
   function pressRadio(index) {
-    if (boxOpen || core.checked() === index) return;
+    if (boxOpen || form.checked === index) return;
     core.press(index);
     render();
     radios[index].focus();
@@ -200,22 +213,22 @@
   }
 
   function request() {
-    if (boxOpen || core.stopped()) return;
-    const outcome = core.calculate();
-    render();
-    if (outcome === OUTCOME_ANSWER) {
-      showCheck();
+    if (boxOpen || form.stopped) return;
+    const reply = core.calculate();
+    render(reply.form);
+    if (reply.check) {
+      showCheck(reply.check);
       takeLinesAnswer();
     } else {
       hideCheck();
     }
-    const text = core.outcomeText();
-    if (outcome === OUTCOME_MESSAGE) {
+    const { outcome, text } = reply;
+    if (outcome === contract.outcome.message) {
       showBox({
         caption: 'Information', kind: 'information', text,
         buttons: [{ label: 'OK', result: RESULT_OK }], escapeResult: RESULT_OK,
       });
-    } else if (outcome === OUTCOME_REPORT) {
+    } else if (outcome === contract.outcome.report) {
       showBox({
         caption: 'Trunkwise', kind: 'error', text,
         buttons: [{ label: 'OK', result: RESULT_OK }, { label: 'Cancel', result: RESULT_CANCEL }],
@@ -238,7 +251,7 @@
   // first, as in the window. Shift+Tab from the first leaves the calculator,
   // so the rest of the page stays in reach from the keyboard.
   function wrapFocus(event) {
-    const order = [...fields, btnCalc, btnHelp, radios[core.checked()]]
+    const order = [...pageFields, btnCalc, btnHelp, radios[form.checked]]
       .filter((control) => !control.disabled);
     if (order.length === 0) return;
     if (!event.shiftKey && document.activeElement === order[order.length - 1]) {
@@ -262,28 +275,34 @@
     paragraph.classList.toggle('refused', refused);
   }
 
-  const callInputs = [
-    { field: byId('callsCount'), name: 'Calls in the busy hour' },
-    { field: byId('holdingTime'), name: 'Average holding time' },
-  ];
+  const callInputs = {
+    calls: { field: byId('callsCount'), name: 'Calls in the busy hour' },
+    holding: { field: byId('holdingTime'), name: 'Average holding time' },
+  };
+
+  // What the contract names by the number the core gave.
+  function named(numbers, number) {
+    return Object.keys(numbers).find((name) => numbers[name] === number);
+  }
 
   // The traffic goes into the BHT field as typed text, exactly as if the
   // user had typed it, so the request reads and checks it as any other.
   function useAsBht() {
     const outcome = byId('callsOutcome');
-    const reply = core.callTraffic(callInputs[0].field.value, callInputs[1].field.value).split('\t');
+    const reply = core.callTraffic(callInputs.calls.field.value, callInputs.holding.field.value)
+      .split('\t');
     if (reply[0] === 'refused') {
-      const input = callInputs[Number(reply[1])];
+      const input = callInputs[named(contract.callInput, Number(reply[1]))];
       say(outcome, input.name + ': "' + input.field.value + '" ' + reply[2], true);
       input.field.focus();
       return;
     }
-    if (core.checked() === 0) {
+    if (form.checked === contract.quantity.erlang) {
       say(outcome, 'BHT (Erl.) is the unknown: mark Blocking or Lines as the unknown first, ' +
         'then use the traffic of ' + reply[1] + ' erlangs.', true);
       return;
     }
-    core.type(0, reply[1]);
+    core.type(contract.quantity.erlang, reply[1]);
     render();
     say(outcome, 'Wrote ' + reply[1] + ' into BHT (Erl.)' +
       (reply[2] === '1' ? ', rounded to 6 decimals' : '') + '.', false);
@@ -299,11 +318,10 @@
       'After each answer: the blocking against the number of lines for its traffic.';
   }
 
-  // A term and its value for each line of name and value, tab-separated.
-  function figureList(lines) {
+  // A term and its value for each pair of name and value.
+  function figureList(pairs) {
     const list = document.createDocumentFragment();
-    for (const line of lines) {
-      const [name, value] = line.split('\t');
+    for (const [name, value] of pairs) {
       const term = document.createElement('dt');
       term.textContent = name;
       const detail = document.createElement('dd');
@@ -313,17 +331,18 @@
     return list;
   }
 
-  function showCheck() {
+  function showCheck(check) {
     const start = performance.now();
-    const lines = core.check().split('\n').filter((line) => line !== '');
-    const [traffic, lineCount, blocking, target] = lines[0].split('\t').map(Number);
-    const texts = fields.map((field) => field.value);
-    const answered = core.checked();
-    byId('checkFor').textContent = 'For ' + texts[0] + ' erlangs, a blocking ' +
-      (answered === 1 ? 'of ' : 'target of ') + texts[1] + ' and ' + texts[2] +
-      (texts[2] === '1' ? ' line:' : ' lines:');
-    byId('checkFigures').replaceChildren(figureList(lines.slice(1)));
-    drawChart({ traffic, lineCount, blocking, target, texts, answered });
+    const texts = { erlang: fieldText('erlang'), blocking: fieldText('blocking'), lines: fieldText('lines') };
+    const answeredBlocking = form.checked === contract.quantity.blocking;
+    byId('checkFor').textContent = 'For ' + texts.erlang + ' erlangs, a blocking ' +
+      (answeredBlocking ? 'of ' : 'target of ') + texts.blocking + ' and ' + texts.lines +
+      (texts.lines === '1' ? ' line:' : ' lines:');
+    byId('checkFigures').replaceChildren(figureList(check.figures));
+    drawChart({
+      traffic: check.traffic, lineCount: check.lines, blocking: check.blocking, target: check.target,
+      points: check.curve, texts, answeredBlocking,
+    });
     document.documentElement.dataset.chartMs = (performance.now() - start).toFixed(2);
   }
 
@@ -348,8 +367,9 @@
   }
 
   // The blocking of the answer's traffic on 1 line up to past the answer, on
-  // a log scale, with the target as a dashed line and the answer marked.
-  function drawChart({ traffic, lineCount, blocking, target, texts, answered }) {
+  // a log scale, with the target as a dashed line and the answer marked; the
+  // core gives the points, a number and a text for each line count.
+  function drawChart({ traffic, lineCount, blocking, target, points, texts, answeredBlocking }) {
     const chart = byId('chart');
     if (!(traffic > 0)) {
       byId('chartFigure').hidden = true;
@@ -357,10 +377,8 @@
       byId('chartNote').textContent = 'No chart: the answer carries no traffic.';
       return;
     }
-    const last = Math.max(lineCount + 5, Math.ceil(lineCount * 1.5));
-    const points = core.curve(last).split('\n').filter((line) => line !== '')
-      .map((line) => line.split('\t'));
-    const values = points.map(([value]) => Number(value));
+    const last = points.length;
+    const values = points.map(([value]) => value);
     const smallest = Math.min(values[values.length - 1], target);
     const lowestDecade = Math.max(-12, Math.floor(Math.log10(smallest > 0 ? smallest : 1e-12)));
     // Drawn at the size it shows at, so that its text stays readable on a
@@ -397,11 +415,11 @@
       .filter(([, value]) => value >= Math.pow(10, lowestDecade));
     drawing.append(svgElement('polyline', { class: 'curve',
       points: shown.map(([n, value]) => x(n).toFixed(1) + ',' + y(value).toFixed(1)).join(' ') }));
-    const targetName = answered === 1 ? 'answer' : 'target';
+    const targetName = answeredBlocking ? 'answer' : 'target';
     if (target > 0) {
       drawing.append(svgElement('line', { class: 'target', x1: left, x2: width - right, y1: y(target), y2: y(target) }));
       drawing.append(svgElement('text', { x: width - right - 4, y: y(target) - 6, 'text-anchor': 'end' },
-        targetName + ' ' + texts[1]));
+        targetName + ' ' + texts.blocking));
     }
     if (blocking >= Math.pow(10, lowestDecade)) {
       drawing.append(svgElement('circle', { class: 'answer', cx: x(lineCount), cy: y(blocking), r: 6 }));
@@ -410,11 +428,11 @@
     }
     chart.replaceChildren(drawing);
     const answerText = points[lineCount - 1][1];
-    chart.setAttribute('aria-label', 'Blocking against lines at ' + texts[0] +
+    chart.setAttribute('aria-label', 'Blocking against lines at ' + texts.erlang +
       ' erlangs, on a log scale: ' + answerText + ' with ' + lineCount +
-      (lineCount === 1 ? ' line' : ' lines') + ', ' + targetName + ' ' + texts[1] +
+      (lineCount === 1 ? ' line' : ' lines') + ', ' + targetName + ' ' + texts.blocking +
       '. The numbers are in the table below the chart.');
-    byId('chartTableCaption').textContent = 'Blocking against lines at ' + texts[0] + ' erlangs';
+    byId('chartTableCaption').textContent = 'Blocking against lines at ' + texts.erlang + ' erlangs';
     const body = byId('chartTable').tBodies[0];
     const rows = document.createDocumentFragment();
     points.forEach(([, text], index) => {
@@ -490,20 +508,45 @@
     }
     say(outcome, lines + (lines === '1' ? ' line: ' : ' lines: ') + total +
       ' kbit/s in each direction, ' + perCall + ' kbit/s a call.', false);
-    figures.replaceChildren(figureList(reply.slice(1)));
+    figures.replaceChildren(figureList(reply.slice(1).map((line) => line.split('\t'))));
     figures.hidden = false;
   }
 
   // A Lines answer is the count the bandwidth is for, until the user types
   // another or the next Lines answer comes.
   function takeLinesAnswer() {
-    if (core.checked() !== 2) return;
-    bandwidthInputs.lines.value = fields[2].value;
+    if (form.checked !== contract.quantity.lines) return;
+    bandwidthInputs.lines.value = fieldText('lines');
     showBandwidth();
   }
 
-  const tableOptionNames = ['Table lines', 'Table traffic values', 'Table targets', 'Table step'];
+  // Each table option's field and its label.
+  const tableOptionFields = {
+    lines: { id: 'tableLines', name: 'Table lines' },
+    linesFor: { id: 'tableTraffic', name: 'Table traffic values' },
+    blocking: { id: 'tableTargets', name: 'Table targets' },
+    step: { id: 'tableStep', name: 'Table step' },
+  };
   let csvAddress = null;
+
+  // No table beside a refusal, where it would pass for the one refused: the
+  // one shown before goes, with its download.
+  function clearTable() {
+    byId('tableScroll').hidden = true;
+    byId('tableDownload').hidden = true;
+    byId('table').tHead.replaceChildren();
+    byId('table').tBodies[0].replaceChildren();
+    if (csvAddress) URL.revokeObjectURL(csvAddress);
+    csvAddress = null;
+    byId('tableCsv').href = '#';
+  }
+
+  // The hint states the limits the core applies for the page.
+  function fillPageLimits() {
+    for (const span of document.querySelectorAll('[data-page-limit]')) {
+      span.textContent = localNumber(String(contract.pageLimits[span.dataset.pageLimit]));
+    }
+  }
 
   function showTableKind() {
     const reverse = byId('tableByTraffic').checked;
@@ -530,6 +573,7 @@
     const reverse = byId('tableByTraffic').checked;
     const outcome = byId('tableOutcome');
     if (reverse && byId('tableTraffic').value.trim() === '') {
+      clearTable();
       say(outcome, 'Table traffic values: give one traffic value or more, such as 5 10 20.', true);
       byId('tableTraffic').focus();
       return;
@@ -538,11 +582,10 @@
       byId('tableTargets').value, byId('tableStep').value).split('\n');
     const [kind, option, reason] = reply[0].split('\t');
     if (kind === 'refused') {
-      // No table beside a refusal, where it would pass for the one refused.
-      byId('tableScroll').hidden = true;
-      byId('tableDownload').hidden = true;
-      say(outcome, tableOptionNames[Number(option)] + ': ' + reason, true);
-      byId(['tableLines', 'tableTraffic', 'tableTargets', 'tableStep'][Number(option)]).focus();
+      clearTable();
+      const refused = tableOptionFields[named(contract.tableOption, Number(option))];
+      say(outcome, refused.name + ': ' + reason, true);
+      byId(refused.id).focus();
       return;
     }
     const local = (text) => escapeHtml(separator === '.' ? text : text.replaceAll('.', separator));
@@ -625,6 +668,8 @@
     core = bindCore(module);
     separator = decimalSeparator();
     core.start(separator);
+    contract = core.contract();
+    placeControls();
     // The hints write their numbers as the fields take them.
     if (separator !== '.') {
       for (const hint of document.querySelectorAll('.unit')) {
@@ -634,8 +679,9 @@
     connect();
     fillTableDefaults();
     fillBandwidthChoices();
+    fillPageLimits();
     render();
-    fields[core.firstFocus()].focus();
+    fields[contract.firstFocus].focus();
     document.documentElement.dataset.readyMs = performance.now().toFixed(1);
     // After the first sight is on screen, long before anyone can have typed
     // a request.

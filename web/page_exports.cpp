@@ -1,6 +1,9 @@
-// The functions the page's script calls. Quantities travel as their numbers
-// (0 traffic, 1 blocking, 2 lines) and texts as UTF-8 with their length, so
-// that a field's text reaches the core whole.
+// The functions the page's script calls. The numbers the script passes for
+// the core's enums (quantities, outcomes, table options, call inputs) are the
+// ones tw_contract gives it at start, taken from the enums themselves, so a
+// reordered enum moves the script's numbers with it. Texts travel as UTF-8,
+// a field's with its length, so that it reaches the core whole; what the
+// script needs after a press comes back in one JSON reply.
 
 #include "calc/numbers/number_text.h"
 #include "calc/requests/answer_check.h"
@@ -12,11 +15,13 @@
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
-#include <exception>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -34,14 +39,61 @@ bool IsQuantity(int number) {
 
 // The texts handed to the script live here until its next call.
 std::string Reply;
-// The last answer's check, which the chart's curve belongs to.
-trunkwise::AnswerCheck LastCheck;
 
 // A number for the script to compute with, not for the user to read.
 std::string Number(long double value) {
+    if (!std::isfinite(value))
+        return "null";
     char buffer[40];
     std::snprintf(buffer, sizeof buffer, "%.17g", static_cast<double>(value));
     return buffer;
+}
+
+// A JSON string: the text's UTF-8 as it is, quotes, backslashes and control
+// characters escaped.
+std::string Json(std::string_view text) {
+    std::string json = "\"";
+    for (const char c : text) {
+        if (c == '"' || c == '\\') {
+            json += '\\';
+            json += c;
+        } else if (static_cast<unsigned char>(c) < 0x20) {
+            char escape[8];
+            std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned>(c));
+            json += escape;
+        } else
+            json += c;
+    }
+    return json + "\"";
+}
+
+// Without it a literal would take the bool's overload.
+std::string Json(const char* text) {
+    return Json(std::string_view(text));
+}
+
+std::string Json(bool value) {
+    return value ? "true" : "false";
+}
+
+template <typename Enum>
+requires std::is_enum_v<Enum> std::string Json(Enum value) {
+    return std::to_string(static_cast<int>(value));
+}
+
+// {"name": value, ...} of members already in JSON.
+std::string JsonObject(const std::vector<std::pair<const char*, std::string>>& members) {
+    std::string json;
+    for (const auto& [name, value] : members)
+        json += (json.empty() ? "{" : ",") + Json(name) + ":" + value;
+    return json.empty() ? "{}" : json + "}";
+}
+
+std::string JsonArray(const std::vector<std::string>& items) {
+    std::string json;
+    for (const std::string& item : items)
+        json += (json.empty() ? "[" : ",") + item;
+    return json.empty() ? "[]" : json + "]";
 }
 
 char Separator() {
@@ -77,61 +129,51 @@ std::string Joined(const std::vector<std::string>& texts, char between) {
 // within two seconds in a browser on a slow, busy machine. The cost of a
 // table grows with its last line count, or with its traffic values, and
 // with its targets.
-constexpr int PageMostLines = 500;
-constexpr std::size_t PageMostTrafficValues = 500;
-constexpr double PageMostTraffic = 2000;
-constexpr std::size_t PageMostTargets = 10;
+const trunkwise::TableLimits PageLimits{500, 500, "2000", 10};
 
-// The largest whole number in a range the core has accepted, its last line.
-long LastLine(const std::string& range) {
-    long last = 0;
-    long number = 0;
-    for (const char c : range + ' ') {
-        if (c >= '0' && c <= '9')
-            number = std::min(number * 10 + (c - '0'), 1'000'000L);
-        else {
-            last = std::max(last, number);
-            number = 0;
-        }
-    }
-    return last;
+// The checked radio button and each field's text and state, the fields in
+// the order of their quantities' numbers.
+std::string FormState() {
+    using trunkwise::Quantity;
+    std::vector<std::string> fields(3);
+    for (const Quantity field : {Quantity::Erlang, Quantity::Blocking, Quantity::Lines})
+        fields.at(static_cast<std::size_t>(field)) = JsonObject(
+            {{"text", Json(Form1->Text(field))}, {"enabled", Json(Form1->Enabled(field))}});
+    return JsonObject({{"checked", Json(Form1->Unknown())},
+                       {"stopped", Json(Form1->Stopped())},
+                       {"fields", JsonArray(fields)}});
 }
 
-// The reason the page refuses a table the core accepts, or empty.
-std::string BeyondThePage(const trunkwise::TableOptions& options, int& option) {
-    const std::string larger = "; trunkwise-cli table makes larger ones";
-    if (options.blocking.size() > PageMostTargets) {
-        option = static_cast<int>(trunkwise::TableOption::Blocking);
-        return std::to_string(options.blocking.size()) +
-               " targets: the page makes tables of up to " + std::to_string(PageMostTargets) +
-               " targets" + larger;
-    }
-    if (options.linesFor.empty()) {
-        option = static_cast<int>(trunkwise::TableOption::Lines);
-        if (LastLine(options.lines) > PageMostLines)
-            return "\"" + options.lines + "\" goes past " + std::to_string(PageMostLines) +
-                   " lines, the most the page makes tables of" + larger;
-        return {};
-    }
-    option = static_cast<int>(trunkwise::TableOption::LinesFor);
-    if (options.linesFor.size() > PageMostTrafficValues)
-        return std::to_string(options.linesFor.size()) +
-               " traffic values: the page makes tables of up to " +
-               std::to_string(PageMostTrafficValues) + " traffic values" + larger;
-    for (const std::string& value : options.linesFor) {
-        // The core has read every value as an exact decimal already; this
-        // reading only compares it with the page's limit.
-        double traffic = 0;
-        try {
-            traffic = static_cast<double>(trunkwise::StrToFloat(value));
-        } catch (const std::exception&) {
-            continue;
-        }
-        if (traffic > PageMostTraffic)
-            return "\"" + value + "\" is above " + Number(PageMostTraffic) +
-                   " erlangs, the most the page makes tables for" + larger;
-    }
-    return {};
+// The chart runs from 1 line to well past the answer's line count.
+int ChartLastLines(int lines) {
+    return std::max(lines + 5, (3 * lines + 1) / 2);
+}
+
+// The answer's traffic, lines, blocking and target as numbers, its check
+// figures, and the blocking of its traffic on 1 line and up for the chart:
+// each point the number, then the text to show; no points without traffic.
+std::string Check() {
+    const trunkwise::AnswerCheck check = trunkwise::CheckAnswer(
+        Form1->Unknown(),
+        {Form1->Text(trunkwise::Quantity::Erlang), Form1->Text(trunkwise::Quantity::Blocking),
+         Form1->Text(trunkwise::Quantity::Lines)},
+        trunkwise::DefaultFormatSettings());
+    std::vector<std::string> figures;
+    for (const trunkwise::CheckFigure& figure : check.figures)
+        figures.push_back(JsonArray({Json(figure.name), Json(figure.value)}));
+    std::vector<std::string> curve;
+    if (check.traffic > 0)
+        for (const long double blocking :
+             trunkwise::BlockingCurve(check.traffic, ChartLastLines(check.lines)))
+            curve.push_back(JsonArray(
+                {Number(blocking),
+                 Json(trunkwise::FigureText(blocking, trunkwise::DefaultFormatSettings()))}));
+    return JsonObject({{"traffic", Number(check.traffic)},
+                       {"lines", std::to_string(check.lines)},
+                       {"blocking", Number(check.blocking)},
+                       {"target", Number(check.target)},
+                       {"figures", JsonArray(figures)},
+                       {"curve", JsonArray(curve)}});
 }
 
 } // namespace
@@ -147,20 +189,39 @@ EMSCRIPTEN_KEEPALIVE void tw_start(const char* decimalSeparator) {
     Form1.emplace();
 }
 
-EMSCRIPTEN_KEEPALIVE int tw_checked() {
-    return static_cast<int>(Form1->Unknown());
+// The numbers of the core's enums by name, and the page's table limits, for
+// the script to read once at start.
+EMSCRIPTEN_KEEPALIVE const char* tw_contract() {
+    using trunkwise::CallInput;
+    using trunkwise::Outcome;
+    using trunkwise::Quantity;
+    using trunkwise::TableOption;
+    Reply = JsonObject(
+        {{"quantity", JsonObject({{"erlang", Json(Quantity::Erlang)},
+                                  {"blocking", Json(Quantity::Blocking)},
+                                  {"lines", Json(Quantity::Lines)}})},
+         {"firstFocus", Json(trunkwise::FirstFocus)},
+         {"outcome", JsonObject({{"answer", Json(Outcome::Answer)},
+                                 {"message", Json(Outcome::Message)},
+                                 {"report", Json(Outcome::Report)}})},
+         {"tableOption", JsonObject({{"lines", Json(TableOption::Lines)},
+                                     {"linesFor", Json(TableOption::LinesFor)},
+                                     {"blocking", Json(TableOption::Blocking)},
+                                     {"step", Json(TableOption::Step)}})},
+         {"callInput",
+          JsonObject({{"calls", Json(CallInput::Calls)}, {"holding", Json(CallInput::Holding)}})},
+         {"pageLimits",
+          JsonObject({{"lines", std::to_string(*PageLimits.mostLines)},
+                      {"trafficValues", std::to_string(*PageLimits.mostTrafficValues)},
+                      {"traffic", Json(*PageLimits.mostTraffic)},
+                      {"targets", std::to_string(*PageLimits.mostTargets)}})}});
+    return Reply.c_str();
 }
 
-EMSCRIPTEN_KEEPALIVE int tw_first_focus() {
-    return static_cast<int>(trunkwise::FirstFocus);
-}
-
-EMSCRIPTEN_KEEPALIVE int tw_enabled(int field) {
-    return IsQuantity(field) && Form1->Enabled(QuantityOf(field)) ? 1 : 0;
-}
-
-EMSCRIPTEN_KEEPALIVE const char* tw_text(int field) {
-    return IsQuantity(field) ? Form1->Text(QuantityOf(field)).c_str() : "";
+// The form as the page must show it: see FormState.
+EMSCRIPTEN_KEEPALIVE const char* tw_state() {
+    Reply = FormState();
+    return Reply.c_str();
 }
 
 EMSCRIPTEN_KEEPALIVE void tw_type(int field, const char* text, int length) {
@@ -173,14 +234,17 @@ EMSCRIPTEN_KEEPALIVE void tw_press(int radio) {
         Form1->Press(QuantityOf(radio));
 }
 
-// 0: the answer is in its field; 1: show the information message; 2: show
-// the error report.
-EMSCRIPTEN_KEEPALIVE int tw_calculate() {
-    return static_cast<int>(Form1->Calculate());
-}
-
-EMSCRIPTEN_KEEPALIVE const char* tw_outcome_text() {
-    return Form1->OutcomeText().c_str();
+// One request, and all the page shows after it: the outcome, the message or
+// error report to show in a box, the form, and after an answer its check
+// (see Check), else null.
+EMSCRIPTEN_KEEPALIVE const char* tw_calculate() {
+    const trunkwise::Outcome outcome = Form1->Calculate();
+    const bool answered = outcome == trunkwise::Outcome::Answer && !Form1->Stopped();
+    Reply = JsonObject({{"outcome", Json(outcome)},
+                        {"text", Json(Form1->OutcomeText())},
+                        {"form", FormState()},
+                        {"check", answered ? Check() : "null"}});
+    return Reply.c_str();
 }
 
 // Browsers compile WebAssembly a function at a time, on its first call, so
@@ -203,42 +267,16 @@ EMSCRIPTEN_KEEPALIVE void tw_warm_up() {
     trunkwise::TableRequest(table, '.', '.').Rows([](const trunkwise::TableRow&) {});
 }
 
-// "answer", the traffic text and 1 when rounded; or "refused", the input (0
-// calls, 1 holding time) and the complaint; tab-separated.
+// "answer", the traffic text and 1 when rounded; or "refused", the input and
+// the complaint; tab-separated.
 EMSCRIPTEN_KEEPALIVE const char* tw_call_traffic(const char* calls, const char* holding) {
     try {
         const trunkwise::CallTraffic traffic =
             trunkwise::TrafficFromCalls(calls, holding, Separator());
         Reply = "answer\t" + traffic.text + (traffic.rounded ? "\t1" : "\t0");
     } catch (const trunkwise::CallTrafficRefused& refused) {
-        Reply = "refused\t" + std::to_string(static_cast<int>(refused.input)) + "\t" +
-                refused.complaint;
+        Reply = "refused\t" + Json(refused.input) + "\t" + refused.complaint;
     }
-    return Reply.c_str();
-}
-
-// After an answer: a line of traffic, lines, blocking and target as numbers,
-// then a line of name and value for each figure, tab-separated.
-EMSCRIPTEN_KEEPALIVE const char* tw_check() {
-    LastCheck = trunkwise::CheckAnswer(Form1->Unknown(),
-                                       {Form1->Text(trunkwise::Quantity::Erlang),
-                                        Form1->Text(trunkwise::Quantity::Blocking),
-                                        Form1->Text(trunkwise::Quantity::Lines)},
-                                       trunkwise::DefaultFormatSettings());
-    Reply = Number(LastCheck.traffic) + "\t" + std::to_string(LastCheck.lines) + "\t" +
-            Number(LastCheck.blocking) + "\t" + Number(LastCheck.target) + "\n";
-    for (const trunkwise::CheckFigure& figure : LastCheck.figures)
-        Reply += figure.name + "\t" + figure.value + "\n";
-    return Reply.c_str();
-}
-
-// The blocking of the last answer's traffic on 1 to lastLines lines, a line
-// each: the number, then the text to show.
-EMSCRIPTEN_KEEPALIVE const char* tw_curve(int lastLines) {
-    Reply.clear();
-    for (const long double blocking : trunkwise::BlockingCurve(LastCheck.traffic, lastLines))
-        Reply += Number(blocking) + "\t" +
-                 trunkwise::FigureText(blocking, trunkwise::DefaultFormatSettings()) + "\n";
     return Reply.c_str();
 }
 
@@ -252,9 +290,9 @@ EMSCRIPTEN_KEEPALIVE const char* tw_table_defaults() {
 
 // A table of line counts, or with reverse of traffic values, from the texts
 // of the fields; empty lines, targets or step take the defaults, as omitted
-// options do on the command line. Either "refused", the option (0 lines, 1
-// traffic values, 2 targets, 3 step) and the reason, tab-separated; or
-// "table", then the header and every row, a line each, tab-separated, as the
+// options do on the command line. Either "refused", the option and the
+// reason, tab-separated, the reason saying so when only the page's limits
+// refuse the table; or "table", then the header and every row, a line each, tab-separated, as the
 // CSV prints them. The CSV itself waits for tw_table_csv.
 EMSCRIPTEN_KEEPALIVE const char* tw_table(int reverse, const char* lines, const char* traffic,
                                           const char* targets, const char* step) {
@@ -271,16 +309,8 @@ EMSCRIPTEN_KEEPALIVE const char* tw_table(int reverse, const char* lines, const 
         options.blocking = Words(targets);
     TableCsv.clear();
     try {
-        // Refused, the reason quotes numbers as the command line does for a
-        // table in the locale's separator; accepted, the texts are the CSV's.
-        trunkwise::TableRequest(options, Separator(), Separator());
-        const trunkwise::TableRequest request(options, Separator(), '.');
-        int option = 0;
-        const std::string beyond = BeyondThePage(options, option);
-        if (!beyond.empty()) {
-            Reply = "refused\t" + std::to_string(option) + "\t" + beyond;
-            return Reply.c_str();
-        }
+        // The texts are the CSV's.
+        const trunkwise::TableRequest request(options, Separator(), '.', PageLimits);
         const auto add = [](const trunkwise::TableRow& row) {
             Reply += row.key;
             for (const std::string& cell : row.cells)
@@ -292,8 +322,8 @@ EMSCRIPTEN_KEEPALIVE const char* tw_table(int reverse, const char* lines, const 
         add(request.Header());
         request.Rows(add);
     } catch (const trunkwise::TableRefused& refused) {
-        Reply = "refused\t" + std::to_string(static_cast<int>(refused.Refusal().option)) + "\t" +
-                refused.Refusal().reason;
+        Reply = "refused\t" + Json(refused.Refusal().option) + "\t" + refused.Refusal().reason +
+                (refused.Refusal().beyondLimits ? "; trunkwise-cli table makes larger ones" : "");
         TableCsv.clear();
     }
     return Reply.c_str();
@@ -347,10 +377,6 @@ EMSCRIPTEN_KEEPALIVE const char* tw_bandwidth(const char* lines, const char* cod
 
 EMSCRIPTEN_KEEPALIVE void tw_stop() {
     Form1->Stop();
-}
-
-EMSCRIPTEN_KEEPALIVE int tw_stopped() {
-    return Form1->Stopped() ? 1 : 0;
 }
 
 } // extern "C"

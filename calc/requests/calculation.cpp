@@ -6,26 +6,37 @@
 #include "calc/numbers/exceptions.h"
 #include "calc/numbers/number_text.h"
 
+#include <array>
 #include <cmath>
+#include <initializer_list>
 #include <optional>
+#include <string_view>
 #include <utility>
 
 namespace trunkwise {
 
 namespace {
 
-// Bounds are extended constants: the doubles nearest "0.1" and "0.001" lie
-// just above them and the one nearest "0.999" just below, so typing a bound
-// itself is always accepted.
-struct Range {
-    Extended lowest;
-    Extended highest;
-    const char* message;
-};
+// True when message is the parts end to end.
+constexpr bool Says(std::string_view message, std::initializer_list<std::string_view> parts) {
+    for (const std::string_view part : parts) {
+        if (!message.starts_with(part))
+            return false;
+        message.remove_prefix(part.size());
+    }
+    return message.empty();
+}
 
-constexpr Range TrafficRange{0.1L, 180.0L, messages::TrafficRange};
-constexpr Range BlockingRange{0.001L, 0.999L, messages::BlockingRange};
-constexpr Range LinesRange{1.0L, 180.0L, messages::LinesRange};
+// A range changed without its message fails here, not in front of a user.
+static_assert(Says(messages::TrafficRange,
+                   {"Busy Hour Traffic must be between ", field_ranges::Traffic.lowestText, " and ",
+                    field_ranges::Traffic.highestText, "."}));
+static_assert(Says(messages::BlockingRange,
+                   {"Blocking rate must be between ", field_ranges::Blocking.lowestText, " and ",
+                    field_ranges::Blocking.highestText, "."}));
+static_assert(Says(messages::LinesRange,
+                   {"Line count must be between ", field_ranges::Lines.lowestText, " and ",
+                    field_ranges::Lines.highestText, "."}));
 
 double NarrowToDouble(Extended value) {
     const double narrowed = static_cast<double>(value);
@@ -52,10 +63,11 @@ std::optional<std::pair<double, double>> ReadKnownFields(CalculationFront& front
     }
 }
 
-bool CheckRange(CalculationFront& front, double value, const Range& range) {
+bool CheckRange(CalculationFront& front, double value, const FieldRange& range,
+                const char* message) {
     if (value >= range.lowest && value <= range.highest)
         return true;
-    front.ShowMessage(range.message);
+    front.ShowMessage(message);
     return false;
 }
 
@@ -63,7 +75,7 @@ bool CheckRange(CalculationFront& front, double value, const Range& range) {
 // gives 0 for it, so the traffic search would never end and a blocking of
 // "0.000" would be plainly wrong.
 bool CheckLines(CalculationFront& front, double lines) {
-    if (!CheckRange(front, lines, LinesRange))
+    if (!CheckRange(front, lines, field_ranges::Lines, messages::LinesRange))
         return false;
     if (lines == std::floor(lines))
         return true;
@@ -71,52 +83,46 @@ bool CheckLines(CalculationFront& front, double lines) {
     return false;
 }
 
+bool CheckField(CalculationFront& front, Quantity field, double value) {
+    switch (field) {
+    case Quantity::Erlang:
+        return CheckRange(front, value, field_ranges::Traffic, messages::TrafficRange);
+    case Quantity::Blocking:
+        return CheckRange(front, value, field_ranges::Blocking, messages::BlockingRange);
+    case Quantity::Lines:
+        return CheckLines(front, value);
+    }
+    return false;
+}
+
 std::string FixedAnswer(Extended value) {
     return FloatToStrF(value, 3);
-}
-
-void SolveTraffic(CalculationFront& front) {
-    const auto known = ReadKnownFields(front, Quantity::Lines, Quantity::Blocking);
-    if (!known)
-        return;
-    const auto [lines, blocking] = *known;
-    if (!CheckLines(front, lines) || !CheckRange(front, blocking, BlockingRange))
-        return;
-    front.SetFieldText(Quantity::Erlang, FixedAnswer(TrafficSearch(lines, blocking)));
-}
-
-void SolveBlocking(CalculationFront& front) {
-    const auto known = ReadKnownFields(front, Quantity::Erlang, Quantity::Lines);
-    if (!known)
-        return;
-    const auto [traffic, lines] = *known;
-    if (!CheckRange(front, traffic, TrafficRange) || !CheckLines(front, lines))
-        return;
-    front.SetFieldText(Quantity::Blocking, FixedAnswer(ErlangB(traffic, lines)));
-}
-
-void SolveLines(CalculationFront& front) {
-    const auto known = ReadKnownFields(front, Quantity::Erlang, Quantity::Blocking);
-    if (!known)
-        return;
-    const auto [traffic, blocking] = *known;
-    if (!CheckRange(front, traffic, TrafficRange) || !CheckRange(front, blocking, BlockingRange))
-        return;
-    front.SetFieldText(Quantity::Lines, FloatToStr(LineSearch(traffic, blocking)));
 }
 
 } // namespace
 
 void DoCalculation(CalculationFront& front) {
-    switch (front.Unknown()) {
+    const Quantity unknown = front.Unknown();
+    const std::array<Quantity, 2> fields = KnownFields(unknown);
+    const auto known = ReadKnownFields(front, fields[0], fields[1]);
+    if (!known || !CheckField(front, fields[0], known->first) ||
+        !CheckField(front, fields[1], known->second))
+        return;
+    const auto value = [&](Quantity field) {
+        return field == fields[0] ? known->first : known->second;
+    };
+    switch (unknown) {
     case Quantity::Erlang:
-        SolveTraffic(front);
+        front.SetFieldText(
+            unknown, FixedAnswer(TrafficSearch(value(Quantity::Lines), value(Quantity::Blocking))));
         return;
     case Quantity::Blocking:
-        SolveBlocking(front);
+        front.SetFieldText(unknown,
+                           FixedAnswer(ErlangB(value(Quantity::Erlang), value(Quantity::Lines))));
         return;
     case Quantity::Lines:
-        SolveLines(front);
+        front.SetFieldText(
+            unknown, FloatToStr(LineSearch(value(Quantity::Erlang), value(Quantity::Blocking))));
         return;
     }
 }

@@ -5,11 +5,47 @@
 // request talks to its front end only through CalculationFront, so the window
 // and the command line run exactly the same code.
 
+#include "calc/numbers/extended.h"
+
+#include <array>
+#include <exception>
 #include <string>
 
 namespace trunkwise {
 
 enum class Quantity { Erlang, Blocking, Lines };
+
+// The two known fields of a request, in the order it reads and checks them,
+// which decides whose message comes first.
+constexpr std::array<Quantity, 2> KnownFields(Quantity unknown) {
+    switch (unknown) {
+    case Quantity::Erlang:
+        return {Quantity::Lines, Quantity::Blocking};
+    case Quantity::Blocking:
+        return {Quantity::Erlang, Quantity::Lines};
+    case Quantity::Lines:
+        return {Quantity::Erlang, Quantity::Blocking};
+    }
+    std::terminate();
+}
+
+// The values a known field accepts, and the words its message writes them in.
+// The bounds are extended constants: the doubles nearest "0.1" and "0.001" lie
+// just above them and the one nearest "0.999" just below, so typing a bound
+// itself is always accepted.
+struct FieldRange {
+    Extended lowest;
+    Extended highest;
+    const char* lowestText;
+    const char* highestText;
+};
+
+namespace field_ranges {
+inline constexpr FieldRange Traffic{0.1L, 180.0L, "0.1", "180"};
+inline constexpr FieldRange Blocking{0.001L, 0.999L, "0.001", "0.999"};
+// Whole numbers only.
+inline constexpr FieldRange Lines{1.0L, 180.0L, "1", "180"};
+} // namespace field_ranges
 
 // What a request needs from whoever shows the three fields.
 class CalculationFront {

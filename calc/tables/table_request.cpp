@@ -19,18 +19,25 @@ using namespace table_limits;
 // The window shows traffic with three decimals; a finer step shows its own.
 constexpr int FewestDecimals = 3;
 
-[[noreturn]] void Refuse(TableOption option, std::string_view text, const std::string& why) {
-    throw TableRefused({option, QuotedText(text) + " " + why});
+[[noreturn]] void Refuse(TableOption option, std::string_view text, const std::string& why,
+                         bool beyondLimits = false) {
+    throw TableRefused({option, QuotedText(text) + " " + why, beyondLimits});
 }
 
-// A step in as few decimals as it needs: "0.000002", "1000".
-std::string Plain(std::uint64_t units) {
-    return PlainUnits(units, StepDecimals, '.');
+// More values than the front's limits take; there is no one text to quote.
+void RefuseMoreThan(TableOption option, std::size_t count, std::optional<std::size_t> most,
+                    const char* what) {
+    if (most && count > *most)
+        throw TableRefused({option,
+                            std::to_string(count) + " " + what + ", more than the " +
+                                std::to_string(*most) + " accepted",
+                            true});
 }
 
 struct Reader {
     char typed;
     char printed;
+    const TableLimits& limits;
 
     Decimal Read(TableOption option, const std::string& text) const {
         DecimalReading reading = ReadDecimal(text, typed);
@@ -57,10 +64,16 @@ int ReadLineCount(const Reader& reader, const std::string& count, const std::str
     if (!reading.value)
         Refuse(TableOption::Lines, range, FaultReason(reading.fault));
     const std::optional<std::uint64_t> lines = WholeUnits(*reading.value, 0);
-    if (!lines || *lines < 1 || *lines > std::uint64_t(MostLines))
-        Refuse(TableOption::Lines, range,
-               "is outside the accepted line counts, whole numbers from 1 to " +
-                   std::to_string(MostLines));
+    const auto refuseAbove = [&](int most, bool beyondLimits) {
+        if (!lines || *lines < 1 || *lines > std::uint64_t(most))
+            Refuse(TableOption::Lines, range,
+                   "is outside the accepted line counts, whole numbers from 1 to " +
+                       std::to_string(most),
+                   beyondLimits);
+    };
+    refuseAbove(MostLines, false);
+    if (reader.limits.mostLines && *reader.limits.mostLines < MostLines)
+        refuseAbove(*reader.limits.mostLines, true);
     return static_cast<int>(*lines);
 }
 
@@ -134,20 +147,20 @@ void ReadStep(TablePlan& plan, const Reader& reader, const std::string& text,
     if (Compare(step, DecimalOfUnits(FinestStepUnits, StepDecimals)) < 0 ||
         Compare(step, DecimalOfUnits(CoarsestStepUnits, StepDecimals)) > 0)
         Refuse(TableOption::Step, text,
-               "is outside the accepted steps, " + Plain(FinestStepUnits) + " to " +
-                   Plain(CoarsestStepUnits) + " erlangs");
+               "is outside the accepted steps, " + StepText(FinestStepUnits) + " to " +
+                   StepText(CoarsestStepUnits) + " erlangs");
     const std::uint64_t coarser = UnitsRoundedUp(step, StepDecimals);
     const std::uint64_t finest = FinestStepUnitsFor(plan.lastLines, plan.targets[plan.highest]);
     if (coarser < finest)
         Refuse(TableOption::Step, text,
                "is too fine for targets up to " + std::string(TrimBlanks(highestText)) +
                    " on up to " + std::to_string(plan.lastLines) +
-                   " lines; there the accepted steps start at " + Plain(finest));
+                   " lines; there the accepted steps start at " + StepText(finest));
     const std::optional<std::uint64_t> units = WholeUnits(step, StepDecimals);
     if (!units)
         Refuse(TableOption::Step, text,
                "is not a whole number of millionths of an erlang; the next coarser step is " +
-                   Plain(coarser));
+                   StepText(coarser));
     plan.stepUnits = *units;
     int decimals = StepDecimals;
     for (std::uint64_t rest = plan.stepUnits; decimals > FewestDecimals && rest % 10 == 0;
@@ -159,6 +172,7 @@ void ReadStep(TablePlan& plan, const Reader& reader, const std::string& text,
 void ReadTargets(TablePlan& plan, const Reader& reader, const std::vector<std::string>& texts) {
     if (texts.empty())
         Refuse(TableOption::Blocking, "", "is not a number");
+    RefuseMoreThan(TableOption::Blocking, texts.size(), reader.limits.mostTargets, "targets");
     for (const std::string& text : texts) {
         const Decimal target = reader.Read(TableOption::Blocking, text);
         if (!Within(target, LowestTarget, HighestTarget))
@@ -173,12 +187,20 @@ void ReadTargets(TablePlan& plan, const Reader& reader, const std::vector<std::s
 }
 
 void ReadTraffics(TablePlan& plan, const Reader& reader, const std::vector<std::string>& texts) {
+    RefuseMoreThan(TableOption::LinesFor, texts.size(), reader.limits.mostTrafficValues,
+                   "traffic values");
+    const auto refuseAbove = [](const std::string& text, const Decimal& traffic,
+                                const std::string& most, bool beyondLimits) {
+        if (Compare(traffic, Decimal{}) <= 0 || Compare(traffic, DecimalOf(most)) > 0)
+            Refuse(TableOption::LinesFor, text,
+                   "is outside the accepted traffic, above 0 and up to " + most + " erlangs",
+                   beyondLimits);
+    };
     for (const std::string& text : texts) {
         const Decimal traffic = reader.Read(TableOption::LinesFor, text);
-        if (Compare(traffic, Decimal{}) <= 0 || Compare(traffic, DecimalOf(MostTraffic)) > 0)
-            Refuse(TableOption::LinesFor, text,
-                   std::string("is outside the accepted traffic, above 0 and up to ") +
-                       MostTraffic + " erlangs");
+        refuseAbove(text, traffic, MostTraffic, false);
+        if (reader.limits.mostTraffic)
+            refuseAbove(text, traffic, *reader.limits.mostTraffic, true);
         plan.traffics.push_back(traffic);
         plan.keys.push_back(reader.Echo(text));
     }
@@ -186,10 +208,10 @@ void ReadTraffics(TablePlan& plan, const Reader& reader, const std::vector<std::
 
 } // namespace
 
-TableRequest::TableRequest(const TableOptions& options, char typedSeparator,
-                           char printedSeparator) {
+TableRequest::TableRequest(const TableOptions& options, char typedSeparator, char printedSeparator,
+                           const TableLimits& limits) {
     auto plan = std::make_unique<TablePlan>();
-    const Reader reader{typedSeparator, printedSeparator};
+    const Reader reader{typedSeparator, printedSeparator, limits};
     plan->separator = printedSeparator;
     plan->reverse = !options.linesFor.empty();
     if (plan->reverse) {
@@ -272,6 +294,10 @@ void TableRequest::Rows(const std::function<void(const TableRow&)>& row) const {
                      });
     if (kept)
         row(widest_->row);
+}
+
+std::string StepText(std::uint64_t units) {
+    return PlainUnits(units, StepDecimals, '.');
 }
 
 std::string CsvLine(const TableRow& row) {

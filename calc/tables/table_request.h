@@ -8,6 +8,7 @@
 // front puts its own name for the option in front of it.
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -29,10 +30,24 @@ struct TableOptions {
 
 enum class TableOption { Lines, LinesFor, Blocking, Step };
 
+// Bounds a front sets below the table's own, so that every table it accepts
+// stays quick where it runs (a page in a browser); each one left empty adds
+// none, as on the command line. They are checked on the decimals the request
+// has read, so "1-1e3" goes past a bound of 500 lines just as "1-1000" does.
+struct TableLimits {
+    std::optional<int> mostLines;
+    std::optional<std::size_t> mostTrafficValues;
+    // Erlangs, as a decimal literal.
+    std::optional<std::string> mostTraffic;
+    std::optional<std::size_t> mostTargets;
+};
+
 struct TableRefusal {
     TableOption option;
     // Quotes the text refused: "\"0.0000761\" is not a whole number of ...".
     std::string reason;
+    // Refused only by the front's TableLimits: the table itself would be made.
+    bool beyondLimits = false;
 };
 
 class TableRefused : public std::runtime_error {
@@ -58,7 +73,8 @@ public:
     // Reads and checks every option before any cell is computed; throws
     // TableRefused. typedSeparator is accepted in the texts beside the point;
     // printedSeparator goes into every text the request makes.
-    TableRequest(const TableOptions& options, char typedSeparator, char printedSeparator);
+    TableRequest(const TableOptions& options, char typedSeparator, char printedSeparator,
+                 const TableLimits& limits = {});
     ~TableRequest();
     TableRequest(const TableRequest&) = delete;
     TableRequest& operator=(const TableRequest&) = delete;
@@ -84,6 +100,10 @@ private:
     std::unique_ptr<const TablePlan> plan_;
     mutable std::optional<Widest> widest_;
 };
+
+// A step's units (millionths of an erlang) in as few decimals as they need,
+// as refusals and help texts write a step: "0.000002", "1000".
+std::string StepText(std::uint64_t units);
 
 // A row as comma-separated values, and as columns right-aligned in widths
 // two spaces apart; neither ends in a newline.

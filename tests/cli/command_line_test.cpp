@@ -932,8 +932,8 @@ TEST(CommandLineInformation, HelpStatesTheLimitsAndDefaultsThatApply) {
     const auto [lowTraffic, highTraffic] = RangeOf(TrafficRange);
     const auto [lowBlocking, highBlocking] = RangeOf(BlockingRange);
     const auto [lowLines, highLines] = RangeOf(LinesRange);
-    const std::string fewest = FixedUnits(FinestStepUnits, StepDecimals, StepDecimals, '.');
-    const std::string coarsest = std::to_string(CoarsestStepUnits / 1000000);
+    const std::string fewest = StepText(FinestStepUnits);
+    const std::string coarsest = StepText(CoarsestStepUnits);
     const std::vector<StatedLimit> limits{
         {"lines", "--traffic", lowTraffic + " to " + highTraffic, lowTraffic, Below(lowTraffic)},
         {"lines", "--traffic", lowTraffic + " to " + highTraffic, highTraffic, Above(highTraffic)},
@@ -1017,6 +1017,89 @@ TEST(CommandLineInformation, HelpStatesTheLimitsAndDefaultsThatApply) {
         }
     }
 }
+// An option's entry in a help's option list, its wrapped lines joined.
+std::string OptionEntry(const std::string& help, const std::string& option) {
+    std::string entry;
+    bool inside = false;
+    for (const std::string& line : Section(help, "Options")) {
+        if (line.starts_with("  -"))
+            inside = Words(line).at(0) == option || Words(line).at(0) == option + ",";
+        if (inside)
+            for (const std::string& word : Words(line))
+                entry += (entry.empty() ? "" : " ") + word;
+    }
+    return entry;
+}
+
+std::string Range(const FieldRange& range) {
+    return std::string(range.lowestText) + " to " + range.highestText;
+}
+
+std::string Spaced(const std::vector<std::string>& texts) {
+    std::string spaced;
+    for (const std::string& text : texts)
+        spaced += (spaced.empty() ? "" : " ") + text;
+    return spaced;
+}
+
+// Each limit and default an option's help states, in the core's own terms:
+// one change to a limit reaches the help.
+struct HelpStatement {
+    const char* name;
+    const char* subcommand;
+    const char* option;
+    std::vector<std::string> says;
+};
+
+class HelpStatements : public ::testing::TestWithParam<std::tuple<HelpStatement, Locale>> {};
+
+TEST_P(HelpStatements, AreTheCoresOwn) {
+    const auto& [c, locale] = GetParam();
+    ASSERT_TRUE(LocaleInstalled(locale.locale))
+        << locale.locale << " is missing; tools/install-deps.sh generates it";
+    const ChildResult result = RunCli({c.subcommand, "--help"}, locale.locale);
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    const std::string entry = OptionEntry(result.out, c.option);
+    ASSERT_NE(entry, "") << result.out;
+    for (const std::string& text : c.says)
+        EXPECT_NE(entry.find(text), std::string::npos) << "no \"" << text << "\" in " << entry;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Help, HelpStatements,
+    ::testing::Combine(
+        ::testing::Values(
+            HelpStatement{"Traffic", "lines", "--traffic", {Range(field_ranges::Traffic)}},
+            HelpStatement{"Blocking", "traffic", "--blocking", {Range(field_ranges::Blocking)}},
+            HelpStatement{"Lines",
+                          "blocking",
+                          "--lines",
+                          {"whole number from " + Range(field_ranges::Lines)}},
+            HelpStatement{"TableLines",
+                          "table",
+                          "--lines",
+                          {"1 to " + std::to_string(table_limits::MostLines),
+                           "(default: " + TableOptions().lines + ")"}},
+            HelpStatement{"TableTraffic",
+                          "table",
+                          "--lines-for",
+                          {std::string("above 0 and up to ") + table_limits::MostTraffic}},
+            HelpStatement{
+                "TableTargets",
+                "table",
+                "--blocking",
+                {std::string(table_limits::LowestTarget) + " to " + table_limits::HighestTarget,
+                 "(default: " + Spaced(TableOptions().blocking) + ")"}},
+            HelpStatement{"TableStep",
+                          "table",
+                          "--step",
+                          {StepText(table_limits::FinestStepUnits) + " to " +
+                               StepText(table_limits::CoarsestStepUnits),
+                           "(default: " + TableOptions().step + ")"}}),
+        BothLocales),
+    [](const ::testing::TestParamInfo<HelpStatements::ParamType>& info) {
+        return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
+    });
 
 TEST(CommandLineInformation, SubcommandHelpListsItsOptions) {
     const ChildResult result = RunCli({"traffic", "--help"});

@@ -374,17 +374,47 @@ class Tables(PlannerCase):
                 self.assertEqual(said, name + ": " + err[len(prefix):].rstrip("\n"))
                 self.assertFalse(self.element("tableScroll").is_displayed())
 
+    LARGER = "; trunkwise-cli table makes larger ones"
+
+    # The page's limits hold for the numbers typed, however they are written,
+    # and the hint states the limits the refusals apply.
     def test_page_limits_say_so(self):
-        for fields, start in (
-                ({"lines": "1-501"}, 'Table lines: "1-501" goes past 500 lines'),
-                ({"targets": " ".join(["0.01"] * 11)}, "Table targets: 11 targets"),
-                ({"traffic": "5 2001"}, 'Table traffic values: "2001" is above 2000 erlangs')):
+        past_lines = 'Table lines: "%s" is outside the accepted line counts, whole numbers from 1 to 500'
+        past_traffic = ('Table traffic values: "%s" is outside the accepted traffic, '
+                        'above 0 and up to 2000 erlangs')
+        for fields, said in (
+                ({"lines": "1-501"}, past_lines % "1-501"),
+                ({"lines": "1-1e3"}, past_lines % "1-1e3"),
+                ({"lines": "1-0001000"}, past_lines % "1-0001000"),
+                ({"lines": "1-10e2"}, past_lines % "1-10e2"),
+                ({"targets": " ".join(["0.01"] * 11)}, "Table targets: 11 targets, more than the 10 accepted"),
+                ({"traffic": " ".join(["5"] * 501)},
+                 "Table traffic values: 501 traffic values, more than the 500 accepted"),
+                ({"traffic": "5 2000.5"}, past_traffic % self.local("2000.5")),
+                ({"traffic": "5 2.001e3"}, past_traffic % self.local("2.001e3"))):
             with self.subTest(fields=fields):
                 self.setUp()
+                self.assertEqual(self.make(**{key: self.local(value) for key, value in fields.items()}),
+                                 said + self.LARGER)
+        self.assertIn("The page makes tables of up to 500 lines, or of up to 500 traffic values "
+                      "of up to 2000 erlangs, with up to 10 targets,",
+                      self.element("tablesHint").text)
+        self.setUp()
+        self.assertEqual(self.make(lines="1-5e2"), "500 rows.")
+
+    # A refusal takes the table shown before away, download and all, so that
+    # it cannot pass for the table refused.
+    def test_a_refused_table_clears_the_one_before(self):
+        for fields in ({"lines": "1-1e3"}, {"step": self.local("0.0000761")}, {"traffic": ""}):
+            with self.subTest(fields=fields):
+                self.setUp()
+                self.assertEqual(self.make(lines="1-5"), "5 rows.")
+                self.assertTrue(self.element("tableScroll").is_displayed())
                 said = self.make(**fields)
-                self.assertTrue(said.startswith(start), said)
-                self.assertIn("trunkwise-cli table makes larger ones",
-                              self.element("tableOutcome").text)
+                self.assertTrue(said.startswith("Table "), said)
+                self.assertEqual(self.shown(), [])
+                self.assertFalse(self.element("tableScroll").is_displayed())
+                self.assertFalse(self.element("tableDownload").is_displayed())
 
 
 class TablesGerman(Tables):

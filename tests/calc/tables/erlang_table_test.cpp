@@ -33,7 +33,8 @@ TableOptions Traffic(std::string lines, std::vector<std::string> targets, std::s
     return options;
 }
 
-TableOptions Reverse(std::vector<std::string> traffics, std::vector<std::string> targets) {
+TableOptions Reverse(std::vector<std::string> traffics,
+                     std::vector<std::string> targets = {"0.01"}) {
     TableOptions options;
     options.linesFor = std::move(traffics);
     options.blocking = std::move(targets);
@@ -214,13 +215,18 @@ INSTANTIATE_TEST_SUITE_P(
     CaseName());
 
 // Refusals name the value as typed and say what is accepted; every value a
-// refusal names is accepted in its turn.
+// refusal names is accepted in its turn. A front's own limits are checked on
+// the numbers read, however they are written; the table's own limits come
+// first, and only a refusal by the front's limits says so, for a table that
+// would be made without them.
 struct Refusal {
     const char* name;
     TableOptions options;
     TableOption option;
     const char* reason;
     TableOptions named;
+    TableLimits limits = {};
+    bool beyondLimits = false;
 };
 
 class Refusals : public ::testing::TestWithParam<Refusal> {};
@@ -228,13 +234,18 @@ class Refusals : public ::testing::TestWithParam<Refusal> {};
 TEST_P(Refusals, SayWhatIsAccepted) {
     const Refusal& c = GetParam();
     try {
-        TableRequest request(c.options, '.', '.');
+        TableRequest request(c.options, '.', '.', c.limits);
         FAIL() << "accepted";
     } catch (const TableRefused& refused) {
         EXPECT_EQ(refused.Refusal().option, c.option);
         EXPECT_EQ(refused.Refusal().reason, c.reason);
+        EXPECT_EQ(refused.Refusal().beyondLimits, c.beyondLimits);
     }
-    EXPECT_NO_THROW(TableRequest(c.named, '.', '.'));
+    if (c.beyondLimits) {
+        EXPECT_NO_THROW(TableRequest(c.options, '.', '.'));
+        EXPECT_NO_THROW(TableRequest(c.named, '.', '.', c.limits));
+    } else
+        EXPECT_NO_THROW(TableRequest(c.named, '.', '.'));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -282,6 +293,56 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"RangeQuotedWhole", Traffic("1e-5", {"0.01"}, "0.001"), TableOption::Lines,
                 R"("1e-5" is outside the accepted line counts, whole numbers from 1 to 10000)",
                 Traffic("1-10000", {"0.01"}, "0.001")}),
+    CaseName());
+
+// A front's limits, as the page sets them.
+const TableLimits FrontLimits{500, 500, "2000", 10};
+
+std::vector<std::string> Copies(std::size_t count, const char* text) {
+    return std::vector<std::string>(count, text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FrontLimits, Refusals,
+    ::testing::Values(
+        Refusal{"LastLinePast", Traffic("1-1000", {"0.01"}, "0.001"), TableOption::Lines,
+                R"("1-1000" is outside the accepted line counts, whole numbers from 1 to 500)",
+                Traffic("1-500", {"0.01"}, "0.001"), FrontLimits, true},
+        Refusal{"LastLinePastAsExponent", Traffic("1-1e3", {"0.01"}, "0.001"), TableOption::Lines,
+                R"("1-1e3" is outside the accepted line counts, whole numbers from 1 to 500)",
+                Traffic("1-5e2", {"0.01"}, "0.001"), FrontLimits, true},
+        Refusal{"LastLinePastWithLeadingZeros", Traffic("1-0001000", {"0.01"}, "0.001"),
+                TableOption::Lines,
+                R"("1-0001000" is outside the accepted line counts, whole numbers from 1 to 500)",
+                Traffic("1-000500", {"0.01"}, "0.001"), FrontLimits, true},
+        Refusal{"LastLinePastAsScaledExponent", Traffic("1-10e2", {"0.01"}, "0.001"),
+                TableOption::Lines,
+                R"("1-10e2" is outside the accepted line counts, whole numbers from 1 to 500)",
+                Traffic("1-50e1", {"0.01"}, "0.001"), FrontLimits, true},
+        Refusal{"SingleCountPast", Traffic("5.01E2", {"0.01"}, "0.001"), TableOption::Lines,
+                R"("5.01E2" is outside the accepted line counts, whole numbers from 1 to 500)",
+                Traffic("5.00E2", {"0.01"}, "0.001"), FrontLimits, true},
+        Refusal{"PastTheTablesOwnLimit", Traffic("1-2e4", {"0.01"}, "0.001"), TableOption::Lines,
+                R"("1-2e4" is outside the accepted line counts, whole numbers from 1 to 10000)",
+                Traffic("1-1e4", {"0.01"}, "0.001"), FrontLimits, false},
+        Refusal{"TrafficPast", Reverse({"5", "2000.000001"}), TableOption::LinesFor,
+                R"("2000.000001" is outside the accepted traffic, above 0 and up to 2000 erlangs)",
+                Reverse({"5", "2000", "0002000.000"}), FrontLimits, true},
+        Refusal{"TrafficPastAsExponent", Reverse({"2.001e3"}), TableOption::LinesFor,
+                R"("2.001e3" is outside the accepted traffic, above 0 and up to 2000 erlangs)",
+                Reverse({"2e3"}), FrontLimits, true},
+        Refusal{"TrafficPastTheTablesOwnLimit", Reverse({"1e5"}), TableOption::LinesFor,
+                R"("1e5" is outside the accepted traffic, above 0 and up to 10000 erlangs)",
+                Reverse({"1e4"}), FrontLimits, false},
+        Refusal{"TrafficValuesPast", Reverse(Copies(501, "1")), TableOption::LinesFor,
+                "501 traffic values, more than the 500 accepted", Reverse(Copies(500, "1")),
+                FrontLimits, true},
+        Refusal{"TargetsPast", Traffic("1-5", Copies(11, "0.01"), "0.001"), TableOption::Blocking,
+                "11 targets, more than the 10 accepted",
+                Traffic("1-5", Copies(10, "0.01"), "0.001"), FrontLimits, true},
+        Refusal{"TargetsPastInTheReverseTable", Reverse({"5"}, Copies(11, "0.01")),
+                TableOption::Blocking, "11 targets, more than the 10 accepted",
+                Reverse({"5"}, Copies(10, "0.01")), FrontLimits, true}),
     CaseName());
 
 // The finest step grows with the square of the rows' reach; near 1 it is
