@@ -5,6 +5,7 @@
 // reads every byte until the child has closed them all.
 #include "cli/table_command.h"
 
+#include "child_process.h"
 #include "tests/case_name.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +14,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <iostream>
-#include <poll.h>
 #include <pty.h>
 #include <sstream>
 #include <string>
@@ -37,32 +37,6 @@ struct Seen {
     std::string err;
     int exitCode = -1;
 };
-
-// Reads both descriptors until each reports its end: end of file for the
-// pipe, EIO for the terminal once no process holds its other side.
-void ReadToEnd(int terminal, std::string& terminalText, int pipe, std::string& pipeText) {
-    std::array<pollfd, 2> streams{pollfd{terminal, POLLIN, 0}, pollfd{pipe, POLLIN, 0}};
-    std::array<std::string*, 2> sinks{&terminalText, &pipeText};
-    int open = 2;
-    while (open > 0) {
-        if (poll(streams.data(), streams.size(), -1) < 0) {
-            ASSERT_EQ(errno, EINTR);
-            continue;
-        }
-        for (std::size_t i = 0; i < streams.size(); ++i) {
-            if (streams[i].fd < 0 || streams[i].revents == 0)
-                continue;
-            std::array<char, 4096> buffer{};
-            const ssize_t count = read(streams[i].fd, buffer.data(), buffer.size());
-            if (count > 0) {
-                sinks[i]->append(buffer.data(), static_cast<std::size_t>(count));
-            } else if (count == 0 || errno != EINTR) {
-                streams[i].fd = -1;
-                --open;
-            }
-        }
-    }
-}
 
 // Runs the table in a child with stdout and stderr as given, in locale. The
 // terminal is raw, so that what it shows is the bytes written, line ends
@@ -98,7 +72,7 @@ Seen RunTableOn(const TableOptions& options, bool csv, Stream out, Stream err, c
     close(terminalSide);
     close(pipeEnds[1]);
     std::string& piped = out == Stream::Pipe ? seen.out : seen.err;
-    ReadToEnd(terminal, seen.terminal, pipeEnds[0], piped);
+    testing::ReadUntilBothClose(terminal, seen.terminal, pipeEnds[0], piped);
     close(terminal);
     close(pipeEnds[0]);
     int status = 0;
