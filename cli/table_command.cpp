@@ -27,15 +27,15 @@ const char* OptionName(TableOption option) {
     return "";
 }
 
-// A one-line count of rows done on a terminal, once a table has taken more
-// than a second; never where the output goes to a file or a program. Each
-// row written wipes it first, so it always stands below the rows.
+// A one-line count of rows done on a terminal, once a table has taken its
+// delay; never where the output goes to a file or a program. Each row
+// written wipes it first, so it always stands below the rows.
 class Progress {
 public:
-    Progress(bool wanted, std::ostream& err)
+    Progress(bool wanted, std::ostream& err, std::chrono::steady_clock::duration delay)
         : wanted_(wanted && isatty(STDOUT_FILENO) && isatty(STDERR_FILENO))
         , err_(err)
-        , start_(std::chrono::steady_clock::now()) {}
+        , shownFrom_(std::chrono::steady_clock::now() + delay) {}
     ~Progress() { Wipe(); }
     Progress(const Progress&) = delete;
     Progress& operator=(const Progress&) = delete;
@@ -47,8 +47,7 @@ public:
     }
 
     void Show(std::size_t done, std::size_t total) {
-        using namespace std::chrono_literals;
-        if (!wanted_ || done == total || std::chrono::steady_clock::now() - start_ < 1s)
+        if (!wanted_ || done == total || std::chrono::steady_clock::now() < shownFrom_)
             return;
         shown_ = true;
         err_ << "\rrow " << done << " of " << total << std::flush;
@@ -57,7 +56,7 @@ public:
 private:
     bool wanted_;
     std::ostream& err_;
-    std::chrono::steady_clock::time_point start_;
+    std::chrono::steady_clock::time_point shownFrom_;
     bool shown_ = false;
 };
 
@@ -68,12 +67,13 @@ void WriteLine(std::ostream& out, const std::string& line) {
 
 } // namespace
 
-int RunTable(const TableOptions& options, bool csv, std::ostream& out, std::ostream& err) {
+int RunTable(const TableOptions& options, bool csv, std::ostream& out, std::ostream& err,
+             std::chrono::steady_clock::duration progressDelay) {
     const char typed = DefaultFormatSettings().DecimalSeparator;
     try {
         // CSV is for programs: always a point, whatever the user's locale.
         const TableRequest request(options, typed, csv ? '.' : typed);
-        Progress progress(!csv, err);
+        Progress progress(!csv, err, progressDelay);
         if (csv) {
             WriteLine(out, CsvLine(request.Header()));
             request.Rows([&](const TableRow& row) { WriteLine(out, CsvLine(row)); });

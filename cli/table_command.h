@@ -7,13 +7,17 @@
 
 #include "calc/tables/table_request.h"
 
+#include <chrono>
 #include <iosfwd>
 
 namespace trunkwise {
 
 // Prints the table to out and returns 0, or the refusal, with the option's
 // name, to err and the refused-value exit code. A failed write throws
-// OutputFailure.
-int RunTable(const TableOptions& options, bool csv, std::ostream& out, std::ostream& err);
+// OutputFailure. The count of rows appears on err once the table has taken
+// progressDelay, when the process's stdout and stderr are both terminals; a
+// test that has no table slow enough passes zero.
+int RunTable(const TableOptions& options, bool csv, std::ostream& out, std::ostream& err,
+             std::chrono::steady_clock::duration progressDelay = std::chrono::seconds(1));
 
 } // namespace trunkwise

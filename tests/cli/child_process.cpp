@@ -94,36 +94,6 @@ private:
     posix_spawn_file_actions_t actions_;
 };
 
-// Both streams are drained together so that a child filling one pipe can
-// never stall while the other is being read.
-void ReadUntilBothClose(Pipe& outPipe, std::string& out, Pipe& errPipe, std::string& err) {
-    std::array<pollfd, 2> streams{pollfd{outPipe.ReadEnd(), POLLIN, 0},
-                                  pollfd{errPipe.ReadEnd(), POLLIN, 0}};
-    std::array<std::string*, 2> sinks{&out, &err};
-    int open = 2;
-    while (open > 0) {
-        if (poll(streams.data(), streams.size(), -1) < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            ThrowSystemError("poll");
-        }
-        for (std::size_t i = 0; i < streams.size(); ++i) {
-            if (streams[i].fd < 0 || streams[i].revents == 0) {
-                continue;
-            }
-            std::array<char, 4096> buffer{};
-            const ssize_t count = read(streams[i].fd, buffer.data(), buffer.size());
-            if (count > 0) {
-                sinks[i]->append(buffer.data(), static_cast<std::size_t>(count));
-            } else if (count == 0 || errno != EINTR) {
-                streams[i].fd = -1;
-                --open;
-            }
-        }
-    }
-}
-
 int WaitForExit(pid_t child) {
     int status = 0;
     while (waitpid(child, &status, 0) < 0) {
@@ -163,6 +133,35 @@ pid_t Spawn(const std::string& program, const std::vector<std::string>& argument
 
 } // namespace
 
+// Both streams are drained together so that a child filling one can never
+// stall while the other is being read.
+void ReadUntilBothClose(int first, std::string& firstText, int second, std::string& secondText) {
+    std::array<pollfd, 2> streams{pollfd{first, POLLIN, 0}, pollfd{second, POLLIN, 0}};
+    std::array<std::string*, 2> sinks{&firstText, &secondText};
+    int open = 2;
+    while (open > 0) {
+        if (poll(streams.data(), streams.size(), -1) < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            ThrowSystemError("poll");
+        }
+        for (std::size_t i = 0; i < streams.size(); ++i) {
+            if (streams[i].fd < 0 || streams[i].revents == 0) {
+                continue;
+            }
+            std::array<char, 4096> buffer{};
+            const ssize_t count = read(streams[i].fd, buffer.data(), buffer.size());
+            if (count > 0) {
+                sinks[i]->append(buffer.data(), static_cast<std::size_t>(count));
+            } else if (count == 0 || errno != EINTR) {
+                streams[i].fd = -1;
+                --open;
+            }
+        }
+    }
+}
+
 ChildResult RunChild(const std::string& program, const std::vector<std::string>& arguments,
                      const std::string& locale, ChildStdout stdoutKind) {
     Pipe outPipe;
@@ -190,7 +189,7 @@ ChildResult RunChild(const std::string& program, const std::vector<std::string>&
     errPipe.CloseWriteEnd();
 
     ChildResult result;
-    ReadUntilBothClose(outPipe, result.out, errPipe, result.err);
+    ReadUntilBothClose(outPipe.ReadEnd(), result.out, errPipe.ReadEnd(), result.err);
     result.exitCode = WaitForExit(child);
     return result;
 }

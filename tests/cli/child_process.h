@@ -26,6 +26,11 @@ enum class ChildStdout { Collected, Full, Closed };
 ChildResult RunChild(const std::string& program, const std::vector<std::string>& arguments,
                      const std::string& locale, ChildStdout stdoutKind = ChildStdout::Collected);
 
+// Reads two descriptors until each reports its end (end of file, or an
+// error such as a pseudo-terminal's EIO once no process holds its other
+// side), appending what each gave to its text.
+void ReadUntilBothClose(int first, std::string& firstText, int second, std::string& secondText);
+
 struct FirstLines {
     std::vector<std::string> lines;
     // Whether the child had not yet ended when the last of them arrived.

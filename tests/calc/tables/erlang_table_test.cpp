@@ -91,6 +91,39 @@ INSTANTIATE_TEST_SUITE_P(
         TrafficCell{"TieAtTheWindowLimit", "1", "0.999", "0.001", "999.000"}),
     CaseName());
 
+// A row below the first starts from a guess taken from the rows above and
+// tries a few pairs of neighbouring multiples around it; where they leave
+// the boundary open, more than one multiple between the last known within
+// and the first known beyond, or none known beyond, a gallop and bisection
+// in exact comparisons finish the cell. These rows are the last of their
+// tables and their cells lie beyond what the pairs settled.
+struct LaterRow {
+    const char* name;
+    const char* lines;
+    const char* target;
+    const char* step;
+    const char* cell;
+};
+
+class CellsThePairsLeaveOpen : public ::testing::TestWithParam<LaterRow> {};
+
+TEST_P(CellsThePairsLeaveOpen, AreFinishedExactly) {
+    const LaterRow& c = GetParam();
+    const auto rows = Rows(Traffic(c.lines, {c.target}, c.step));
+    EXPECT_EQ(rows.back().cells, std::vector<std::string>{c.cell}) << rows.back().key << " lines";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, CellsThePairsLeaveOpen,
+                         ::testing::Values(
+                             // Row 2 guesses row 1's 0.02 erlangs, and every pair stays within.
+                             LaterRow{"NoneKnownBeyond", "1-2", "0.001", "0.001", "0.045"},
+                             // Row 4's pairs end with 0.869417 within and 0.918777 beyond.
+                             LaterRow{"NextMultipleOpen", "1-4", "0.01", "0.000001", "0.869418"},
+                             // And with 1.092257 within and 1.156628 beyond.
+                             LaterRow{"ThreeMultiplesAboveTheLastWithin", "1-4", "0.02", "0.000001",
+                                      "1.092260"}),
+                         CaseName());
+
 // The guesses a row takes from the rows above only decide its time: each
 // row of a long table is what a table of that row alone gives.
 TEST(TrafficTable, RowsAreTheAnswersOfTheirOwn) {
