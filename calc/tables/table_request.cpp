@@ -46,6 +46,13 @@ struct Reader {
         return std::move(*reading.value);
     }
 
+    // A number of the program's own, written with a point, for a refusal:
+    // the user reads it with the separator they type with.
+    std::string Own(std::string text) const {
+        std::replace(text.begin(), text.end(), '.', typed);
+        return text;
+    }
+
     // The text as typed, with the separator this table prints.
     std::string Echo(const std::string& text) const {
         std::string echo(TrimBlanks(PointForSeparator(text, typed)));
@@ -147,20 +154,20 @@ void ReadStep(TablePlan& plan, const Reader& reader, const std::string& text,
     if (Compare(step, DecimalOfUnits(FinestStepUnits, StepDecimals)) < 0 ||
         Compare(step, DecimalOfUnits(CoarsestStepUnits, StepDecimals)) > 0)
         Refuse(TableOption::Step, text,
-               "is outside the accepted steps, " + StepText(FinestStepUnits) + " to " +
-                   StepText(CoarsestStepUnits) + " erlangs");
+               "is outside the accepted steps, " + reader.Own(StepText(FinestStepUnits)) + " to " +
+                   reader.Own(StepText(CoarsestStepUnits)) + " erlangs");
     const std::uint64_t coarser = UnitsRoundedUp(step, StepDecimals);
     const std::uint64_t finest = FinestStepUnitsFor(plan.lastLines, plan.targets[plan.highest]);
     if (coarser < finest)
         Refuse(TableOption::Step, text,
                "is too fine for targets up to " + std::string(TrimBlanks(highestText)) +
                    " on up to " + std::to_string(plan.lastLines) +
-                   " lines; there the accepted steps start at " + StepText(finest));
+                   " lines; there the accepted steps start at " + reader.Own(StepText(finest)));
     const std::optional<std::uint64_t> units = WholeUnits(step, StepDecimals);
     if (!units)
         Refuse(TableOption::Step, text,
                "is not a whole number of millionths of an erlang; the next coarser step is " +
-                   StepText(coarser));
+                   reader.Own(StepText(coarser)));
     plan.stepUnits = *units;
     int decimals = StepDecimals;
     for (std::uint64_t rest = plan.stepUnits; decimals > FewestDecimals && rest % 10 == 0;
@@ -177,8 +184,8 @@ void ReadTargets(TablePlan& plan, const Reader& reader, const std::vector<std::s
         const Decimal target = reader.Read(TableOption::Blocking, text);
         if (!Within(target, LowestTarget, HighestTarget))
             Refuse(TableOption::Blocking, text,
-                   std::string("is outside the accepted targets, ") + LowestTarget + " to " +
-                       HighestTarget);
+                   "is outside the accepted targets, " + reader.Own(LowestTarget) + " to " +
+                       reader.Own(HighestTarget));
         if (plan.targets.empty() || Compare(target, plan.targets[plan.highest]) > 0)
             plan.highest = plan.targets.size();
         plan.targets.push_back(target);
@@ -189,11 +196,12 @@ void ReadTargets(TablePlan& plan, const Reader& reader, const std::vector<std::s
 void ReadTraffics(TablePlan& plan, const Reader& reader, const std::vector<std::string>& texts) {
     RefuseMoreThan(TableOption::LinesFor, texts.size(), reader.limits.mostTrafficValues,
                    "traffic values");
-    const auto refuseAbove = [](const std::string& text, const Decimal& traffic,
-                                const std::string& most, bool beyondLimits) {
+    const auto refuseAbove = [&reader](const std::string& text, const Decimal& traffic,
+                                       const std::string& most, bool beyondLimits) {
         if (Compare(traffic, Decimal{}) <= 0 || Compare(traffic, DecimalOf(most)) > 0)
             Refuse(TableOption::LinesFor, text,
-                   "is outside the accepted traffic, above 0 and up to " + most + " erlangs",
+                   "is outside the accepted traffic, above 0 and up to " + reader.Own(most) +
+                       " erlangs",
                    beyondLimits);
     };
     for (const std::string& text : texts) {
@@ -300,10 +308,18 @@ std::string StepText(std::uint64_t units) {
     return PlainUnits(units, StepDecimals, '.');
 }
 
-std::string CsvLine(const TableRow& row) {
-    std::string line = row.key;
-    for (const std::string& cell : row.cells)
-        line += "," + cell;
+std::string CsvLine(const TableRow& row, char decimalSeparator) {
+    const char field = decimalSeparator == ',' ? ';' : ',';
+    std::string line;
+    const auto put = [&](std::string text) {
+        std::replace(text.begin(), text.end(), '.', decimalSeparator);
+        line += text;
+    };
+    put(row.key);
+    for (const std::string& cell : row.cells) {
+        line += field;
+        put(cell);
+    }
     return line;
 }
 

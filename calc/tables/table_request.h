@@ -71,8 +71,10 @@ struct TablePlan;
 class TableRequest {
 public:
     // Reads and checks every option before any cell is computed; throws
-    // TableRefused. typedSeparator is accepted in the texts beside the point;
-    // printedSeparator goes into every text the request makes.
+    // TableRefused. typedSeparator is accepted in the texts beside the point,
+    // and writes the program's own numbers in a refusal, which is read where
+    // the values were typed; printedSeparator goes into every cell, key and
+    // header the request makes.
     TableRequest(const TableOptions& options, char typedSeparator, char printedSeparator,
                  const TableLimits& limits = {});
     ~TableRequest();
@@ -105,9 +107,14 @@ private:
 // as refusals and help texts write a step: "0.000002", "1000".
 std::string StepText(std::uint64_t units);
 
-// A row as comma-separated values, and as columns right-aligned in widths
-// two spaces apart; neither ends in a newline.
-std::string CsvLine(const TableRow& row);
+// A row printed with the point as values for a spreadsheet whose decimal
+// separator is decimalSeparator: the decimals written with it, and the fields
+// separated by semicolons where it is the comma, by commas elsewhere. With
+// the point, it is the CSV that programs read.
+std::string CsvLine(const TableRow& row, char decimalSeparator = '.');
+
+// A row as columns right-aligned in widths two spaces apart; neither line
+// ends in a newline.
 std::string AlignedLine(const TableRow& row, const std::vector<std::size_t>& widths);
 
 } // namespace trunkwise

@@ -165,6 +165,48 @@ TEST(TrafficTable, PrintsTheUsersSeparatorAndEchoesTargetsAsTyped) {
     const auto csv = Rows(Traffic("5", {"0,00000491"}, "0,001"), ',', '.');
     EXPECT_EQ(csv[0].cells, std::vector<std::string>{"0.00000491"});
     EXPECT_EQ(CsvLine(csv[1]), "5,0.236");
+    // For a spreadsheet that reads the decimal comma: semicolons between fields.
+    EXPECT_EQ(CsvLine(csv[0], ','), "lines;0,00000491");
+    EXPECT_EQ(CsvLine(csv[1], ','), "5;0,236");
+    EXPECT_EQ(CsvLine(csv[1], '.'), "5,0.236");
+    const auto reverse = Rows(Reverse({"2,5"}, {"0,01", "0,1"}), ',', '.');
+    EXPECT_EQ(CsvLine(reverse[0], ','), "erlangs;0,01;0,1");
+    EXPECT_EQ(CsvLine(reverse[1], ','), "2,5;7;5");
+}
+
+// A refusal is read where the values were typed: the program's own numbers
+// take the typed separator, whatever the cells print, and the quoted text
+// stays as typed.
+TEST(TableRefusal, WritesItsOwnNumbersWithTheTypedSeparator) {
+    struct Case {
+        TableOptions options;
+        const char* reason;
+    };
+    const TableLimits limits{{}, {}, "2000.5", {}};
+    for (
+        const Case& c : {
+            Case{
+                Traffic("1-10000", {"0,999"}, "0,0001"),
+                R"("0,0001" is too fine for targets up to 0,999 on up to 10000 lines; there the accepted steps start at 0,001735)"},
+            Case{
+                Traffic("1", {"0,01"}, "0.0000761"),
+                R"("0.0000761" is not a whole number of millionths of an erlang; the next coarser step is 0,000077)"},
+            Case{Traffic("1", {"0,01"}, "0"),
+                 R"("0" is outside the accepted steps, 0,000001 to 1000 erlangs)"},
+            Case{Traffic("1", {"1,5"}, "0,001"),
+                 R"("1,5" is outside the accepted targets, 0,000000001 to 0,999)"},
+            Case{Reverse({"2000,6"}),
+                 R"("2000,6" is outside the accepted traffic, above 0 and up to 2000,5 erlangs)"},
+        }) {
+        for (char printed : {',', '.'}) {
+            try {
+                TableRequest request(c.options, ',', printed, limits);
+                ADD_FAILURE() << "accepted: " << c.reason;
+            } catch (const TableRefused& refused) {
+                EXPECT_EQ(refused.Refusal().reason, c.reason) << "printed " << printed;
+            }
+        }
+    }
 }
 
 struct LinesCell {
