@@ -259,6 +259,7 @@ struct TableState {
     CLI::Option* linesForOption = nullptr;
     CLI::Option* blockingOption = nullptr;
     bool csv = false;
+    bool csvLocale = false;
 };
 
 int RunTableState(const TableState& state, std::ostream& out, std::ostream& err) {
@@ -266,6 +267,8 @@ int RunTableState(const TableState& state, std::ostream& out, std::ostream& err)
         for (const SingleOption* other : {&state.lines, &state.step})
             if (other->Given())
                 throw UsageFault("--lines-for cannot be used with " + other->option->get_name());
+    if (state.csv && state.csvLocale)
+        throw UsageFault("--csv-locale cannot be used with --csv");
     TableOptions options;
     if (state.lines.Given())
         options.lines = state.lines.Value();
@@ -274,7 +277,11 @@ int RunTableState(const TableState& state, std::ostream& out, std::ostream& err)
     options.linesFor = state.linesFor;
     if (!state.blocking.empty())
         options.blocking = state.blocking;
-    return RunTable(options, state.csv, out, err);
+    return RunTable(options,
+                    state.csv         ? TableFormat::Csv
+                    : state.csvLocale ? TableFormat::LocaleCsv
+                                      : TableFormat::Aligned,
+                    out, err);
 }
 
 struct BandwidthState {
@@ -343,6 +350,8 @@ private:
     void AddRequest(const RequestCommand& request);
     void AddTable();
     void AddBandwidth();
+    const Command& CommandOf(const CLI::App& subcommand) const;
+    std::string Synopsis(const Command& command) const;
     std::string UsageLines() const;
     std::string Usage() const;
     std::string Help(const CLI::App& command) const;
@@ -449,9 +458,13 @@ void CommandLine::AddTable() {
             ->type_name("TARGET");
     subcommand->add_flag("--csv", state->csv,
                          "Comma-separated values with a header row, always with a point");
+    subcommand->add_flag("--csv-locale", state->csvLocale,
+                         "Values with a header row for a spreadsheet set to the locale: under "
+                         "a decimal comma, semicolons between fields and decimal commas; "
+                         "elsewhere the same as --csv");
     commands_.push_back({subcommand,
                          " [--lines RANGE | --lines-for ERLANGS...] [--blocking TARGET...] "
-                         "[--step ERLANGS] [--csv]",
+                         "[--step ERLANGS] [--csv | --csv-locale]",
                          [state](std::ostream& out, std::ostream& err) {
                              return RunTableState(*state, out, err);
                          }});
@@ -494,6 +507,18 @@ void CommandLine::AddBandwidth() {
                          }});
 }
 
+const CommandLine::Command& CommandLine::CommandOf(const CLI::App& subcommand) const {
+    return *std::find_if(commands_.begin(), commands_.end(), [&subcommand](const Command& each) {
+        return each.subcommand == &subcommand;
+    });
+}
+
+std::string CommandLine::Synopsis(const Command& command) const {
+    return WrappedSynopsis(std::string("Usage: ") + ProgramName + " " +
+                               command.subcommand->get_name() + " ",
+                           command.synopsis);
+}
+
 std::string CommandLine::UsageLines() const {
     std::size_t nameWidth = 0;
     for (const Command& command : commands_) {
@@ -511,7 +536,13 @@ std::string CommandLine::UsageLines() const {
     return usage;
 }
 
+// A fault in one subcommand's words shows that subcommand's usage; the usage
+// of them all is for a command line that gives none, or more than one.
 std::string CommandLine::Usage() const {
+    const std::vector<CLI::App*> chosen = app_.get_subcommands();
+    if (chosen.size() == 1)
+        return Synopsis(CommandOf(*chosen.front())) + "Run '" + ProgramName + " " +
+               chosen.front()->get_name() + " --help' for more information.\n";
     return UsageLines() + "Run '" + ProgramName + " --help' for more information.\n";
 }
 
@@ -576,12 +607,7 @@ std::string CommandLine::Help(const CLI::App& command) const {
                               subcommand.subcommand->get_description(), column);
         help += ListEntry(HelpCommandName, HelpCommandDescription, column);
     } else {
-        const auto chosen =
-            std::find_if(commands_.begin(), commands_.end(),
-                         [&command](const Command& each) { return each.subcommand == &command; });
-        help +=
-            WrappedSynopsis(std::string("Usage: ") + ProgramName + " " + command.get_name() + " ",
-                            chosen->synopsis);
+        help += Synopsis(CommandOf(command));
     }
     help += "\nOptions:\n" + OptionList(command);
     if (&command == &app_) {
@@ -632,10 +658,7 @@ int CommandLine::ReportUsageFault(const std::string& what, std::ostream& err) co
 }
 
 const CommandLine::Action& CommandLine::ChosenAction() const {
-    const CLI::App* chosen = app_.get_subcommands().front();
-    return std::find_if(commands_.begin(), commands_.end(),
-                        [chosen](const Command& command) { return command.subcommand == chosen; })
-        ->action;
+    return CommandOf(*app_.get_subcommands().front()).action;
 }
 
 // "-5" and "-.5" are values, "-x" and "--x" options.
@@ -652,6 +675,12 @@ std::size_t Occurrences(const std::string& name, const std::vector<std::string>&
     }));
 }
 
+// Whether the word, "--name" or "--name=TEXT", names one of the command's options.
+bool NamesAnOption(const CLI::App& command, const std::string& word) {
+    const std::vector<std::string> names = OptionNames(command);
+    return std::find(names.begin(), names.end(), word.substr(0, word.find('='))) != names.end();
+}
+
 // The words the parser could not place, first the subcommand's own; then
 // any option given twice. The parser would keep a flag's second occurrence,
 // or add a list's second values to the first, without a word.
@@ -661,6 +690,13 @@ void CommandLine::CheckWords(const std::vector<std::string>& arguments) const {
         throw UsageFault("one subcommand at a time: " + QuotedText(chosen[0]->get_name()) +
                          " and " + QuotedText(chosen[1]->get_name()));
     const std::vector<std::string> before = app_.remaining();
+    // An option that no subcommand takes is a slip of one of the program's own.
+    if (!before.empty() && LooksLikeOption(before.front()) &&
+        std::none_of(commands_.begin(), commands_.end(), [&before](const Command& command) {
+            return NamesAnOption(*command.subcommand, before.front());
+        }))
+        throw UsageFault("unknown option " + QuotedText(before.front()) +
+                         Suggestion(before.front(), OptionNames(app_)));
     if (chosen.empty()) {
         if (before.empty())
             throw UsageFault("a subcommand is required");

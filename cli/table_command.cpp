@@ -67,16 +67,19 @@ void WriteLine(std::ostream& out, const std::string& line) {
 
 } // namespace
 
-int RunTable(const TableOptions& options, bool csv, std::ostream& out, std::ostream& err,
+int RunTable(const TableOptions& options, TableFormat format, std::ostream& out, std::ostream& err,
              std::chrono::steady_clock::duration progressDelay) {
     const char typed = DefaultFormatSettings().DecimalSeparator;
+    const bool csv = format != TableFormat::Aligned;
     try {
-        // CSV is for programs: always a point, whatever the user's locale.
+        // CSV rows are made with the point; a spreadsheet's take the locale's
+        // as they are written.
         const TableRequest request(options, typed, csv ? '.' : typed);
         Progress progress(!csv, err, progressDelay);
         if (csv) {
-            WriteLine(out, CsvLine(request.Header()));
-            request.Rows([&](const TableRow& row) { WriteLine(out, CsvLine(row)); });
+            const char decimals = format == TableFormat::LocaleCsv ? typed : '.';
+            WriteLine(out, CsvLine(request.Header(), decimals));
+            request.Rows([&](const TableRow& row) { WriteLine(out, CsvLine(row, decimals)); });
             return exit_code::Success;
         }
         const std::vector<std::size_t> widths = request.ColumnWidths();

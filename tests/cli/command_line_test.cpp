@@ -488,6 +488,44 @@ INSTANTIATE_TEST_SUITE_P(
                  0,
                  "lines,0.05\n10,6.200\n11,7.050\n12,7.950\n",
                  ""},
+        // For a spreadsheet set to the locale: under a comma, semicolons
+        // between fields and every decimal, typed ones too, with the comma;
+        // under a point, the bytes of --csv.
+        ExactRun{"LocaleCsvUnderAComma",
+                 {"table", "--lines", "5-6", "--blocking", "0,5", "0.01", "--step", "0,05",
+                  "--csv-locale"},
+                 0,
+                 "lines;0,5;0,01\n5;8,400;1,350\n6;10,350;1,900\n",
+                 "",
+                 CommaLocale},
+        ExactRun{"LocaleCsvOfTheReverseTable",
+                 {"table", "--lines-for", "2,5", "10", "--blocking", "0,01", "--csv-locale"},
+                 0,
+                 "erlangs;0,01\n2,5;7\n10;18\n",
+                 "",
+                 CommaLocale},
+        ExactRun{"LocaleCsvUnderAPoint",
+                 {"table", "--lines", "5-6", "--blocking", "0.5", "0.01", "--step", "0.05",
+                  "--csv-locale"},
+                 0,
+                 "lines,0.5,0.01\n5,8.400,1.350\n6,10.350,1.900\n",
+                 ""},
+        ExactRun{
+            "CsvUnderACommaKeepsThePoint",
+            {"table", "--lines", "5-6", "--blocking", "0,5", "0.01", "--step", "0,05", "--csv"},
+            0,
+            "lines,0.5,0.01\n5,8.400,1.350\n6,10.350,1.900\n",
+            "",
+            CommaLocale},
+        // A refusal is read by the user: its own numbers take the locale's
+        // comma even where the cells would have had the point.
+        ExactRun{"CsvRefusalUnderAComma",
+                 {"table", "--lines", "10000", "--blocking", "0,999", "--step", "0,0001", "--csv"},
+                 1,
+                 "",
+                 "trunkwise-cli: --step: \"0,0001\" is too fine for targets up to 0,999 on up to "
+                 "10000 lines; there the accepted steps start at 0,001735\n",
+                 CommaLocale},
         // Widths are fixed from the last row before the first is written.
         ExactRun{"AlignedFromTheLastRow",
                  {"table", "--lines", "5-6", "--blocking", "0.5", "0.01", "--step", "0.05"},
@@ -532,19 +570,25 @@ struct TableRefusal {
     const char* name;
     std::vector<std::string> arguments;
     std::string message;
+    // Under a comma locale, where the program's own numbers take the comma.
+    std::string commaMessage = {};
 };
 
 class TableRefusals : public ::testing::TestWithParam<TableRefusal> {};
 
 // A refused value ends with 1, as a request's message does, before any
 // output, and the one line names the option, quotes the text whole and says
-// what would be accepted. The same in a comma locale.
+// what would be accepted. In a comma locale the program's own numbers take
+// the comma, and the text quoted stays as typed.
 TEST_P(TableRefusals, NamesTheOptionAndExitsWithOneBeforeAnyOutput) {
+    const TableRefusal& c = GetParam();
     for (const char* locale : {PointLocale, CommaLocale}) {
-        const ChildResult result = RunCli(GetParam().arguments, locale);
-        EXPECT_EQ(result.exitCode, 1);
-        EXPECT_EQ(result.out, "");
-        EXPECT_EQ(result.err, "trunkwise-cli: " + GetParam().message + "\n");
+        const ChildResult result = RunCli(c.arguments, locale);
+        EXPECT_EQ(result.exitCode, 1) << locale;
+        EXPECT_EQ(result.out, "") << locale;
+        const bool comma = locale == CommaLocale && !c.commaMessage.empty();
+        EXPECT_EQ(result.err, "trunkwise-cli: " + (comma ? c.commaMessage : c.message) + "\n")
+            << locale;
     }
 }
 
@@ -553,72 +597,88 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         TableRefusal{"TargetOne",
                      {"table", "--blocking", "1"},
-                     R"(--blocking: "1" is outside the accepted targets, 0.000000001 to 0.999)"},
+                     R"(--blocking: "1" is outside the accepted targets, 0.000000001 to 0.999)",
+                     R"(--blocking: "1" is outside the accepted targets, 0,000000001 to 0,999)"},
         TableRefusal{"TargetZero",
                      {"table", "--blocking", "0.01", "0"},
-                     R"(--blocking: "0" is outside the accepted targets, 0.000000001 to 0.999)"},
+                     R"(--blocking: "0" is outside the accepted targets, 0.000000001 to 0.999)",
+                     R"(--blocking: "0" is outside the accepted targets, 0,000000001 to 0,999)"},
         TableRefusal{"TargetNotANumber",
                      {"table", "--blocking", "abc"},
                      R"(--blocking: "abc" is not a number)"},
         TableRefusal{
             "TargetOverflowIsOutOfRange",
             {"table", "--blocking", "1e400"},
-            R"(--blocking: "1e400" is outside the accepted targets, 0.000000001 to 0.999)"},
+            R"(--blocking: "1e400" is outside the accepted targets, 0.000000001 to 0.999)",
+            R"(--blocking: "1e400" is outside the accepted targets, 0,000000001 to 0,999)"},
         TableRefusal{"TinyTargetIsTooLong",
                      {"table", "--blocking", "1e-99999"},
                      R"(--blocking: "1e-99999" has more than 30 decimal places)"},
         TableRefusal{
             "TargetBelowTheLowest",
             {"table", "--blocking", "0.0000000009"},
-            R"(--blocking: "0.0000000009" is outside the accepted targets, 0.000000001 to 0.999)"},
+            R"(--blocking: "0.0000000009" is outside the accepted targets, 0.000000001 to 0.999)",
+            R"(--blocking: "0.0000000009" is outside the accepted targets, 0,000000001 to 0,999)"},
         TableRefusal{
             "TargetNearOne",
             {"table", "--lines", "1", "--blocking", "0.999999999"},
-            R"(--blocking: "0.999999999" is outside the accepted targets, 0.000000001 to 0.999)"},
+            R"(--blocking: "0.999999999" is outside the accepted targets, 0.000000001 to 0.999)",
+            R"(--blocking: "0.999999999" is outside the accepted targets, 0,000000001 to 0,999)"},
         TableRefusal{"StepZero",
                      {"table", "--step", "0"},
-                     R"(--step: "0" is outside the accepted steps, 0.000001 to 1000 erlangs)"},
+                     R"(--step: "0" is outside the accepted steps, 0.000001 to 1000 erlangs)",
+                     R"(--step: "0" is outside the accepted steps, 0,000001 to 1000 erlangs)"},
         TableRefusal{"StepNegative",
                      {"table", "--step", "-0.05"},
-                     R"(--step: "-0.05" is outside the accepted steps, 0.000001 to 1000 erlangs)"},
+                     R"(--step: "-0.05" is outside the accepted steps, 0.000001 to 1000 erlangs)",
+                     R"(--step: "-0.05" is outside the accepted steps, 0,000001 to 1000 erlangs)"},
         TableRefusal{"StepTooFine",
                      {"table", "--step", "1e-30"},
-                     R"(--step: "1e-30" is outside the accepted steps, 0.000001 to 1000 erlangs)"},
+                     R"(--step: "1e-30" is outside the accepted steps, 0.000001 to 1000 erlangs)",
+                     R"(--step: "1e-30" is outside the accepted steps, 0,000001 to 1000 erlangs)"},
         TableRefusal{"StepOfAFarExponent",
                      {"table", "--step", "1e-300"},
                      R"(--step: "1e-300" has more than 30 decimal places)"},
         TableRefusal{
             "StepTooCoarse",
             {"table", "--step", "1000.000001"},
-            R"(--step: "1000.000001" is outside the accepted steps, 0.000001 to 1000 erlangs)"},
+            R"(--step: "1000.000001" is outside the accepted steps, 0.000001 to 1000 erlangs)",
+            R"(--step: "1000.000001" is outside the accepted steps, 0,000001 to 1000 erlangs)"},
         TableRefusal{
             "StepBeyondSixDecimals",
             {"table", "--lines", "202", "--blocking", "0.00000941", "--step", "0.0000761"},
-            R"(--step: "0.0000761" is not a whole number of millionths of an erlang; the next coarser step is 0.000077)"},
+            R"(--step: "0.0000761" is not a whole number of millionths of an erlang; the next coarser step is 0.000077)",
+            R"(--step: "0.0000761" is not a whole number of millionths of an erlang; the next coarser step is 0,000077)"},
         TableRefusal{
             "StepOfSevenDecimalsThatLooksWhole",
             {"table", "--step", "0.3333333"},
-            R"(--step: "0.3333333" is not a whole number of millionths of an erlang; the next coarser step is 0.333334)"},
+            R"(--step: "0.3333333" is not a whole number of millionths of an erlang; the next coarser step is 0.333334)",
+            R"(--step: "0.3333333" is not a whole number of millionths of an erlang; the next coarser step is 0,333334)"},
         TableRefusal{
             "StepJustBelowAMillionth",
             {"table", "--step", "0.0000019999999"},
-            R"(--step: "0.0000019999999" is not a whole number of millionths of an erlang; the next coarser step is 0.000002)"},
+            R"(--step: "0.0000019999999" is not a whole number of millionths of an erlang; the next coarser step is 0.000002)",
+            R"(--step: "0.0000019999999" is not a whole number of millionths of an erlang; the next coarser step is 0,000002)"},
         TableRefusal{
             "StepJustAboveAMillionth",
             {"table", "--step", "0.05000000001"},
-            R"(--step: "0.05000000001" is not a whole number of millionths of an erlang; the next coarser step is 0.050001)"},
+            R"(--step: "0.05000000001" is not a whole number of millionths of an erlang; the next coarser step is 0.050001)",
+            R"(--step: "0.05000000001" is not a whole number of millionths of an erlang; the next coarser step is 0,050001)"},
         TableRefusal{
             "StepTooFineForTheReach",
             {"table", "--lines", "10000", "--blocking", "0.999", "--step", "0.001"},
-            R"(--step: "0.001" is too fine for targets up to 0.999 on up to 10000 lines; there the accepted steps start at 0.001735)"},
+            R"(--step: "0.001" is too fine for targets up to 0.999 on up to 10000 lines; there the accepted steps start at 0.001735)",
+            R"(--step: "0.001" is too fine for targets up to 0.999 on up to 10000 lines; there the accepted steps start at 0,001735)"},
         TableRefusal{
             "StepTooFineForTheReachNamesAMillionth",
             {"table", "--lines", "10000", "--blocking", "0.96", "--step", "0.000001"},
-            R"(--step: "0.000001" is too fine for targets up to 0.96 on up to 10000 lines; there the accepted steps start at 0.000002)"},
+            R"(--step: "0.000001" is too fine for targets up to 0.96 on up to 10000 lines; there the accepted steps start at 0.000002)",
+            R"(--step: "0.000001" is too fine for targets up to 0.96 on up to 10000 lines; there the accepted steps start at 0,000002)"},
         TableRefusal{
             "ReachBeforeMillionths",
             {"table", "--lines", "10000", "--blocking", "0.999", "--step", "0.0000015"},
-            R"(--step: "0.0000015" is too fine for targets up to 0.999 on up to 10000 lines; there the accepted steps start at 0.001735)"},
+            R"(--step: "0.0000015" is too fine for targets up to 0.999 on up to 10000 lines; there the accepted steps start at 0.001735)",
+            R"(--step: "0.0000015" is too fine for targets up to 0.999 on up to 10000 lines; there the accepted steps start at 0,001735)"},
         TableRefusal{"EmptyRange",
                      {"table", "--lines", "5-3"},
                      R"(--lines: "5-3" is empty: its first count is above its last)"},
@@ -1187,15 +1247,25 @@ TEST(TableStreaming, FirstRowComesBeforeTheTableIsDone) {
     EXPECT_EQ(result.err, "");
 }
 
-// Each message names what is wrong, in the user's own words. Bad usage (2)
-// adds the short usage; a refused value (1) is the one line.
-struct UsageMessage {
-    const char* name;
-    std::vector<std::string> arguments;
-    int exitCode;
-    std::string firstLine;
-};
-
+// Bad usage shows the usage of the subcommand given, and of every one only
+// when none was given.
+const std::string LinesUsage =
+    "Usage: trunkwise-cli lines (--traffic TEXT | --calls N --holding TIME | --ccs N)\n"
+    "                           --blocking TEXT [--explain]\n"
+    "Run 'trunkwise-cli lines --help' for more information.\n";
+const std::string BlockingUsage =
+    "Usage: trunkwise-cli blocking (--traffic TEXT | --calls N --holding TIME |\n"
+    "                              --ccs N) --lines TEXT [--explain]\n"
+    "Run 'trunkwise-cli blocking --help' for more information.\n";
+const std::string TableUsage =
+    "Usage: trunkwise-cli table [--lines RANGE | --lines-for ERLANGS...]\n"
+    "                           [--blocking TARGET...] [--step ERLANGS]\n"
+    "                           [--csv | --csv-locale]\n"
+    "Run 'trunkwise-cli table --help' for more information.\n";
+const std::string BandwidthUsage =
+    "Usage: trunkwise-cli bandwidth --lines N [--codec CODEC] [--ptime MS]\n"
+    "                               [--link LINK] [--srtp] [--explain]\n"
+    "Run 'trunkwise-cli bandwidth --help' for more information.\n";
 const std::string Usage =
     "Usage: trunkwise-cli lines     (--traffic TEXT | --calls N --holding TIME |\n"
     "                               --ccs N) --blocking TEXT [--explain]\n"
@@ -1203,10 +1273,21 @@ const std::string Usage =
     "                               --ccs N) --lines TEXT [--explain]\n"
     "       trunkwise-cli traffic   --lines TEXT --blocking TEXT [--explain]\n"
     "       trunkwise-cli table     [--lines RANGE | --lines-for ERLANGS...]\n"
-    "                               [--blocking TARGET...] [--step ERLANGS] [--csv]\n"
+    "                               [--blocking TARGET...] [--step ERLANGS]\n"
+    "                               [--csv | --csv-locale]\n"
     "       trunkwise-cli bandwidth --lines N [--codec CODEC] [--ptime MS]\n"
     "                               [--link LINK] [--srtp] [--explain]\n"
     "Run 'trunkwise-cli --help' for more information.\n";
+
+// Each message names what is wrong, in the user's own words. Bad usage (2)
+// adds the usage; a refused value (1) is the one line.
+struct UsageMessage {
+    const char* name;
+    std::vector<std::string> arguments;
+    int exitCode;
+    std::string firstLine;
+    const std::string& usage = Usage;
+};
 
 class UsageMessages : public ::testing::TestWithParam<UsageMessage> {};
 
@@ -1215,7 +1296,7 @@ TEST_P(UsageMessages, NamesWhatIsWrong) {
     const ChildResult result = RunCli(message.arguments);
     EXPECT_EQ(result.exitCode, message.exitCode);
     EXPECT_EQ(result.out, "");
-    EXPECT_EQ(result.err, message.firstLine + "\n" + (message.exitCode == 2 ? Usage : ""));
+    EXPECT_EQ(result.err, message.firstLine + "\n" + (message.exitCode == 2 ? message.usage : ""));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -1224,7 +1305,8 @@ INSTANTIATE_TEST_SUITE_P(
         UsageMessage{"ShortenedOption",
                      {"lines", "--traf", "9", "--blocking", "0.05"},
                      2,
-                     R"(trunkwise-cli: lines: unknown option "--traf"; did you mean "--traffic"?)"},
+                     R"(trunkwise-cli: lines: unknown option "--traf"; did you mean "--traffic"?)",
+                     LinesUsage},
         UsageMessage{"SubcommandOneLetterShort",
                      {"line", "--traffic", "9", "--blocking", "0.05"},
                      2,
@@ -1237,30 +1319,50 @@ INSTANTIATE_TEST_SUITE_P(
             "OptionMisspelt",
             {"lines", "--trafic", "9", "--blocking", "0.05"},
             2,
-            R"(trunkwise-cli: lines: unknown option "--trafic"; did you mean "--traffic"?)"},
+            R"(trunkwise-cli: lines: unknown option "--trafic"; did you mean "--traffic"?)",
+            LinesUsage},
         UsageMessage{
             "OptionMisspeltWithValue",
             {"blocking", "--traffic", "9", "--line=14"},
             2,
-            R"(trunkwise-cli: blocking: unknown option "--line=14"; did you mean "--lines"?)"},
+            R"(trunkwise-cli: blocking: unknown option "--line=14"; did you mean "--lines"?)",
+            BlockingUsage},
         UsageMessage{
             "OptionNearTwo",
             {"table", "--lines-f", "5"},
             2,
-            R"(trunkwise-cli: table: unknown option "--lines-f"; did you mean "--lines" or "--lines-for"?)"},
+            R"(trunkwise-cli: table: unknown option "--lines-f"; did you mean "--lines" or "--lines-for"?)",
+            TableUsage},
         // A name cut short is guessed from three letters on.
         UsageMessage{"TwoLettersGetNoGuess",
                      {"table", "--li"},
                      2,
-                     R"(trunkwise-cli: table: unknown option "--li")"},
+                     R"(trunkwise-cli: table: unknown option "--li")",
+                     TableUsage},
         UsageMessage{"ThreeLettersGuessByPrefix",
                      {"table", "--blo"},
                      2,
-                     R"(trunkwise-cli: table: unknown option "--blo"; did you mean "--blocking"?)"},
+                     R"(trunkwise-cli: table: unknown option "--blo"; did you mean "--blocking"?)",
+                     TableUsage},
         UsageMessage{"OneLetterOptionGetsNoGuess",
                      {"lines", "-x"},
                      2,
-                     R"(trunkwise-cli: lines: unknown option "-x")"},
+                     R"(trunkwise-cli: lines: unknown option "-x")",
+                     LinesUsage},
+        // The program's own options are guessed as a subcommand's are.
+        UsageMessage{"TopLevelOptionMisspelt",
+                     {"--verison"},
+                     2,
+                     R"(trunkwise-cli: unknown option "--verison"; did you mean "--version"?)"},
+        UsageMessage{"TopLevelOptionMisspeltBeforeASubcommand",
+                     {"--hlep", "table"},
+                     2,
+                     R"(trunkwise-cli: unknown option "--hlep"; did you mean "--help"?)",
+                     TableUsage},
+        UsageMessage{"TopLevelOptionCutShort",
+                     {"--vers"},
+                     2,
+                     R"(trunkwise-cli: unknown option "--vers"; did you mean "--version"?)"},
         UsageMessage{"HelpForUnknownSubcommand",
                      {"help", "line"},
                      2,
@@ -1277,69 +1379,85 @@ INSTANTIATE_TEST_SUITE_P(
         UsageMessage{"UnknownSubcommandBeforeAnother",
                      {"extra", "lines", "--traffic", "9", "--blocking", "0.05"},
                      2,
-                     R"(trunkwise-cli: unexpected argument "extra")"},
+                     R"(trunkwise-cli: unexpected argument "extra")",
+                     LinesUsage},
         UsageMessage{"StrayArgument",
                      {"lines", "--traffic", "9", "--blocking", "0.05", "extra"},
                      2,
-                     R"(trunkwise-cli: lines: unexpected argument "extra")"},
+                     R"(trunkwise-cli: lines: unexpected argument "extra")",
+                     LinesUsage},
         // "-.5" is a value, as "-5" is, so it is a stray word, not an option.
         UsageMessage{"StrayNegativeFraction",
                      {"lines", "--traffic", "9", "--blocking", "0.05", "-.5"},
                      2,
-                     R"(trunkwise-cli: lines: unexpected argument "-.5")"},
+                     R"(trunkwise-cli: lines: unexpected argument "-.5")",
+                     LinesUsage},
         UsageMessage{"TableStrayWord",
                      {"table", "extra"},
                      2,
-                     R"(trunkwise-cli: table: unexpected argument "extra")"},
+                     R"(trunkwise-cli: table: unexpected argument "extra")",
+                     TableUsage},
         UsageMessage{"AnotherSubcommandsOption",
                      {"lines", "--traffic", "9", "--blocking", "0.05", "--lines", "3"},
                      2,
-                     R"(trunkwise-cli: lines: unknown option "--lines")"},
+                     R"(trunkwise-cli: lines: unknown option "--lines")",
+                     LinesUsage},
         UsageMessage{"StrayWordAfterEmptyValue",
                      {"lines", "--traffic=", "9", "--blocking", "0.05"},
                      2,
-                     R"(trunkwise-cli: lines: unexpected argument "9")"},
+                     R"(trunkwise-cli: lines: unexpected argument "9")",
+                     LinesUsage},
         UsageMessage{"MissingOption",
                      {"lines", "--traffic", "9"},
                      2,
-                     "trunkwise-cli: --blocking is missing"},
+                     "trunkwise-cli: --blocking is missing",
+                     LinesUsage},
         UsageMessage{"BandwidthWithoutLines",
                      {"bandwidth", "--codec", "g711"},
                      2,
-                     "trunkwise-cli: --lines is missing"},
+                     "trunkwise-cli: --lines is missing",
+                     BandwidthUsage},
         UsageMessage{"BandwidthFlagGivenTwice",
                      {"bandwidth", "--lines", "14", "--srtp", "--srtp"},
                      2,
-                     "trunkwise-cli: --srtp is given more than once"},
+                     "trunkwise-cli: --srtp is given more than once",
+                     BandwidthUsage},
         UsageMessage{"MissingValue",
                      {"lines", "--blocking", "0.05", "--traffic"},
                      2,
-                     "trunkwise-cli: --traffic needs a value"},
+                     "trunkwise-cli: --traffic needs a value",
+                     LinesUsage},
         UsageMessage{"GivenTwice",
                      {"table", "--step", "1", "--step", "2"},
                      2,
-                     "trunkwise-cli: --step is given more than once"},
+                     "trunkwise-cli: --step is given more than once",
+                     TableUsage},
         UsageMessage{"RequestOptionGivenTwice",
                      {"lines", "--traffic", "9", "--traffic=10", "--blocking", "0.05"},
                      2,
-                     "trunkwise-cli: --traffic is given more than once"},
+                     "trunkwise-cli: --traffic is given more than once",
+                     LinesUsage},
         UsageMessage{"FlagGivenTwice",
                      {"table", "--csv", "--lines", "3", "--csv"},
                      2,
-                     "trunkwise-cli: --csv is given more than once"},
+                     "trunkwise-cli: --csv is given more than once",
+                     TableUsage},
         // A list takes several values after one option, never a second option.
         UsageMessage{"ListGivenTwice",
                      {"table", "--blocking", "0.01", "--blocking", "0.02"},
                      2,
-                     "trunkwise-cli: --blocking is given more than once"},
+                     "trunkwise-cli: --blocking is given more than once",
+                     TableUsage},
         UsageMessage{"ReverseListGivenTwice",
                      {"table", "--lines-for", "5", "--lines-for", "6"},
                      2,
-                     "trunkwise-cli: --lines-for is given more than once"},
+                     "trunkwise-cli: --lines-for is given more than once",
+                     TableUsage},
         UsageMessage{"OptionBeforeSubcommand",
                      {"--traffic", "9", "lines", "--blocking", "0.05"},
                      2,
-                     R"(trunkwise-cli: "--traffic" must come after the subcommand "lines")"},
+                     R"(trunkwise-cli: "--traffic" must come after the subcommand "lines")",
+                     LinesUsage},
         UsageMessage{"TwoSubcommands",
                      {"lines", "blocking"},
                      2,
@@ -1347,17 +1465,25 @@ INSTANTIATE_TEST_SUITE_P(
         UsageMessage{"ExcludedOptions",
                      {"table", "--lines-for", "5", "--step", "1"},
                      2,
-                     "trunkwise-cli: --lines-for cannot be used with --step"},
+                     "trunkwise-cli: --lines-for cannot be used with --step",
+                     TableUsage},
+        UsageMessage{"BothKindsOfCsv",
+                     {"table", "--csv-locale", "--csv"},
+                     2,
+                     "trunkwise-cli: --csv-locale cannot be used with --csv",
+                     TableUsage},
         UsageMessage{"ExcludedLines",
                      {"table", "--lines-for", "5", "--lines", "3"},
                      2,
-                     "trunkwise-cli: --lines-for cannot be used with --lines"},
+                     "trunkwise-cli: --lines-for cannot be used with --lines",
+                     TableUsage},
         // Long texts come back cut, as control bytes come back escaped.
         UsageMessage{"LongTextCut",
                      {"table", "--bogus" + std::string(130000, 'x')},
                      2,
                      "trunkwise-cli: table: unknown option \"--bogus" + std::string(33, 'x') +
-                         "\u2026\""}),
+                         "\u2026\"",
+                     TableUsage}),
     CaseName());
 
 // The limits themselves, as written, are accepted.

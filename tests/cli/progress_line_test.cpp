@@ -62,7 +62,8 @@ Seen RunTableOn(const TableOptions& options, bool csv, Stream out, Stream err, c
         setenv("LC_ALL", locale, 1);
         int code = 99;
         try {
-            code = RunTable(options, csv, std::cout, std::cerr, std::chrono::seconds(0));
+            code = RunTable(options, csv ? TableFormat::Csv : TableFormat::Aligned, std::cout,
+                            std::cerr, std::chrono::seconds(0));
         } catch (...) {
         }
         std::cout.flush();
