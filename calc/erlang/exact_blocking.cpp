@@ -55,10 +55,9 @@ template <typename Real> int SignIn(const Decimal& traffic, int lines, const Dec
 // N(k) = p^k + k q N(k-1); with target = t/d, B <= target is x >= d/t, that
 // is N(n) t >= p^n d. Neither N(k) nor p^k depends on the target, so one
 // traffic's pair at the line count last reached is kept for its next
-// comparison: a comparison at as many lines or more steps on from there,
-// through the same products as from line 1, and only one at fewer lines
-// starts again. A reverse row's targets, taken with their line counts
-// rising, then cost one pass up the recurrence together, not one each.
+// comparison, which steps on from there through the same products as from
+// line 1. A reverse row's targets, taken with their line counts rising, then
+// cost one pass up the recurrence together, not one each.
 class ExactRecurrence {
 public:
     explicit ExactRecurrence(const Decimal& traffic)
@@ -66,14 +65,10 @@ public:
 
     const Decimal& Traffic() const { return traffic_; }
 
+    // lines: at least those of the comparison before.
     int Sign(int lines, const Decimal& target) {
         if (!erlangs_)
             erlangs_ = FractionOf(traffic_);
-        if (lines < reached_) {
-            reached_ = 0;
-            power_ = 1;
-            numerator_ = 1;
-        }
         for (; reached_ < lines; ++reached_) {
             power_ *= erlangs_->numerator;
             BigUnsigned factor = erlangs_->denominator;
