@@ -59,16 +59,21 @@ BENCHMARK_CAPTURE(BM_Request, lines_180erl_0_1pct, Quantity::Lines, "180", "0.00
 BENCHMARK_CAPTURE(BM_Request, traffic_14lines_5pct, Quantity::Erlang, "", "0.05", "14");
 BENCHMARK_CAPTURE(BM_Request, traffic_180lines_99_9pct, Quantity::Erlang, "", "0.999", "180");
 
-// The whole table through the core's request, lines 1 to range(0), with the
-// classic targets: the rows as the command line prints them.
-void BM_TrafficTable(benchmark::State& state, const char* step) {
-    TableOptions options;
-    options.lines = "1-" + std::to_string(state.range(0));
-    options.step = step;
+// Every row of a table through the core's request, as the command line
+// prints them.
+void RunTable(benchmark::State& state, const TableOptions& options) {
     for (auto _ : state)
         TableRequest(options, '.', '.').Rows([](const TableRow& row) {
             benchmark::DoNotOptimize(row.cells.data());
         });
+}
+
+// The whole table, lines 1 to range(0), with the classic targets.
+void BM_TrafficTable(benchmark::State& state, const char* step) {
+    TableOptions options;
+    options.lines = "1-" + std::to_string(state.range(0));
+    options.step = step;
+    RunTable(state, options);
 }
 BENCHMARK_CAPTURE(BM_TrafficTable, step_0_001, "0.001")
     ->Arg(180)
@@ -80,10 +85,7 @@ BENCHMARK_CAPTURE(BM_TrafficTable, step_0_05, "0.05")->Arg(10000)->Unit(benchmar
 void BM_LinesTable(benchmark::State& state) {
     TableOptions options;
     options.linesFor = {"1", "10", "100", "1000", "5000"};
-    for (auto _ : state)
-        TableRequest(options, '.', '.').Rows([](const TableRow& row) {
-            benchmark::DoNotOptimize(row.cells.data());
-        });
+    RunTable(state, options);
 }
 BENCHMARK(BM_LinesTable)->Unit(benchmark::kMillisecond);
 
@@ -95,11 +97,42 @@ void BM_WorstCell(benchmark::State& state) {
     TableOptions options;
     options.linesFor = {"9972.81537639710321152591975287"};
     options.blocking = {"0.006304520067866316493779908297"};
-    for (auto _ : state)
-        TableRequest(options, '.', '.').Rows([](const TableRow& row) {
-            benchmark::DoNotOptimize(row.cells.data());
-        });
+    RunTable(state, options);
 }
 BENCHMARK(BM_WorstCell)->Unit(benchmark::kMillisecond);
+
+// The worst reverse row: the same traffic against ten targets, each as close
+// to its blocking on some line count from 9,862 to 10,000 as the worst cell's,
+// so each one needs whole numbers. It too must stay within a second.
+void BM_WorstReverseRow(benchmark::State& state) {
+    TableOptions options;
+    options.linesFor = {"9972.81537639710321152591975287"};
+    options.blocking = {"0.006304520067866316493779908297", "0.009248347364124383367905673817",
+                        "0.011878236732222463316414776583", "0.013162001522758303380622487465",
+                        "0.013315799194599418453640151575", "0.013625055610037771031818306104",
+                        "0.014014666109759316278988967086", "0.015524146718058562664706449212",
+                        "0.015847419751075077188386223125", "0.016091055266422803808567906984"};
+    RunTable(state, options);
+}
+BENCHMARK(BM_WorstReverseRow)->Unit(benchmark::kMillisecond);
+
+// The worst forward row: the last of three, so that its searches start from
+// guesses, at 10,000 lines and the finest step that a target of 0.999 allows
+// there, with ten targets from 0.9 to 0.999, each as close to the blocking of
+// some multiple of the step as the worst cell's. Each column's traffic is its
+// own, of up to ten million erlangs: the most bits a power of it can have, so
+// the dearest whole numbers a forward row can need, once per column.
+void BM_WorstForwardRow(benchmark::State& state) {
+    TableOptions options;
+    options.lines = "9998-10000";
+    options.step = "0.001737";
+    options.blocking = {"0.899988250908647844833132519558", "0.949996649632630596980223414117",
+                        "0.969998588305508088030042780179", "0.979999828868904379032539942404",
+                        "0.989999984290585276664610689577", "0.992999999090707875904630463479",
+                        "0.994999974325977279546100154944", "0.996999996869298487669047394539",
+                        "0.998000000230166696143735002620", "0.998999998596520220457929913114"};
+    RunTable(state, options);
+}
+BENCHMARK(BM_WorstForwardRow)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -409,8 +409,8 @@ void CommandLine::AddRequest(const RequestCommand& request) {
                   "Average holding time of a call: seconds (180), or 180 s, 3 min, 0.05 h, 3:00",
                   "TIME");
         AddSingle(*subcommand, state->sources->ccs, "--ccs",
-                  "Traffic in hundred-call-seconds an hour, instead of --traffic; "
-                  "36 CCS are 1 erlang",
+                  "Traffic in hundred-call-seconds an hour, instead of --traffic; " +
+                      std::to_string(CcsPerErlang) + " CCS are 1 erlang",
                   "N");
         synopsis.replace(synopsis.find("--traffic TEXT"), 14,
                          "(--traffic TEXT | --calls N --holding TIME | --ccs N)");

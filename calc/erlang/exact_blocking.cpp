@@ -3,6 +3,7 @@
 #include "calc/erlang/reciprocal_recurrence.h"
 
 #include <cmath>
+#include <optional>
 
 namespace trunkwise {
 
@@ -52,33 +53,58 @@ template <typename Real> int SignIn(const Decimal& traffic, int lines, const Dec
 
 // In whole numbers. With A = p/q, x(k) = N(k) / p^k where N(0) = 1 and
 // N(k) = p^k + k q N(k-1); with target = t/d, B <= target is x >= d/t, that
-// is N(n) t >= p^n d.
-int SignExactly(const Decimal& traffic, int lines, const Decimal& target) {
-    const Fraction erlangs = FractionOf(traffic);
-    const Fraction goal = FractionOf(target);
-    BigUnsigned power(1);
-    BigUnsigned numerator(1);
-    for (int k = 1; k <= lines; ++k) {
-        power *= erlangs.numerator;
-        BigUnsigned factor = erlangs.denominator;
-        factor *= static_cast<std::uint64_t>(k);
-        numerator *= factor;
-        numerator += power;
+// is N(n) t >= p^n d. Neither N(k) nor p^k depends on the target, so one
+// traffic's pair at the line count last reached is kept for its next
+// comparison, which steps on from there through the same products as from
+// line 1. A reverse row's targets, taken with their line counts rising, then
+// cost one pass up the recurrence together, not one each.
+class ExactRecurrence {
+public:
+    explicit ExactRecurrence(const Decimal& traffic)
+        : traffic_(traffic) {}
+
+    const Decimal& Traffic() const { return traffic_; }
+
+    // lines: at least those of the comparison before.
+    int Sign(int lines, const Decimal& target) {
+        if (!erlangs_)
+            erlangs_ = FractionOf(traffic_);
+        for (; reached_ < lines; ++reached_) {
+            power_ *= erlangs_->numerator;
+            BigUnsigned factor = erlangs_->denominator;
+            factor *= static_cast<std::uint64_t>(reached_ + 1);
+            numerator_ *= factor;
+            numerator_ += power_;
+        }
+        const Fraction goal = FractionOf(target);
+        const BigUnsigned beyond = power_ * goal.denominator;
+        const BigUnsigned reached = numerator_ * goal.numerator;
+        return beyond > reached ? 1 : beyond < reached ? -1 : 0;
     }
-    const BigUnsigned beyond = power * goal.denominator;
-    const BigUnsigned reached = numerator * goal.numerator;
-    return beyond > reached ? 1 : beyond < reached ? -1 : 0;
-}
+
+private:
+    const Decimal& traffic_;
+    std::optional<Fraction> erlangs_;
+    // N(reached_) and p^reached_.
+    int reached_ = 0;
+    BigUnsigned numerator_{1};
+    BigUnsigned power_{1};
+};
 
 // Past double: the widest hardware format, binary128, then whole numbers.
-int SettleWide(const Decimal& traffic, int lines, const Decimal& target) {
-    if (const int sign = SignIn<long double>(traffic, lines, target))
+int SettleWide(ExactRecurrence& exact, int lines, const Decimal& target) {
+    if (const int sign = SignIn<long double>(exact.Traffic(), lines, target))
         return sign;
 #if defined(__SIZEOF_FLOAT128__) && __LDBL_MANT_DIG__ != 113
-    if (const int sign = SignIn<Binary128>(traffic, lines, target))
+    if (const int sign = SignIn<Binary128>(exact.Traffic(), lines, target))
         return sign;
 #endif
-    return SignExactly(traffic, lines, target);
+    return exact.Sign(lines, target);
+}
+
+int SettleWide(const Decimal& traffic, int lines, const Decimal& target) {
+    ExactRecurrence exact(traffic);
+    return SettleWide(exact, lines, target);
 }
 
 } // namespace
@@ -106,6 +132,9 @@ std::vector<int> LeastLines(const Decimal& traffic, const std::vector<Decimal>& 
     std::vector<Approximation<double>> reciprocalTargets;
     for (const Decimal& target : targets)
         reciprocalTargets.push_back(Reciprocal<double>(target));
+    // The line counts only rise, so every whole-number comparison of the row
+    // steps on from the one before.
+    ExactRecurrence exact(traffic);
     double reciprocal = 1 + inverse.value;
     for (int n = 1; open > 0; ++n) {
         if (n > 1)
@@ -116,7 +145,7 @@ std::vector<int> LeastLines(const Decimal& traffic, const std::vector<Decimal>& 
             const Approximation<double>& goal = reciprocalTargets[index];
             int sign = SignOf(reciprocal, goal.value, Margin<double>(n, inverse.error, goal.error));
             if (sign == 0)
-                sign = SettleWide(traffic, n, targets[index]);
+                sign = SettleWide(exact, n, targets[index]);
             if (sign <= 0) {
                 lines[index] = n;
                 --open;
@@ -150,6 +179,8 @@ void BlockingBatch::Clear() {
 // Every chain runs to the end, so the loop over the chains has no branch and
 // the processor runs them side by side.
 void BlockingBatch::Run(int lines) {
+    if (lines != lines_)
+        settled_.clear();
     lines_ = lines;
     reciprocals_.resize(inverses_.size());
     for (std::size_t index = 0; index < inverses_.size(); ++index)
@@ -161,13 +192,19 @@ void BlockingBatch::Run(int lines) {
     }
 }
 
-int BlockingBatch::Sign(std::size_t index) const {
+int BlockingBatch::Sign(std::size_t index) {
     const Pair& pair = pairs_[index];
     const double margin =
         Margin<double>(lines_, FloatFormat<double>::unit, targetErrors_[pair.target]);
     if (const int sign = SignOf(reciprocals_[index], reciprocalTargets_[pair.target], margin))
         return sign;
-    return SettleWide(DecimalOfUnits(pair.units, StepDecimals), lines_, targets_[pair.target]);
+    for (const Settled& settled : settled_)
+        if (settled.pair.units == pair.units && settled.pair.target == pair.target)
+            return settled.sign;
+    const int sign =
+        SettleWide(DecimalOfUnits(pair.units, StepDecimals), lines_, targets_[pair.target]);
+    settled_.push_back({pair, sign});
+    return sign;
 }
 
 double BlockingBatch::LogDistance(std::size_t index) const {

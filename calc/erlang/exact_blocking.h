@@ -55,7 +55,7 @@ public:
     void Clear();
     bool Empty() const { return pairs_.empty(); }
 
-    int Sign(std::size_t index) const;
+    int Sign(std::size_t index);
     // ln(1/B) - ln(1/target) as computed: how far, and which way, the
     // traffic lies from the target's, for guessing where the sign changes.
     // Not finite where the recurrence overflowed.
@@ -66,10 +66,19 @@ private:
         std::uint64_t units;
         std::size_t target;
     };
+    // A sign that double left open at this line count: a search may ask for
+    // the same multiple again in its next round, and the wider formats, whole
+    // numbers last, cost thousands of double runs. Forgotten at the next line
+    // count, so it holds at most a few pairs per target.
+    struct Settled {
+        Pair pair;
+        int sign;
+    };
     const std::vector<Decimal>& targets_;
     std::vector<double> reciprocalTargets_;
     std::vector<double> targetErrors_;
     std::vector<Pair> pairs_;
+    std::vector<Settled> settled_;
     std::vector<double> inverses_;
     std::vector<double> reciprocals_;
     int lines_ = 0;

@@ -162,8 +162,8 @@ CallTraffic TrafficFromCalls(std::string_view calls, std::string_view holding, c
 
 CallTraffic TrafficFromCcs(std::string_view ccs, char separator) {
     const Input ccsInput = CcsInput(ccs);
-    return Quotient(ccsInput.Within(ccsInput.Units(ccs, separator), MaxCcs), 36 * TypedUnit,
-                    separator);
+    return Quotient(ccsInput.Within(ccsInput.Units(ccs, separator), MaxCcs),
+                    CcsPerErlang * TypedUnit, separator);
 }
 
 } // namespace trunkwise

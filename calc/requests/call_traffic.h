@@ -20,6 +20,8 @@ namespace trunkwise {
 inline constexpr std::uint64_t MaxCalls = 1'000'000;
 inline constexpr std::uint64_t MaxCcs = 1'000'000;
 inline constexpr std::uint64_t MaxHoldingHours = 24;
+// Hundred-call-seconds in an hour: so many CCS are one erlang.
+inline constexpr std::uint64_t CcsPerErlang = 36;
 // Each number typed keeps at most this many decimals, its exponent applied.
 inline constexpr int MaxTypedDecimals = 6;
 
@@ -62,8 +64,7 @@ public:
 // except on the clock, whose fields are plain digits.
 CallTraffic TrafficFromCalls(std::string_view calls, std::string_view holding, char separator);
 
-// ccs ÷ 36: 36 hundred-call-seconds in an hour are one erlang. Above 0 and at
-// most MaxCcs.
+// ccs ÷ CcsPerErlang. Above 0 and at most MaxCcs.
 CallTraffic TrafficFromCcs(std::string_view ccs, char separator);
 
 } // namespace trunkwise

@@ -2,6 +2,7 @@
 
 #include "build_config.h"
 #include "calc/requests/calculation.h"
+#include "calc/requests/call_traffic.h"
 #include "calc/tables/erlang_table.h"
 #include "calc/tables/table_request.h"
 #include "tests/case_name.h"
@@ -1055,6 +1056,13 @@ TEST(CommandLineInformation, HelpStatesTheLimitsAndDefaultsThatApply) {
               std::string::npos);
     EXPECT_EQ(RunCli({"table", "--csv"}).out,
               RunCli({"table", "--lines", defaults.lines, "--csv"}).out);
+    // The CCS that the help says are 1 erlang carry 1 erlang's traffic.
+    const std::string ccs = std::to_string(CcsPerErlang);
+    EXPECT_NE(
+        OptionDescription(RunCli({"lines", "--help"}).out, "--ccs").find(ccs + " CCS are 1 erlang"),
+        std::string::npos);
+    EXPECT_EQ(RunCli({"lines", "--ccs", ccs, "--blocking", "0.01"}).out,
+              RunCli({"lines", "--traffic", "1", "--blocking", "0.01"}).out);
     // An option marked required may not be left out; one not marked may.
     for (const char* command : {"lines", "blocking", "traffic"}) {
         const std::string help = RunCli({command, "--help"}).out;

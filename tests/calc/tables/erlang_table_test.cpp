@@ -209,6 +209,61 @@ TEST(TableRefusal, WritesItsOwnNumbersWithTheTypedSeparator) {
     }
 }
 
+// The worst rows that the bound on typed decimals lets through: every
+// cell's blocking lies within about 3e-30 of its target, closer than
+// binary128 can tell, so each is settled in whole numbers at about 10,000
+// lines. Made in Python: each target is an exact blocking rounded to 30
+// decimals, and each cell's rule was then decided exactly with fractions,
+// as N(n) t >= p^n d where A = p/q, t/d is the target, N(0) = 1 and
+// N(k) = p^k + k q N(k-1). Printed with a comma, as a German user reads them.
+
+// One traffic's ties, in no order of their line counts, on either side of
+// their targets: the pass up the recurrence that the row shares must compare
+// each at its own line count.
+TEST(WorstRows, ReverseRowOfNearTies) {
+    const auto rows =
+        Rows(Reverse({"9972.81537639710321152591975287"},
+                     {"0.013315799194599418453640151575", "0.006304520067866316493779908297",
+                      "0.015847419751075077188386223125", "0.009248347364124383367905673817",
+                      "0.016091055266422803808567906984", "0.013162001522758303380622487465",
+                      "0.011878236732222463316414776583", "0.014014666109759316278988967086",
+                      "0.015524146718058562664706449212", "0.013625055610037771031818306104"}),
+             '.', ',');
+    ASSERT_EQ(rows.size(), 2U);
+    EXPECT_EQ(rows[1].key, "9972,81537639710321152591975287");
+    EXPECT_EQ(rows[1].cells, (std::vector<std::string>{"9898", "10001", "9865", "9954", "9862",
+                                                       "9900", "9916", "9888", "9869", "9893"}));
+}
+
+// Each column's tie is a multiple of the step on 10,000 lines, from 100,000
+// to 10 million erlangs; the rows above lead the last one's searches to its
+// ties by guesses, in pairs that may ask for one multiple twice.
+TEST(WorstRows, ForwardRowsOfNearTies) {
+    const auto rows =
+        Rows(Traffic("9998-10000",
+                     {"0.899988250908647844833132519558", "0.949996649632630596980223414117",
+                      "0.969998588305508088030042780179", "0.979999828868904379032539942404",
+                      "0.989999984290585276664610689577", "0.992999999090707875904630463479",
+                      "0.994999974325977279546100154944", "0.996999996869298487669047394539",
+                      "0.998000000230166696143735002620", "0.998999998596520220457929913114"},
+                     "0.001737"),
+             '.', ',');
+    const std::vector<std::vector<std::string>> expected{
+        {"9998", "99967,143096", "199945,548900", "333249,953328", "499894,700526", "999797,419044",
+         "1428284,520297", "1999588,727322", "3332662,184223", "4998999,572091", "9997984,966788"},
+        {"9999", "99977,141268", "199965,546981", "333283,284621", "499944,700071", "999897,418134",
+         "1428427,378125", "1999788,725502", "3332995,517997", "4999499,572752", "9998984,964636"},
+        {"10000", "99987,141177", "199985,545062", "333316,617651", "499994,699616",
+         "999997,418961", "1428570,234216", "1999988,725419", "3333328,851771", "4999999,573413",
+         "9999984,962484"}};
+    ASSERT_EQ(rows.size(), expected.size() + 1);
+    for (std::size_t index = 0; index < expected.size(); ++index) {
+        std::vector<std::string> printed{rows[index + 1].key};
+        printed.insert(printed.end(), rows[index + 1].cells.begin(), rows[index + 1].cells.end());
+        EXPECT_EQ(printed, expected[index]);
+    }
+}
+
 struct LinesCell {
     const char* name;
     const char* traffic;
