@@ -58,8 +58,8 @@ QuantityOption OptionFor(Quantity quantity) {
     };
     switch (quantity) {
     case Quantity::Erlang:
-        return {"--traffic",
-                "Busy hour traffic in erlangs" + ranges(PlannerField::Traffic, field_ranges::Traffic)};
+        return {"--traffic", "Busy hour traffic in erlangs" +
+                                 ranges(PlannerField::Traffic, field_ranges::Traffic)};
     case Quantity::Blocking:
         return {"--blocking", "Blocking probability as a fraction (0.01 is 1 call in 100) or a "
                               "percentage (1%)" +
@@ -248,8 +248,8 @@ void ExplainDerived(const CallTraffic& traffic, std::ostream& out) {
 int RunWindow(RequestState& state, const std::optional<CallTraffic>& derived, std::ostream& out,
               std::ostream& err) {
     for (auto& [quantity, single] : state.known)
-        state.front.SetFieldText(quantity, derived && quantity == Quantity::Erlang ? derived->text
-                                                                                  : single.Value());
+        state.front.SetFieldText(
+            quantity, derived && quantity == Quantity::Erlang ? derived->text : single.Value());
     DoCalculation(state.front);
     // A request shows at most one message, in the window's own words.
     if (!state.front.Messages().empty()) {
@@ -274,7 +274,7 @@ int RunPlanner(RequestState& state, const std::optional<CallTraffic>& derived, s
     for (auto& [quantity, single] : state.known) {
         const std::string& text =
             derived && quantity == Quantity::Erlang ? derived->text : single.Value();
-        (quantity == Quantity::Erlang    ? texts.traffic
+        (quantity == Quantity::Erlang     ? texts.traffic
          : quantity == Quantity::Blocking ? texts.blocking
                                           : texts.lines) = text;
     }
