@@ -52,7 +52,7 @@ Decimal DecimalOf(Significant figure) {
 // neighbour has a smaller power.
 Decimal LowerMidpoint(Significant figure) {
     if (figure.digits == LeastDigits)
-        return DecimalOfWhole(std::uint64_t(MostDigits) * 100 + 95, figure.exponent - 3);
+        return DecimalOfWhole(std::uint64_t(MostDigits) * 10 + 5, figure.exponent - 2);
     return DecimalOfWhole(std::uint64_t(figure.digits) * 10 - 5, figure.exponent - 1);
 }
 
