@@ -13,6 +13,7 @@
 #include "calc/numbers/exact_decimal.h"
 #include "calc/requests/answer_check.h"
 #include "calc/requests/calculation.h"
+#include "calc/tables/erlang_table.h"
 
 #include <cstdint>
 #include <stdexcept>
@@ -23,12 +24,16 @@ namespace trunkwise {
 
 // What the planner accepts, and what it answers: an answer its own range
 // would refuse as input is refused, so every answer can be typed back in.
+// The ranges are the tables', whose rows every answer agrees with, and
+// are bounded as theirs are: a request whose close call is settled in whole
+// numbers takes most of a second at 10000 lines and grows with the square
+// of the lines (minutes at 100000).
 namespace planner_limits {
 inline constexpr const char* LeastTraffic = "0.000001";
-inline constexpr const char* MostTraffic = "100000";
-inline constexpr int MostLines = 100000;
-inline constexpr const char* LowestBlocking = "0.000000001";
-inline constexpr const char* HighestBlocking = "0.999";
+inline constexpr const char* MostTraffic = table_limits::MostTraffic;
+inline constexpr int MostLines = table_limits::MostLines;
+inline constexpr const char* LowestBlocking = table_limits::LowestTarget;
+inline constexpr const char* HighestBlocking = table_limits::HighestTarget;
 // The step of a traffic answer unless one is typed, in step units.
 inline constexpr std::uint64_t DefaultStepUnits = 1000;
 } // namespace planner_limits

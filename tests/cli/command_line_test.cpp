@@ -401,7 +401,7 @@ INSTANTIATE_TEST_SUITE_P(
                        1,
                        "",
                        "trunkwise-cli: --traffic: \"200000\" is outside the accepted traffic, "
-                       "0.000001 to 100000 erlangs\n"},
+                       "0.000001 to 10000 erlangs\n"},
             RequestRun{"PercentOutOfRange",
                        {"lines", "--traffic", "9", "--blocking", "150%"},
                        1,

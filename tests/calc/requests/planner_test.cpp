@@ -262,7 +262,7 @@ TEST(PlannerTrafficStep, BeyondTheReachTheAnswerOrTheTypedStepIsRefused) {
         EXPECT_EQ(refused.Refusal().field, PlannerField::Traffic);
         EXPECT_TRUE(refused.Refusal().answer);
         EXPECT_TRUE(refused.Refusal().reason.ends_with(
-            "is outside the accepted traffic, 0.000001 to 100000 erlangs"))
+            "is outside the accepted traffic, 0.000001 to 10000 erlangs"))
             << refused.Refusal().reason;
     }
     try {
@@ -350,10 +350,10 @@ INSTANTIATE_TEST_SUITE_P(
                     "\"\" is not a number"},
         RefusalCase{"traffic_above", Quantity::Lines, Texts("200000", "0.01", ""), '.',
                     PlannerField::Traffic,
-                    "\"200000\" is outside the accepted traffic, 0.000001 to 100000 erlangs"},
+                    "\"200000\" is outside the accepted traffic, 0.000001 to 10000 erlangs"},
         RefusalCase{"traffic_below_comma", Quantity::Lines, Texts("0,0000009", "0,01", ""), ',',
                     PlannerField::Traffic,
-                    "\"0,0000009\" is outside the accepted traffic, 0,000001 to 100000 erlangs"},
+                    "\"0,0000009\" is outside the accepted traffic, 0,000001 to 10000 erlangs"},
         RefusalCase{"percentage_above_one", Quantity::Lines, Texts("9", "150%", ""), '.',
                     PlannerField::Blocking,
                     "\"150%\" is outside the accepted blocking, 0.000000001 to 0.999"},
@@ -367,10 +367,10 @@ INSTANTIATE_TEST_SUITE_P(
                     PlannerField::Blocking, "\"5  %\" is not a number"},
         RefusalCase{"fractional_lines", Quantity::Blocking, Texts("9", "", "14.5"), '.',
                     PlannerField::Lines,
-                    "\"14.5\" is outside the accepted line counts, whole numbers from 1 to 100000"},
+                    "\"14.5\" is outside the accepted line counts, whole numbers from 1 to 10000"},
         RefusalCase{"zero_lines", Quantity::Erlang, Texts("", "0.01", "0"), '.',
                     PlannerField::Lines,
-                    "\"0\" is outside the accepted line counts, whole numbers from 1 to 100000"},
+                    "\"0\" is outside the accepted line counts, whole numbers from 1 to 10000"},
         RefusalCase{"first_field_at_fault_is_named", Quantity::Lines, Texts("x", "y", ""), '.',
                     PlannerField::Traffic, "\"x\" is not a number"},
         RefusalCase{"too_many_digits", Quantity::Lines,
@@ -434,10 +434,10 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         EdgeCase{"least_traffic", Quantity::Blocking, Texts("0.000001", "", "1"), true},
         EdgeCase{"below_least_traffic", Quantity::Blocking, Texts("0.0000009999", "", "1"), false},
-        EdgeCase{"most_traffic", Quantity::Blocking, Texts("100000", "", "1"), true},
-        EdgeCase{"above_most_traffic", Quantity::Blocking, Texts("100000.000001", "", "1"), false},
-        EdgeCase{"most_lines", Quantity::Blocking, Texts("100000", "", "100000"), true},
-        EdgeCase{"above_most_lines", Quantity::Blocking, Texts("100000", "", "100001"), false},
+        EdgeCase{"most_traffic", Quantity::Blocking, Texts("10000", "", "1"), true},
+        EdgeCase{"above_most_traffic", Quantity::Blocking, Texts("10000.000001", "", "1"), false},
+        EdgeCase{"most_lines", Quantity::Blocking, Texts("10000", "", "10000"), true},
+        EdgeCase{"above_most_lines", Quantity::Blocking, Texts("10000", "", "10001"), false},
         EdgeCase{"highest_blocking", Quantity::Erlang, Texts("", "0.999", "1"), true},
         EdgeCase{"above_highest_blocking", Quantity::Erlang, Texts("", "0.9991", "1"), false},
         EdgeCase{"lowest_blocking", Quantity::Lines, Texts("1", "0.000000001", ""), true},
