@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <string_view>
 #include <utility>
 
 namespace trunkwise {
@@ -36,8 +37,8 @@ struct Reader {
     char printed;
     const TableLimits& limits;
 
-    Decimal Read(TableOption option, const std::string& text) const {
-        DecimalReading reading = ReadDecimal(text, typed);
+    Decimal Read(TableOption option, const std::string& text, bool fraction = false) const {
+        DecimalReading reading = fraction ? ReadFraction(text, typed) : ReadDecimal(text, typed);
         if (!reading.value)
             Refuse(option, text, FaultReason(reading.fault));
         return std::move(*reading.value);
@@ -145,12 +146,26 @@ void ReadStep(TablePlan& plan, const Reader& reader, const std::string& text,
     plan.decimals = ShownDecimals(plan.stepUnits);
 }
 
+// A percentage's header is its number and the sign with no space between,
+// whichever space was typed: one word, aligned by its bytes and whole in CSV.
+std::string PercentageJoined(std::string echo) {
+    if (echo.empty() || echo.back() != '%')
+        return echo;
+    echo.pop_back();
+    for (const std::string_view space : {" ", "\u00A0", "\u202F"})
+        if (echo.ends_with(space)) {
+            echo.resize(echo.size() - space.size());
+            break;
+        }
+    return echo + '%';
+}
+
 void ReadTargets(TablePlan& plan, const Reader& reader, const std::vector<std::string>& texts) {
     if (texts.empty())
         Refuse(TableOption::Blocking, "", "is not a number");
     RefuseMoreThan(TableOption::Blocking, texts.size(), reader.limits.mostTargets, "targets");
     for (const std::string& text : texts) {
-        const Decimal target = reader.Read(TableOption::Blocking, text);
+        const Decimal target = reader.Read(TableOption::Blocking, text, true);
         if (!Within(target, LowestTarget, HighestTarget))
             Refuse(TableOption::Blocking, text,
                    std::string("is outside the accepted targets, ") + LowestTarget + " to " +
@@ -158,7 +173,7 @@ void ReadTargets(TablePlan& plan, const Reader& reader, const std::vector<std::s
         if (plan.targets.empty() || Compare(target, plan.targets[plan.highest]) > 0)
             plan.highest = plan.targets.size();
         plan.targets.push_back(target);
-        plan.header.cells.push_back(reader.Echo(text));
+        plan.header.cells.push_back(PercentageJoined(reader.Echo(text)));
     }
 }
 

@@ -408,6 +408,22 @@ INSTANTIATE_TEST_SUITE_P(
                        "",
                        "trunkwise-cli: --blocking: \"150%\" is outside the accepted blocking, "
                        "0.000000001 to 0.999\n"},
+            // A table's targets as percentages: the header joins the number
+            // and the sign, whichever space was typed.
+            RequestRun{"TablePercentages",
+                       {"table", "--lines", "13-14", "--blocking", "5%", "1 %", "0.1\u00A0%",
+                        "2.5\u202F%"},
+                       0,
+                       "lines     5%     1%   0.1%   2.5%\n"
+                       "   13  8.834  6.607  4.830  7.701\n"
+                       "   14  9.729  7.351  5.446  8.520\n",
+                       ""},
+            RequestRun{"TableLinesForPercentages",
+                       {"table", "--lines-for", "9", "--blocking", "5 %", "0.1%"},
+                       0,
+                       "erlangs  5%  0.1%\n"
+                       "      9  14    20\n",
+                       ""},
             RequestRun{"AnswerOutOfRange",
                        {"blocking", "--traffic", "1", "--lines", "10000"},
                        1,
@@ -540,6 +556,23 @@ INSTANTIATE_TEST_SUITE_P(
                  "erlangs,0.01\n13.5,22\n",
                  "",
                  CommaLocale},
+        ExactRun{"PercentagesInTheCsvHeader",
+                 {"table", "--lines", "13-14", "--blocking", "5.5 %", "1%", "--csv"},
+                 0,
+                 "lines,5.5%,1%\n13,9.022,6.607\n14,9.929,7.351\n",
+                 ""},
+        ExactRun{"CommaLocalePercentagesCsvKeepsPoint",
+                 {"table", "--lines", "13-14", "--blocking", "5,5 %", "1%", "--csv"},
+                 0,
+                 "lines,5.5%,1%\n13,9.022,6.607\n14,9.929,7.351\n",
+                 "",
+                 CommaLocale},
+        ExactRun{"PercentageOutOfRange",
+                 {"table", "--lines", "100", "--blocking", "99.95%"},
+                 1,
+                 "",
+                 "trunkwise-cli: --blocking: \"99.95%\" is outside the accepted targets, "
+                 "0.000000001 to 0.999\n"},
         // Below 0.0001 every target once gave the answers of 0.0001.
         ExactRun{"SmallTargetsExactAndPlainInTheHeader",
                  {"table", "--lines", "10-12", "--blocking", "0.00001", "0.000001", "--step",
