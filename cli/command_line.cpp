@@ -96,7 +96,7 @@ constexpr std::array RequestCommands{
                    Quantity::Lines},
     RequestCommand{"blocking", "Compute the blocking probability of the traffic on the lines",
                    Quantity::Blocking},
-    RequestCommand{"traffic", "Find the largest traffic the lines carry below the blocking target",
+    RequestCommand{"traffic", "Find the largest traffic the lines carry within the blocking target",
                    Quantity::Erlang},
 };
 
@@ -108,8 +108,11 @@ struct Example {
 };
 
 constexpr std::array Examples{
-    Example{"lines --traffic 9 --blocking 0.05",
-            "prints 14: the lines that 9 erlangs need for a blocking of at most 0.05"},
+    Example{"lines --traffic 200 --blocking 0.01",
+            "prints 221: the lines that 200 erlangs need for a blocking of at most 0.01"},
+    Example{"traffic --lines 14 --blocking 0.05 --window",
+            "answers 9.700 on the window's 0.05-erlang grid, as the desktop window does; "
+            "without --window 9.729, the cell of the table"},
     Example{"table --lines 1-50 --blocking 0.01 0.05",
             "prints the traffic that 1 to 50 lines carry at blockings of 0.01 and 0.05"},
 };
@@ -127,6 +130,28 @@ constexpr std::array ReadMoreNotes{
     ReadMore{"trunkwise-cli SUBCOMMAND --help", "the options of one subcommand"},
     ReadMore{"man trunkwise-cli", "the manual: every option, rule and message"},
 };
+
+// lines, blocking and traffic answer by one of two rules: the planner's for
+// engineers who plan beyond the window's limits, the window's for exactly
+// the desktop window's answers.
+std::string RulesText() {
+    constexpr std::size_t Column = 13;
+    return ListEntry("(default)",
+                     "the tables' exact rule, for planning beyond the window's limits: "
+                     "traffic " +
+                         PlannerRangeText(PlannerField::Traffic, '.') + ", lines " +
+                         PlannerRangeText(PlannerField::Lines, '.') + ", blocking " +
+                         PlannerRangeText(PlannerField::Blocking, '.') +
+                         " or a percentage; a blocking answer has five significant digits",
+                     Column) +
+           ListEntry("--window",
+                     "the desktop window's answers exactly: traffic " +
+                         RangeText(field_ranges::Traffic) + " erlangs, lines " +
+                         RangeText(field_ranges::Lines) + ", blocking " +
+                         RangeText(field_ranges::Blocking) +
+                         ", traffic on its 0.05-erlang grid, three decimals and its messages",
+                     Column);
+}
 
 std::string ExitStatusNote() {
     using namespace exit_code;
@@ -659,6 +684,7 @@ std::string CommandLine::Help(const CLI::App& command) const {
         for (const Example& example : Examples)
             help += Wrapped("  ", std::string(ProgramName) + " " + example.arguments) +
                     Wrapped("      ", example.note);
+        help += "\nTwo rules:\n" + RulesText();
         help += "\nSubcommands:\n";
         std::size_t column = 0;
         for (const std::string& name : SubcommandNames())

@@ -950,7 +950,7 @@ TEST(CommandLineInformation, HelpExamplesRunAsPrinted) {
         }
         ++run;
     }
-    EXPECT_EQ(run, 2);
+    EXPECT_EQ(run, 3);
 }
 
 // The help subcommand prints what --help prints, for the program and for
