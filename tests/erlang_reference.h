@@ -128,27 +128,18 @@ inline Integer PowerOfTen(long power) {
 
 // B = p^n / sum over j of n!/(n-j)! q^j p^(n-j), with A = p/q, rounded half
 // up in whole numbers.
-inline Figure ExactFigure(const Exact& traffic, int lines) {
-    const Integer numerator = pow(traffic.numerator, static_cast<unsigned>(lines));
-    Integer term = numerator;
-    Integer denominator = term;
-    for (int j = 1; j <= lines; ++j) {
-        term = term / traffic.numerator * (lines - j + 1) * traffic.denominator;
-        denominator += term;
-    }
+// numerator / denominator rounded half up to five significant digits.
+inline Figure FigureOfRatio(const Integer& numerator, const Integer& denominator) {
     long exponent = long(numerator.str().size()) - long(denominator.str().size()) - 5;
-    const auto scaled = [&](long e, Integer& top, Integer& bottom) {
-        top = numerator;
-        bottom = denominator;
-        if (e < 0)
-            top *= PowerOfTen(-e);
-        else
-            bottom *= PowerOfTen(e);
-    };
     Integer top;
     Integer bottom;
     for (;;) {
-        scaled(exponent, top, bottom);
+        top = numerator;
+        bottom = denominator;
+        if (exponent < 0)
+            top *= PowerOfTen(-exponent);
+        else
+            bottom *= PowerOfTen(exponent);
         const Integer whole = top / bottom;
         if (whole < 10000)
             --exponent;
@@ -157,10 +148,33 @@ inline Figure ExactFigure(const Exact& traffic, int lines) {
         else
             break;
     }
-    Integer rounded = (2 * top + bottom) / (2 * bottom);
+    const Integer rounded = (2 * top + bottom) / (2 * bottom);
     if (rounded == 100000)
         return {10000, exponent + 1};
     return {rounded.convert_to<long>(), exponent};
+}
+
+// The exact blocking as a fraction: p^n / sum over j of n!/(n-j)! q^j p^(n-j),
+// with A = p/q.
+struct Ratio {
+    Integer numerator;
+    Integer denominator;
+};
+
+inline Ratio ExactBlocking(const Exact& traffic, int lines) {
+    const Integer numerator = pow(traffic.numerator, static_cast<unsigned>(lines));
+    Integer term = numerator;
+    Integer denominator = term;
+    for (int j = 1; j <= lines; ++j) {
+        term = term / traffic.numerator * (lines - j + 1) * traffic.denominator;
+        denominator += term;
+    }
+    return {numerator, denominator};
+}
+
+inline Figure ExactFigure(const Exact& traffic, int lines) {
+    const Ratio blocking = ExactBlocking(traffic, lines);
+    return FigureOfRatio(blocking.numerator, blocking.denominator);
 }
 
 inline Figure WideFigure(const Exact& traffic, int lines) {

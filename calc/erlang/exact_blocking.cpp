@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace trunkwise {
 
@@ -165,19 +166,10 @@ template <typename Real> int SignAt(const Decimal& traffic, int lines, const Dec
 // N(k) = p^k + k q N(k-1); with target = t/d, B <= target is x >= d/t, that
 // is N(n) t >= p^n d.
 int SignExactly(const Decimal& traffic, int lines, const Decimal& target) {
-    const Fraction erlangs = FractionOf(traffic);
+    const Fraction blocking = BlockingFraction(traffic, lines);
     const Fraction goal = FractionOf(target);
-    BigUnsigned power(1);
-    BigUnsigned numerator(1);
-    for (int k = 1; k <= lines; ++k) {
-        power *= erlangs.numerator;
-        BigUnsigned factor = erlangs.denominator;
-        factor *= static_cast<std::uint64_t>(k);
-        numerator *= factor;
-        numerator += power;
-    }
-    const BigUnsigned beyond = power * goal.denominator;
-    const BigUnsigned reached = numerator * goal.numerator;
+    const BigUnsigned beyond = blocking.numerator * goal.denominator;
+    const BigUnsigned reached = blocking.denominator * goal.numerator;
     return beyond > reached ? 1 : beyond < reached ? -1 : 0;
 }
 
@@ -193,6 +185,20 @@ int SettleWide(const Decimal& traffic, int lines, const Decimal& target) {
 }
 
 } // namespace
+
+Fraction BlockingFraction(const Decimal& traffic, int lines) {
+    const Fraction erlangs = FractionOf(traffic);
+    BigUnsigned power(1);
+    BigUnsigned numerator(1);
+    for (int k = 1; k <= lines; ++k) {
+        power *= erlangs.numerator;
+        BigUnsigned factor = erlangs.denominator;
+        factor *= static_cast<std::uint64_t>(k);
+        numerator *= factor;
+        numerator += power;
+    }
+    return {std::move(power), std::move(numerator)};
+}
 
 int CompareBlocking(const Decimal& traffic, int lines, const Decimal& target) {
     if (const int sign = SignAt<double>(traffic, lines, target))

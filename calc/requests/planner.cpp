@@ -1,6 +1,7 @@
 #include "calc/requests/planner.h"
 
 #include "calc/erlang/exact_blocking.h"
+#include "calc/numbers/big_unsigned.h"
 #include "calc/numbers/quoted_text.h"
 #include "calc/numbers/significant_text.h"
 #include "calc/tables/erlang_table.h"
@@ -256,8 +257,142 @@ PlannerAnswer Plan(Quantity unknown, const PlannerTexts& texts, char typedSepara
     return answer;
 }
 
-// The blocking figures are proven as the blocking answer is; the traffic
-// figures are rounded from the logarithms, far within their five digits.
+namespace {
+
+// whole × 10^exponent, exactly.
+struct Scaled {
+    BigUnsigned whole;
+    std::int64_t exponent = 0;
+};
+
+Scaled ScaledOf(const Decimal& value) {
+    return {BigUnsigned::FromDigits(value.digits), value.IsZero() ? 0 : value.exponent};
+}
+
+Scaled operator*(const Scaled& a, const Scaled& b) {
+    return {a.whole * b.whole, a.exponent + b.exponent};
+}
+
+// Brings both to the smaller exponent.
+void Align(Scaled& a, Scaled& b) {
+    Scaled& larger = a.exponent > b.exponent ? a : b;
+    const std::int64_t smaller = std::min(a.exponent, b.exponent);
+    larger.whole *= BigUnsigned::PowerOfTen(std::uint64_t(larger.exponent - smaller));
+    larger.exponent = smaller;
+}
+
+Scaled operator+(Scaled a, Scaled b) {
+    Align(a, b);
+    a.whole += b.whole;
+    return a;
+}
+
+int Sign(Scaled a, Scaled b) {
+    Align(a, b);
+    const std::strong_ordering order = a.whole <=> b.whole;
+    return order < 0 ? -1 : order > 0 ? 1 : 0;
+}
+
+// The traffic figures, each a function of the exact blocking B: the lost
+// traffic A B, rising with B; the carried A (1 - B) and the occupancy of a
+// line A (1 - B) / n, falling.
+enum class TrafficFigure { Carried, Lost, Occupancy };
+
+// B as numerator over denominator: a decimal bound over 1, or the exact
+// fraction.
+struct BlockingValue {
+    Scaled numerator;
+    Scaled denominator;
+};
+
+// The sign of figure(B) - value, in whole numbers.
+int FigureSign(TrafficFigure figure, const Scaled& traffic, int lines, const BlockingValue& b,
+               const Scaled& value) {
+    const Scaled lost = traffic * b.numerator;
+    switch (figure) {
+    case TrafficFigure::Lost:
+        return Sign(lost, value * b.denominator);
+    case TrafficFigure::Carried:
+        return Sign(traffic * b.denominator, lost + value * b.denominator);
+    case TrafficFigure::Occupancy:
+        break;
+    }
+    return Sign(traffic * b.denominator,
+                lost + Scaled{BigUnsigned(std::uint64_t(lines)), 0} * value * b.denominator);
+}
+
+// A decimal of seventeen digits near 10^log10Value times factor.
+Decimal DecimalNear(long double log10Value, long double factor) {
+    constexpr int Digits = 17;
+    const long double power = std::floor(log10Value);
+    const long double scaled = std::pow(10.0L, log10Value - power + (Digits - 1)) * factor;
+    Decimal value = DecimalOfUnits(static_cast<std::uint64_t>(std::llround(scaled)), 0);
+    value.exponent += static_cast<std::int64_t>(power) - (Digits - 1);
+    return value;
+}
+
+// Proves the traffic figures' rounding. Mostly a narrow interval around B,
+// itself proven by two exact comparisons, settles which side of a midpoint a
+// figure lies on; where it straddles one, B's exact fraction decides. Both
+// ways no floating range limits how small a figure may be.
+class FigureProof {
+public:
+    FigureProof(const Decimal& traffic, int lines, long double log10Blocking)
+        : decimalTraffic_(traffic)
+        , traffic_(ScaledOf(traffic))
+        , lines_(lines) {
+        // The estimate is good to about 1e-14; a bound a thousand times
+        // wider is proven at once unless the comparisons find it false.
+        const Decimal low = DecimalNear(log10Blocking, 1 - 1e-11L);
+        const Decimal high = DecimalNear(log10Blocking, 1 + 1e-11L);
+        if (CompareBlocking(traffic, lines, low) >= 0 && CompareBlocking(traffic, lines, high) <= 0)
+            bounds_ = {BlockingValue{ScaledOf(low), {BigUnsigned(1), 0}},
+                       BlockingValue{ScaledOf(high), {BigUnsigned(1), 0}}};
+    }
+
+    Significant Figure(TrafficFigure figure, long double log10Estimate) {
+        Significant proposed = SignificantNear(log10Estimate);
+        for (;;) {
+            const int below = Side(figure, LowerMidpoint(proposed));
+            const int above = Side(figure, UpperMidpoint(proposed));
+            if (below < 0)
+                proposed = NextDown(proposed);
+            else if (above >= 0)
+                proposed = NextUp(proposed);
+            else
+                return proposed;
+        }
+    }
+
+private:
+    // The sign of figure(B) - midpoint, exactly.
+    int Side(TrafficFigure figure, const Decimal& midpoint) {
+        const Scaled value = ScaledOf(midpoint);
+        if (bounds_) {
+            const int atLow = FigureSign(figure, traffic_, lines_, bounds_->first, value);
+            const int atHigh = FigureSign(figure, traffic_, lines_, bounds_->second, value);
+            if (atLow == atHigh && atLow != 0)
+                return atLow;
+        }
+        if (!exact_) {
+            Fraction blocking = BlockingFraction(decimalTraffic_, lines_);
+            exact_ = BlockingValue{{std::move(blocking.numerator), 0},
+                                   {std::move(blocking.denominator), 0}};
+        }
+        return FigureSign(figure, traffic_, lines_, *exact_, value);
+    }
+
+    const Decimal& decimalTraffic_;
+    Scaled traffic_;
+    int lines_;
+    std::optional<std::pair<BlockingValue, BlockingValue>> bounds_;
+    std::optional<BlockingValue> exact_;
+};
+
+} // namespace
+
+// Every figure is proven: the blocking figures as the blocking answer is, the
+// traffic figures by FigureProof.
 std::vector<CheckFigure> PlannerCheck(const PlannerAnswer& answer, char printedSeparator) {
     std::vector<CheckFigure> figures;
     const auto blocking = [&](std::string name, const Decimal& traffic, int lines) {
@@ -282,13 +417,15 @@ std::vector<CheckFigure> PlannerCheck(const PlannerAnswer& answer, char printedS
     const long double logUnblocked =
         logs.before + std::log10(static_cast<long double>(answer.lines)) - logTraffic - logs.last;
     const long double carried = logTraffic + logUnblocked;
-    const auto figure = [&](std::string name, long double log10Value) {
+    FigureProof proof(answer.traffic, answer.lines, -logs.last);
+    const auto figure = [&](std::string name, TrafficFigure which, long double log10Value) {
         figures.push_back(
-            {std::move(name), SignificantText(SignificantNear(log10Value), printedSeparator)});
+            {std::move(name), SignificantText(proof.Figure(which, log10Value), printedSeparator)});
     };
-    figure("carried traffic in erlangs", carried);
-    figure("lost traffic in erlangs", logTraffic - logs.last);
-    figure("mean occupancy per line", carried - std::log10(static_cast<long double>(answer.lines)));
+    figure("carried traffic in erlangs", TrafficFigure::Carried, carried);
+    figure("lost traffic in erlangs", TrafficFigure::Lost, logTraffic - logs.last);
+    figure("mean occupancy per line", TrafficFigure::Occupancy,
+           carried - std::log10(static_cast<long double>(answer.lines)));
     return figures;
 }
 

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -442,6 +443,53 @@ INSTANTIATE_TEST_SUITE_P(
         EdgeCase{"above_highest_blocking", Quantity::Erlang, Texts("", "0.9991", "1"), false},
         EdgeCase{"lowest_blocking", Quantity::Lines, Texts("1", "0.000000001", ""), true},
         EdgeCase{"below_lowest_blocking", Quantity::Lines, Texts("1", "0.0000000009", ""), false}),
+    CaseName());
+
+struct CheckCase {
+    const char* name;
+    Quantity unknown;
+    PlannerTexts texts;
+};
+
+class PlannerCheckFigures : public testing::TestWithParam<CheckCase> {};
+
+// The carried and lost traffic and the occupancy are the exact A (1 - B),
+// A B and A (1 - B) / n rounded half up to five digits, midpoints and tiny
+// values included.
+TEST_P(PlannerCheckFigures, AreTheExactProductsRoundedToFiveDigits) {
+    const CheckCase& row = GetParam();
+    const PlannerAnswer answer = PlanWith(row.unknown, row.texts);
+    const std::vector<CheckFigure> figures = PlannerCheck(answer, '.');
+    const Exact traffic = ExactOf(PlainText(answer.traffic.digits, long(answer.traffic.exponent)));
+    const int lines = answer.lines;
+    const Ratio blocking = ExactBlocking(traffic, lines);
+    const Integer unblocked = blocking.denominator - blocking.numerator;
+    const Integer below = traffic.denominator * blocking.denominator;
+    const std::vector<std::pair<std::string, Figure>> expected{
+        {"carried traffic in erlangs", FigureOfRatio(traffic.numerator * unblocked, below)},
+        {"lost traffic in erlangs", FigureOfRatio(traffic.numerator * blocking.numerator, below)},
+        {"mean occupancy per line", FigureOfRatio(traffic.numerator * unblocked, below * lines)},
+    };
+    for (const auto& [name, figure] : expected) {
+        const auto shown = std::find_if(figures.begin(), figures.end(),
+                                        [&](const CheckFigure& each) { return each.name == name; });
+        ASSERT_NE(shown, figures.end()) << name;
+        const Figure printed = FigureOfText(shown->value);
+        EXPECT_EQ(printed.digits, figure.digits) << name << ": " << shown->value;
+        EXPECT_EQ(printed.exponent, figure.exponent) << name << ": " << shown->value;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reference, PlannerCheckFigures,
+    testing::Values(
+        // 1.56 x 0.609375 = 0.950625 and 1.56 x 0.390625 = 0.609375: midpoints.
+        CheckCase{"midpoints_round_up", Quantity::Blocking, Texts("1.56", "", "1")},
+        CheckCase{"typical_lines", Quantity::Lines, Texts("9", "0.05", "")},
+        CheckCase{"typical_blocking", Quantity::Blocking, Texts("5", "", "14")},
+        CheckCase{"traffic_answer", Quantity::Erlang, Texts("", "0.05", "14")},
+        CheckCase{"tiny_lost_traffic", Quantity::Lines, Texts("0.000001", "0.000000001", "")},
+        CheckCase{"many_lines", Quantity::Blocking, Texts("250.5", "", "280")}),
     CaseName());
 
 } // namespace
