@@ -1,6 +1,7 @@
 #include "calc/erlang/erlang_b.h"
 #include "calc/erlang/traffic_search.h"
 #include "calc/requests/calculation.h"
+#include "calc/requests/planner.h"
 #include "calc/requests/text_front.h"
 #include "calc/tables/table_request.h"
 
@@ -134,5 +135,59 @@ void BM_WorstForwardRow(benchmark::State& state) {
     RunTable(state, options);
 }
 BENCHMARK(BM_WorstForwardRow)->Unit(benchmark::kMillisecond);
+// The planner's requests, as the command line and the page make them.
+void BM_Plan(benchmark::State& state, Quantity unknown, const char* traffic, const char* blocking,
+             const char* lines) {
+    const PlannerTexts texts{traffic, blocking, lines, ""};
+    // An answer beyond its range is refused after the same work.
+    for (auto _ : state)
+        try {
+            benchmark::DoNotOptimize(Plan(unknown, texts, '.', '.').text.data());
+        } catch (const PlannerRefused& refused) {
+            benchmark::DoNotOptimize(refused.what());
+        }
+}
+BENCHMARK_CAPTURE(BM_Plan, lines_9erl_5pct, Quantity::Lines, "9", "0.05", "")
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Plan, lines_200erl_1pct, Quantity::Lines, "200", "0.01", "")
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Plan, lines_most_traffic_lowest_blocking, Quantity::Lines, "9400",
+                  "0.000000001", "")
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Plan, lines_30_digit_traffic_near_the_most, Quantity::Lines,
+                  "9999.12345678901234567890123456", "0.01", "")
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Plan, blocking_9erl_14lines, Quantity::Blocking, "9", "", "14")
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Plan, blocking_most_lines, Quantity::Blocking, "9900", "", "10000")
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Plan, blocking_30_digit_traffic_most_lines, Quantity::Blocking,
+                  "9999.12345678901234567890123456", "", "10000")
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Plan, traffic_14lines_5pct, Quantity::Erlang, "", "0.05", "14")
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Plan, traffic_most_lines_1pct, Quantity::Erlang, "", "0.01", "9800")
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Plan, traffic_most_lines_lowest_blocking, Quantity::Erlang, "", "0.000000001",
+                  "10000")
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Plan, traffic_most_lines_30_place_target, Quantity::Erlang, "",
+                  "0.007881429980588008365604168117", "10000")
+    ->Unit(benchmark::kMicrosecond);
+
+// The exact fallback: a traffic of 30 digits whose blocking on the most
+// lines lies within 1e-30 of a target of 30 places. The first is settled in
+// binary128; the second, the tables' worst cell, only in whole numbers of a
+// million bits (its answer, 10001 lines, is then refused); a blocking within 1e-50 of a midpoint
+// between two five-digit figures likewise. (At 100000 lines the last took 143 s.)
+BENCHMARK_CAPTURE(BM_Plan, fallback_lines_binary128, Quantity::Lines,
+                  "9999.12345678901234567890123456", "0.007881429980588008365604168117", "")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Plan, fallback_lines_whole_numbers, Quantity::Lines,
+                  "9972.81537639710321152591975287", "0.006304520067866316493779908297", "")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Plan, fallback_blocking_midpoint, Quantity::Blocking,
+                  "9999.12377552949611571162121700", "", "10000")
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

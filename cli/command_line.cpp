@@ -7,6 +7,7 @@
 #include "calc/requests/answer_check.h"
 #include "calc/requests/calculation.h"
 #include "calc/requests/call_traffic.h"
+#include "calc/requests/planner.h"
 #include "calc/requests/text_front.h"
 #include "calc/tables/erlang_table.h"
 #include "cli/bandwidth_command.h"
@@ -27,6 +28,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <stdexcept>
 #include <string_view>
@@ -49,18 +51,38 @@ std::string RangeText(const FieldRange& range) {
     return std::string(range.lowestText) + " to " + range.highestText;
 }
 
+// Both rules' ranges, the planner's first: it answers unless --window is given.
 QuantityOption OptionFor(Quantity quantity) {
+    const auto ranges = [](PlannerField field, const FieldRange& window) {
+        return ", " + PlannerRangeText(field, '.') + " (with --window " + RangeText(window) + ")";
+    };
     switch (quantity) {
     case Quantity::Erlang:
-        return {"--traffic", "Busy hour traffic in erlangs, " + RangeText(field_ranges::Traffic)};
+        return {"--traffic", "Busy hour traffic in erlangs" +
+                                 ranges(PlannerField::Traffic, field_ranges::Traffic)};
     case Quantity::Blocking:
-        return {"--blocking", "Blocking probability as a fraction (0.01 is 1 call in 100), " +
-                                  RangeText(field_ranges::Blocking)};
+        return {"--blocking", "Blocking probability as a fraction (0.01 is 1 call in 100) or a "
+                              "percentage (1%)" +
+                                  ranges(PlannerField::Blocking, field_ranges::Blocking)};
     case Quantity::Lines:
-        return {"--lines",
-                "Number of lines, a whole number from " + RangeText(field_ranges::Lines)};
+        return {"--lines", "Number of lines, " + PlannerRangeText(PlannerField::Lines, '.') +
+                               " (with --window from " + RangeText(field_ranges::Lines) + ")"};
     }
     std::terminate();
+}
+
+std::string OptionName(PlannerField field) {
+    switch (field) {
+    case PlannerField::Traffic:
+        return "--traffic";
+    case PlannerField::Blocking:
+        return "--blocking";
+    case PlannerField::Lines:
+        break;
+    case PlannerField::Step:
+        return "--step";
+    }
+    return "--lines";
 }
 
 struct RequestCommand {
@@ -74,7 +96,7 @@ constexpr std::array RequestCommands{
                    Quantity::Lines},
     RequestCommand{"blocking", "Compute the blocking probability of the traffic on the lines",
                    Quantity::Blocking},
-    RequestCommand{"traffic", "Find the largest traffic the lines carry below the blocking target",
+    RequestCommand{"traffic", "Find the largest traffic the lines carry within the blocking target",
                    Quantity::Erlang},
 };
 
@@ -86,8 +108,11 @@ struct Example {
 };
 
 constexpr std::array Examples{
-    Example{"lines --traffic 9 --blocking 0.05",
-            "prints 14: the lines that 9 erlangs need for a blocking of at most 0.05"},
+    Example{"lines --traffic 200 --blocking 0.01",
+            "prints 221: the lines that 200 erlangs need for a blocking of at most 0.01"},
+    Example{"traffic --lines 14 --blocking 0.05 --window",
+            "answers 9.700 on the window's 0.05-erlang grid, as the desktop window does; "
+            "without --window 9.729, the cell of the table"},
     Example{"table --lines 1-50 --blocking 0.01 0.05",
             "prints the traffic that 1 to 50 lines carry at blockings of 0.01 and 0.05"},
 };
@@ -105,6 +130,28 @@ constexpr std::array ReadMoreNotes{
     ReadMore{"trunkwise-cli SUBCOMMAND --help", "the options of one subcommand"},
     ReadMore{"man trunkwise-cli", "the manual: every option, rule and message"},
 };
+
+// lines, blocking and traffic answer by one of two rules: the planner's for
+// engineers who plan beyond the window's limits, the window's for exactly
+// the desktop window's answers.
+std::string RulesText() {
+    constexpr std::size_t Column = 13;
+    return ListEntry("(default)",
+                     "the tables' exact rule, for planning beyond the window's limits: "
+                     "traffic " +
+                         PlannerRangeText(PlannerField::Traffic, '.') + ", lines " +
+                         PlannerRangeText(PlannerField::Lines, '.') + ", blocking " +
+                         PlannerRangeText(PlannerField::Blocking, '.') +
+                         " or a percentage; a blocking answer has five significant digits",
+                     Column) +
+           ListEntry("--window",
+                     "the desktop window's answers exactly: traffic " +
+                         RangeText(field_ranges::Traffic) + " erlangs, lines " +
+                         RangeText(field_ranges::Lines) + ", blocking " +
+                         RangeText(field_ranges::Blocking) +
+                         ", traffic on its 0.05-erlang grid, three decimals and its messages",
+                     Column);
+}
 
 std::string ExitStatusNote() {
     using namespace exit_code;
@@ -170,6 +217,8 @@ struct RequestState {
     TextFront front;
     std::array<std::pair<Quantity, SingleOption>, 2> known;
     std::unique_ptr<TrafficSources> sources;
+    SingleOption step;
+    bool window = false;
     bool explain = false;
 };
 
@@ -206,36 +255,26 @@ bool CheckSources(const TrafficSources& sources, const SingleOption& traffic) {
 
 // The traffic as a user would type it, with the locale's separator, so the
 // request reads and checks it as it reads --traffic.
-std::string DerivedTraffic(const TrafficSources& sources) {
+CallTraffic DerivedTraffic(const TrafficSources& sources) {
     const char separator = DefaultFormatSettings().DecimalSeparator;
     if (sources.calls.Given())
-        return TrafficFromCalls(sources.calls.Value(), sources.holding.Value(), separator).text;
-    return TrafficFromCcs(sources.ccs.Value(), separator).text;
+        return TrafficFromCalls(sources.calls.Value(), sources.holding.Value(), separator);
+    return TrafficFromCcs(sources.ccs.Value(), separator);
 }
 
-int RunRequest(RequestState& state, std::ostream& out, std::ostream& err) {
-    bool derived = false;
-    for (auto& [quantity, single] : state.known) {
-        if (quantity == Quantity::Erlang && state.sources && CheckSources(*state.sources, single)) {
-            derived = true;
-            continue;
-        }
-        if (!single.Given())
-            throw UsageFault(single.option->get_name() + " is missing");
-    }
-    for (auto& [quantity, single] : state.known) {
-        if (!derived || quantity != Quantity::Erlang) {
-            state.front.SetFieldText(quantity, single.Value());
-            continue;
-        }
-        try {
-            state.front.SetFieldText(quantity, DerivedTraffic(*state.sources));
-        } catch (const CallTrafficRefused& refused) {
-            err << ProgramName << ": " << CallInputOption(refused.input) << ": "
-                << QuotedText(refused.typed) << " " << refused.complaint << '\n';
-            return exit_code::RequestMessage;
-        }
-    }
+void ExplainDerived(const CallTraffic& traffic, std::ostream& out) {
+    out << "traffic from calls in erlangs: " << traffic.text;
+    if (traffic.rounded)
+        out << " (rounded to " << CallTrafficDecimals << " decimals)";
+    out << '\n';
+}
+
+// The window's own request, its answers and messages exactly.
+int RunWindow(RequestState& state, const std::optional<CallTraffic>& derived, std::ostream& out,
+              std::ostream& err) {
+    for (auto& [quantity, single] : state.known)
+        state.front.SetFieldText(
+            quantity, derived && quantity == Quantity::Erlang ? derived->text : single.Value());
     DoCalculation(state.front);
     // A request shows at most one message, in the window's own words.
     if (!state.front.Messages().empty()) {
@@ -243,12 +282,80 @@ int RunRequest(RequestState& state, std::ostream& out, std::ostream& err) {
         return exit_code::RequestMessage;
     }
     out << state.front.Answer() << '\n';
-    if (state.explain)
+    if (state.explain) {
+        if (derived)
+            ExplainDerived(*derived, out);
         for (const CheckFigure& figure :
              CheckAnswer(state.front.Unknown(), state.front.Texts(), DefaultFormatSettings())
                  .figures)
             out << figure.name << ": " << figure.value << '\n';
+    }
     return exit_code::Success;
+}
+
+int RunPlanner(RequestState& state, const std::optional<CallTraffic>& derived, std::ostream& out,
+               std::ostream& err) {
+    PlannerTexts texts;
+    for (auto& [quantity, single] : state.known) {
+        const std::string& text =
+            derived && quantity == Quantity::Erlang ? derived->text : single.Value();
+        (quantity == Quantity::Erlang     ? texts.traffic
+         : quantity == Quantity::Blocking ? texts.blocking
+                                          : texts.lines) = text;
+    }
+    if (state.step.Given())
+        texts.step = state.step.Value();
+    const char separator = DefaultFormatSettings().DecimalSeparator;
+    try {
+        const PlannerAnswer answer = Plan(state.front.Unknown(), texts, separator, separator);
+        out << answer.text << '\n';
+        if (!state.explain)
+            return exit_code::Success;
+        if (derived)
+            ExplainDerived(*derived, out);
+        if (answer.unknown == Quantity::Erlang)
+            out << "step in erlangs: " << answer.stepText
+                << (answer.stepChosen ? " (the finest the tables accept for these lines)" : "")
+                << '\n';
+        for (const CheckFigure& figure : PlannerCheck(answer, separator))
+            out << figure.name << ": " << figure.value << '\n';
+        return exit_code::Success;
+    } catch (const PlannerRefused& refused) {
+        const PlannerRefusal& refusal = refused.Refusal();
+        err << ProgramName << ": ";
+        if (!refusal.answer)
+            err << (derived && refusal.field == PlannerField::Traffic ? "traffic from calls"
+                                                                      : OptionName(refusal.field))
+                << ": ";
+        err << refusal.reason << '\n';
+        return exit_code::RequestMessage;
+    }
+}
+
+int RunRequest(RequestState& state, std::ostream& out, std::ostream& err) {
+    bool fromCalls = false;
+    for (auto& [quantity, single] : state.known) {
+        if (quantity == Quantity::Erlang && state.sources && CheckSources(*state.sources, single)) {
+            fromCalls = true;
+            continue;
+        }
+        if (!single.Given())
+            throw UsageFault(single.option->get_name() + " is missing");
+    }
+    if (state.window && state.step.Given())
+        throw UsageFault("--step cannot be used with --window");
+    std::optional<CallTraffic> derived;
+    if (fromCalls) {
+        try {
+            derived = DerivedTraffic(*state.sources);
+        } catch (const CallTrafficRefused& refused) {
+            err << ProgramName << ": " << CallInputOption(refused.input) << ": "
+                << QuotedText(refused.typed) << " " << refused.complaint << '\n';
+            return exit_code::RequestMessage;
+        }
+    }
+    return state.window ? RunWindow(state, derived, out, err)
+                        : RunPlanner(state, derived, out, err);
 }
 
 struct TableState {
@@ -415,10 +522,20 @@ void CommandLine::AddRequest(const RequestCommand& request) {
         synopsis.replace(synopsis.find("--traffic TEXT"), 14,
                          "(--traffic TEXT | --calls N --holding TIME | --ccs N)");
     }
+    if (request.unknown == Quantity::Erlang) {
+        AddSingle(*subcommand, state->step, "--step",
+                  "The answer is a multiple of this step in erlangs, " +
+                      PlannerRangeText(PlannerField::Step, '.') + "; 0.001 unless given",
+                  "ERLANGS");
+        synopsis += " [--step ERLANGS]";
+    }
+    subcommand->add_flag("--window", state->window,
+                         "Answer as the desktop window does: its ranges, its 0.05-erlang traffic "
+                         "grid, three decimals and its messages");
     subcommand->add_flag("--explain", state->explain,
                          "After the answer, the figures to check it by: the blocking nearby, "
                          "the carried and lost traffic and the occupancy of a line");
-    synopsis += " [--explain]";
+    synopsis += " [--window] [--explain]";
     commands_.push_back({subcommand, synopsis, [state](std::ostream& out, std::ostream& err) {
                              return RunRequest(*state, out, err);
                          }});
@@ -598,6 +715,7 @@ std::string CommandLine::Help(const CLI::App& command) const {
         for (const Example& example : Examples)
             help += Wrapped("  ", std::string(ProgramName) + " " + example.arguments) +
                     Wrapped("      ", example.note);
+        help += "\nTwo rules:\n" + RulesText();
         help += "\nSubcommands:\n";
         std::size_t column = 0;
         for (const std::string& name : SubcommandNames())

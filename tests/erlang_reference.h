@@ -111,4 +111,112 @@ inline bool IsMultiple(const std::string& cell, const std::string& step) {
     return (c.numerator * s.denominator) % (s.numerator * c.denominator) == 0;
 }
 
+// digits × 10^exponent, digits from 10000 to 99999; trusted is false where
+// 60 digits cannot tell which way a large group's value rounds.
+struct Figure {
+    long digits = 0;
+    long exponent = 0;
+    bool trusted = true;
+};
+
+inline Integer PowerOfTen(long power) {
+    Integer value = 1;
+    for (long i = 0; i < power; ++i)
+        value *= 10;
+    return value;
+}
+
+// B = p^n / sum over j of n!/(n-j)! q^j p^(n-j), with A = p/q, rounded half
+// up in whole numbers.
+// numerator / denominator rounded half up to five significant digits.
+inline Figure FigureOfRatio(const Integer& numerator, const Integer& denominator) {
+    long exponent = long(numerator.str().size()) - long(denominator.str().size()) - 5;
+    Integer top;
+    Integer bottom;
+    for (;;) {
+        top = numerator;
+        bottom = denominator;
+        if (exponent < 0)
+            top *= PowerOfTen(-exponent);
+        else
+            bottom *= PowerOfTen(exponent);
+        const Integer whole = top / bottom;
+        if (whole < 10000)
+            --exponent;
+        else if (whole >= 100000)
+            ++exponent;
+        else
+            break;
+    }
+    const Integer rounded = (2 * top + bottom) / (2 * bottom);
+    if (rounded == 100000)
+        return {10000, exponent + 1};
+    return {rounded.convert_to<long>(), exponent};
+}
+
+// The exact blocking as a fraction: p^n / sum over j of n!/(n-j)! q^j p^(n-j),
+// with A = p/q.
+struct Ratio {
+    Integer numerator;
+    Integer denominator;
+};
+
+inline Ratio ExactBlocking(const Exact& traffic, int lines) {
+    const Integer numerator = pow(traffic.numerator, static_cast<unsigned>(lines));
+    Integer term = numerator;
+    Integer denominator = term;
+    for (int j = 1; j <= lines; ++j) {
+        term = term / traffic.numerator * (lines - j + 1) * traffic.denominator;
+        denominator += term;
+    }
+    return {numerator, denominator};
+}
+
+inline Figure ExactFigure(const Exact& traffic, int lines) {
+    const Ratio blocking = ExactBlocking(traffic, lines);
+    return FigureOfRatio(blocking.numerator, blocking.denominator);
+}
+
+inline Figure WideFigure(const Exact& traffic, int lines) {
+    const Wide erlangs = Wide(traffic.numerator) / Wide(traffic.denominator);
+    Wide term = 1;
+    Wide sum = 1;
+    for (int j = 1; j <= lines; ++j) {
+        term = term * (lines - j + 1) / erlangs;
+        sum += term;
+    }
+    const Wide blocking = 1 / sum;
+    long exponent = floor(log10(blocking)).convert_to<long>() - 4;
+    Wide scaled = blocking / pow(Wide(10), exponent);
+    if (scaled >= 100000) {
+        ++exponent;
+        scaled /= 10;
+    } else if (scaled < 10000) {
+        --exponent;
+        scaled *= 10;
+    }
+    const Wide fraction = scaled - floor(scaled);
+    Figure figure{floor(scaled + Wide(0.5)).convert_to<long>(), exponent};
+    figure.trusted = abs(fraction - Wide(0.5)) > Wide("1e-40");
+    if (figure.digits == 100000)
+        figure = {10000, exponent + 1, figure.trusted};
+    return figure;
+}
+
+inline Figure ReferenceFigure(const std::string& traffic, int lines) {
+    const Exact erlangs = ExactOf(traffic);
+    return lines <= 300 ? ExactFigure(erlangs, lines) : WideFigure(erlangs, lines);
+}
+
+// The plain decimal text of digits × 10^exponent, as ExactOf reads it.
+inline std::string PlainText(const std::string& digits, long exponent) {
+    if (exponent >= 0)
+        return digits + std::string(std::size_t(exponent), '0');
+    std::string text = digits;
+    const auto decimals = std::size_t(-exponent);
+    if (text.size() <= decimals)
+        text.insert(0, decimals - text.size() + 1, '0');
+    return text.substr(0, text.size() - decimals) + "." + text.substr(text.size() - decimals);
+}
+
 } // namespace trunkwise::reference

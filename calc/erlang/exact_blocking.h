@@ -33,6 +33,12 @@ inline constexpr std::uint64_t StepUnitsPerErlang = [] {
 // erlangs (positive) on lines lines (1 or more): -1 below, 0 on it, 1 above.
 int CompareBlocking(const Decimal& traffic, int lines, const Decimal& target);
 
+// The exact blocking as a fraction in whole numbers: with traffic = p/q,
+// p^lines over the recurrence's N(lines) (exact_blocking.cpp). Its size grows
+// with the lines times the traffic's digits: for proofs no comparison with a
+// decimal target settles, such as a product of the blocking and the traffic.
+Fraction BlockingFraction(const Decimal& traffic, int lines);
+
 // For each target (strictly between 0 and 1), the smallest line count whose
 // exact blocking at traffic (positive) is at or below it: one pass up the
 // recurrence for all of them.

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <string_view>
 #include <utility>
 
 namespace trunkwise {
@@ -15,9 +16,6 @@ namespace trunkwise {
 namespace {
 
 using namespace table_limits;
-
-// The window shows traffic with three decimals; a finer step shows its own.
-constexpr int FewestDecimals = 3;
 
 [[noreturn]] void Refuse(TableOption option, std::string_view text, const std::string& why,
                          bool beyondLimits = false) {
@@ -39,8 +37,8 @@ struct Reader {
     char printed;
     const TableLimits& limits;
 
-    Decimal Read(TableOption option, const std::string& text) const {
-        DecimalReading reading = ReadDecimal(text, typed);
+    Decimal Read(TableOption option, const std::string& text, bool fraction = false) const {
+        DecimalReading reading = fraction ? ReadFraction(text, typed) : ReadDecimal(text, typed);
         if (!reading.value)
             Refuse(option, text, FaultReason(reading.fault));
         return std::move(*reading.value);
@@ -103,7 +101,7 @@ struct TablePlan {
     int firstLines = 0;
     int lastLines = 0;
     std::uint64_t stepUnits = 0;
-    int decimals = FewestDecimals;
+    int decimals = 0;
     std::vector<Decimal> targets;
     // The index of the highest target: close calls grow with the rows' reach.
     std::size_t highest = 0;
@@ -145,35 +143,29 @@ void ReadLines(TablePlan& plan, const Reader& reader, const std::string& text) {
         Refuse(TableOption::Lines, text, "is empty: its first count is above its last");
 }
 
-// A step too fine for the rows' reach is refused before one that is no whole
-// number of millionths, so that the coarser step the second names is
-// accepted in its turn.
 void ReadStep(TablePlan& plan, const Reader& reader, const std::string& text,
               const std::string& highestText) {
     const Decimal step = reader.Read(TableOption::Step, text);
-    if (Compare(step, DecimalOfUnits(FinestStepUnits, StepDecimals)) < 0 ||
-        Compare(step, DecimalOfUnits(CoarsestStepUnits, StepDecimals)) > 0)
-        Refuse(TableOption::Step, text,
-               "is outside the accepted steps, " + reader.Own(StepText(FinestStepUnits)) + " to " +
-                   reader.Own(StepText(CoarsestStepUnits)) + " erlangs");
-    const std::uint64_t coarser = UnitsRoundedUp(step, StepDecimals);
-    const std::uint64_t finest = FinestStepUnitsFor(plan.lastLines, plan.targets[plan.highest]);
-    if (coarser < finest)
-        Refuse(TableOption::Step, text,
-               "is too fine for targets up to " + std::string(TrimBlanks(highestText)) +
-                   " on up to " + std::to_string(plan.lastLines) +
-                   " lines; there the accepted steps start at " + reader.Own(StepText(finest)));
-    const std::optional<std::uint64_t> units = WholeUnits(step, StepDecimals);
-    if (!units)
-        Refuse(TableOption::Step, text,
-               "is not a whole number of millionths of an erlang; the next coarser step is " +
-                   reader.Own(StepText(coarser)));
-    plan.stepUnits = *units;
-    int decimals = StepDecimals;
-    for (std::uint64_t rest = plan.stepUnits; decimals > FewestDecimals && rest % 10 == 0;
-         rest /= 10)
-        --decimals;
-    plan.decimals = decimals;
+    if (const std::optional<std::string> fault =
+            StepFault(step, plan.lastLines, plan.targets[plan.highest], TrimBlanks(highestText),
+                      reader.typed))
+        Refuse(TableOption::Step, text, *fault);
+    plan.stepUnits = *WholeUnits(step, StepDecimals);
+    plan.decimals = ShownDecimals(plan.stepUnits);
+}
+
+// A percentage's header is its number and the sign with no space between,
+// whichever space was typed: one word, aligned by its bytes and whole in CSV.
+std::string PercentageJoined(std::string echo) {
+    if (echo.empty() || echo.back() != '%')
+        return echo;
+    echo.pop_back();
+    for (const std::string_view space : {" ", "\u00A0", "\u202F"})
+        if (echo.ends_with(space)) {
+            echo.resize(echo.size() - space.size());
+            break;
+        }
+    return echo + '%';
 }
 
 void ReadTargets(TablePlan& plan, const Reader& reader, const std::vector<std::string>& texts) {
@@ -181,7 +173,7 @@ void ReadTargets(TablePlan& plan, const Reader& reader, const std::vector<std::s
         Refuse(TableOption::Blocking, "", "is not a number");
     RefuseMoreThan(TableOption::Blocking, texts.size(), reader.limits.mostTargets, "targets");
     for (const std::string& text : texts) {
-        const Decimal target = reader.Read(TableOption::Blocking, text);
+        const Decimal target = reader.Read(TableOption::Blocking, text, true);
         if (!Within(target, LowestTarget, HighestTarget))
             Refuse(TableOption::Blocking, text,
                    "is outside the accepted targets, " + reader.Own(LowestTarget) + " to " +
@@ -189,7 +181,7 @@ void ReadTargets(TablePlan& plan, const Reader& reader, const std::vector<std::s
         if (plan.targets.empty() || Compare(target, plan.targets[plan.highest]) > 0)
             plan.highest = plan.targets.size();
         plan.targets.push_back(target);
-        plan.header.cells.push_back(reader.Echo(text));
+        plan.header.cells.push_back(PercentageJoined(reader.Echo(text)));
     }
 }
 
@@ -302,10 +294,6 @@ void TableRequest::Rows(const std::function<void(const TableRow&)>& row) const {
                      });
     if (kept)
         row(widest_->row);
-}
-
-std::string StepText(std::uint64_t units) {
-    return PlainUnits(units, StepDecimals, '.');
 }
 
 std::string CsvLine(const TableRow& row, char decimalSeparator) {

@@ -3,6 +3,7 @@
 #include "build_config.h"
 #include "calc/requests/calculation.h"
 #include "calc/requests/call_traffic.h"
+#include "calc/requests/planner.h"
 #include "calc/tables/erlang_table.h"
 #include "calc/tables/table_request.h"
 #include "tests/case_name.h"
@@ -83,19 +84,19 @@ const std::string Overflow = "trunkwise-cli: Floating point overflow\n";
 INSTANTIATE_TEST_SUITE_P(
     Separators, ExactRuns,
     ::testing::Values(ExactRun{"CommaLocaleStillReadsPoint",
-                               {"lines", "--traffic", "9", "--blocking", "0.05"},
+                               {"lines", "--window", "--traffic", "9", "--blocking", "0.05"},
                                0,
                                "14\n",
                                "",
                                CommaLocale},
                       ExactRun{"CommaLocaleWritesComma",
-                               {"traffic", "--lines", "14", "--blocking", "0.05"},
+                               {"traffic", "--window", "--lines", "14", "--blocking", "0.05"},
                                0,
                                "9,700\n",
                                "",
                                CommaLocale},
                       ExactRun{"PointLocaleRefusesComma",
-                               {"lines", "--traffic", "9", "--blocking", "0,05"},
+                               {"lines", "--window", "--traffic", "9", "--blocking", "0,05"},
                                1,
                                "",
                                InvalidNumber}),
@@ -148,41 +149,45 @@ const auto BothLocales =
 INSTANTIATE_TEST_SUITE_P(
     Answers, RequestRuns,
     ::testing::Combine(
-        ::testing::Values(
-            RequestRun{
-                "LinesUnknown", {"lines", "--traffic", "9", "--blocking", "0.05"}, 0, "14\n", ""},
-            RequestRun{"BlockingUnknown",
-                       {"blocking", "--traffic", "9", "--lines", "14"},
-                       0,
-                       "0.034\n",
-                       ""},
-            RequestRun{"TrafficUnknown",
-                       {"traffic", "--lines", "14", "--blocking", "0.05"},
-                       0,
-                       "9.700\n",
-                       ""},
-            RequestRun{"OptionsInAnyOrder",
-                       {"lines", "--blocking", "0.05", "--traffic", "9"},
-                       0,
-                       "14\n",
-                       ""},
-            RequestRun{"ValuesAfterEqualsSign",
-                       {"lines", "--traffic=9", "--blocking=0.05"},
-                       0,
-                       "14\n",
-                       ""},
-            RequestRun{"BlanksAroundValues",
-                       {"lines", "--traffic", " 9 ", "--blocking", "\t0.05\n"},
-                       0,
-                       "14\n",
-                       ""},
-            // The window's step is the extended 0.05: as the double 0.05 the
-            // running sum falls behind, and the answer would be 0.100.
-            RequestRun{"ExtendedStepOfTheGrid",
-                       {"traffic", "--lines", "2", "--blocking", "0.0096878363832077520"},
-                       0,
-                       "0.150\n",
-                       ""}),
+        ::testing::Values(RequestRun{"LinesUnknown",
+                                     {"lines", "--window", "--traffic", "9", "--blocking", "0.05"},
+                                     0,
+                                     "14\n",
+                                     ""},
+                          RequestRun{"BlockingUnknown",
+                                     {"blocking", "--window", "--traffic", "9", "--lines", "14"},
+                                     0,
+                                     "0.034\n",
+                                     ""},
+                          RequestRun{"TrafficUnknown",
+                                     {"traffic", "--window", "--lines", "14", "--blocking", "0.05"},
+                                     0,
+                                     "9.700\n",
+                                     ""},
+                          RequestRun{"OptionsInAnyOrder",
+                                     {"lines", "--window", "--blocking", "0.05", "--traffic", "9"},
+                                     0,
+                                     "14\n",
+                                     ""},
+                          RequestRun{"ValuesAfterEqualsSign",
+                                     {"lines", "--window", "--traffic=9", "--blocking=0.05"},
+                                     0,
+                                     "14\n",
+                                     ""},
+                          RequestRun{
+                              "BlanksAroundValues",
+                              {"lines", "--window", "--traffic", " 9 ", "--blocking", "\t0.05\n"},
+                              0,
+                              "14\n",
+                              ""},
+                          // The window's step is the extended 0.05: as the double 0.05 the
+                          // running sum falls behind, and the answer would be 0.100.
+                          RequestRun{"ExtendedStepOfTheGrid",
+                                     {"traffic", "--window", "--lines", "2", "--blocking",
+                                      "0.0096878363832077520"},
+                                     0,
+                                     "0.150\n",
+                                     ""}),
         BothLocales),
     RequestRunName);
 
@@ -191,61 +196,67 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Combine(
         ::testing::Values(
             RequestRun{"NotANumber",
-                       {"lines", "--traffic", "abc", "--blocking", "0.05"},
+                       {"lines", "--window", "--traffic", "abc", "--blocking", "0.05"},
                        1,
                        "",
                        InvalidNumber},
-            RequestRun{
-                "Percent", {"lines", "--traffic", "9", "--blocking", "5%"}, 1, "", InvalidNumber},
-            RequestRun{
-                "EmptyText", {"blocking", "--traffic", "", "--lines", "14"}, 1, "", InvalidNumber},
+            RequestRun{"Percent",
+                       {"lines", "--window", "--traffic", "9", "--blocking", "5%"},
+                       1,
+                       "",
+                       InvalidNumber},
+            RequestRun{"EmptyText",
+                       {"blocking", "--window", "--traffic", "", "--lines", "14"},
+                       1,
+                       "",
+                       InvalidNumber},
             RequestRun{"EmptyAfterEqualsSignIsTheEmptyText",
-                       {"lines", "--traffic=", "--blocking", "0.05"},
+                       {"lines", "--window", "--traffic=", "--blocking", "0.05"},
                        1,
                        "",
                        InvalidNumber},
             RequestRun{"EmptyAfterEqualsSignLast",
-                       {"traffic", "--lines", "14", "--blocking="},
+                       {"traffic", "--window", "--lines", "14", "--blocking="},
                        1,
                        "",
                        InvalidNumber},
             RequestRun{"TrafficOutOfRange",
-                       {"lines", "--traffic", "200", "--blocking", "0.05"},
+                       {"lines", "--window", "--traffic", "200", "--blocking", "0.05"},
                        1,
                        "",
                        TrafficRange},
             RequestRun{"NegativeValueAsSeparateArgument",
-                       {"lines", "--traffic", "-5", "--blocking", "0.05"},
+                       {"lines", "--window", "--traffic", "-5", "--blocking", "0.05"},
                        1,
                        "",
                        TrafficRange},
             RequestRun{"NegativeValueAfterEqualsSign",
-                       {"lines", "--traffic=-5", "--blocking", "0.05"},
+                       {"lines", "--window", "--traffic=-5", "--blocking", "0.05"},
                        1,
                        "",
                        TrafficRange},
             RequestRun{"NegativeFractionWithoutLeadingDigit",
-                       {"blocking", "--traffic", "9", "--lines", "-.5"},
+                       {"blocking", "--window", "--traffic", "9", "--lines", "-.5"},
                        1,
                        "",
                        LinesRange},
             RequestRun{"BlockingOutOfRange",
-                       {"lines", "--traffic", "9", "--blocking", "5"},
+                       {"lines", "--window", "--traffic", "9", "--blocking", "5"},
                        1,
                        "",
                        BlockingRange},
             RequestRun{"OnlyFirstFailingCheckReported",
-                       {"traffic", "--lines", "500", "--blocking", "5"},
+                       {"traffic", "--window", "--lines", "500", "--blocking", "5"},
                        1,
                        "",
                        LinesRange},
             RequestRun{"ConversionBeforeRange",
-                       {"traffic", "--lines", "500", "--blocking", "abc"},
+                       {"traffic", "--window", "--lines", "500", "--blocking", "abc"},
                        1,
                        "",
                        InvalidNumber},
             RequestRun{"FractionalLinesWithTrafficUnknown",
-                       {"traffic", "--lines", "14.5", "--blocking", "0.05"},
+                       {"traffic", "--window", "--lines", "14.5", "--blocking", "0.05"},
                        1,
                        "",
                        LinesWhole}),
@@ -255,22 +266,23 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     UncaughtErrors, RequestRuns,
     ::testing::Combine(
-        ::testing::Values(RequestRun{"BeyondDoubleRange",
-                                     {"lines", "--traffic", "1e400", "--blocking", "0.05"},
-                                     3,
-                                     "",
-                                     Overflow},
-                          RequestRun{"BeyondExtendedRange",
-                                     {"traffic", "--lines", "14", "--blocking", "1e5000"},
-                                     3,
-                                     "",
-                                     Overflow},
-                          // An exponent beyond 32 bits must not wrap round to 9e0.
-                          RequestRun{"ExponentBeyondThirtyTwoBits",
-                                     {"lines", "--traffic", "9e4294967296", "--blocking", "0.05"},
-                                     3,
-                                     "",
-                                     Overflow}),
+        ::testing::Values(
+            RequestRun{"BeyondDoubleRange",
+                       {"lines", "--window", "--traffic", "1e400", "--blocking", "0.05"},
+                       3,
+                       "",
+                       Overflow},
+            RequestRun{"BeyondExtendedRange",
+                       {"traffic", "--window", "--lines", "14", "--blocking", "1e5000"},
+                       3,
+                       "",
+                       Overflow},
+            // An exponent beyond 32 bits must not wrap round to 9e0.
+            RequestRun{"ExponentBeyondThirtyTwoBits",
+                       {"lines", "--window", "--traffic", "9e4294967296", "--blocking", "0.05"},
+                       3,
+                       "",
+                       Overflow}),
         BothLocales),
     RequestRunName);
 
@@ -308,6 +320,117 @@ INSTANTIATE_TEST_SUITE_P(
                        0,
                        "952000.0\n",
                        ""}),
+        BothLocales),
+    RequestRunName);
+
+// The planner's answers and refusals, which write the program's own numbers
+// with the locale's separator in the refusals too; quoted text stays as typed.
+class PlannerRuns : public RequestRuns {};
+
+TEST_P(PlannerRuns, AnswerOrRefuseInTheLocale) {
+    const auto& [run, locale] = GetParam();
+    ASSERT_TRUE(LocaleInstalled(locale.locale));
+    std::vector<std::string> arguments;
+    for (const std::string& argument : run.arguments)
+        arguments.push_back(WithSeparator(argument, locale.separator));
+    const ChildResult result = RunCli(arguments, locale.locale);
+    EXPECT_EQ(result.exitCode, run.exitCode);
+    EXPECT_EQ(result.out, WithSeparator(run.out, locale.separator));
+    EXPECT_EQ(result.err, WithSeparator(run.err, locale.separator));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Planner, PlannerRuns,
+    ::testing::Combine(
+        ::testing::Values(
+            RequestRun{"LinesBeyondTheWindow",
+                       {"lines", "--traffic", "200", "--blocking", "0.01"},
+                       0,
+                       "221\n",
+                       ""},
+            RequestRun{"BlockingWithFiveDigits",
+                       {"blocking", "--traffic", "9", "--lines", "14"},
+                       0,
+                       "0.033785\n",
+                       ""},
+            RequestRun{"BlockingBelowTheWindowsZero",
+                       {"blocking", "--traffic", "5", "--lines", "14"},
+                       0,
+                       "0.00047184\n",
+                       ""},
+            RequestRun{"BlockingMidpointRoundsUp",
+                       {"blocking", "--traffic", "1.56", "--lines", "1"},
+                       0,
+                       "0.60938\n",
+                       ""},
+            RequestRun{"TrafficIsTheTablesCell",
+                       {"traffic", "--lines", "14", "--blocking", "0.05"},
+                       0,
+                       "9.729\n",
+                       ""},
+            RequestRun{"TrafficOnAStep",
+                       {"traffic", "--lines", "14", "--blocking", "0.05", "--step", "0.5"},
+                       0,
+                       "9.500\n",
+                       ""},
+            RequestRun{
+                "PercentBlocking", {"lines", "--traffic", "9", "--blocking", "5 %"}, 0, "14\n", ""},
+            RequestRun{
+                "ExplainFromCalls",
+                {"lines", "--calls", "50000", "--holding", "1", "--blocking", "0.05", "--explain"},
+                0,
+                "19\ntraffic from calls in erlangs: 13.888889 (rounded to 6 decimals)\n"
+                "blocking with 18 lines: 0.060402\nblocking with 19 lines: 0.042286\n"
+                "blocking with 20 lines: 0.028528\ncarried traffic in erlangs: 13.302\n"
+                "lost traffic in erlangs: 0.58731\nmean occupancy per line: 0.70008\n",
+                ""},
+            RequestRun{"ExplainFromCallsExact",
+                       {"lines", "--ccs", "324", "--blocking", "0.05", "--window", "--explain"},
+                       0,
+                       "14\ntraffic from calls in erlangs: 9\n"
+                       "blocking with 13 lines: 0.054393\nblocking with 14 lines: 0.033785\n"
+                       "blocking with 15 lines: 0.019868\ncarried traffic in erlangs: 8.6959\n"
+                       "lost traffic in erlangs: 0.30407\nmean occupancy per line: 0.62114\n",
+                       ""},
+            RequestRun{"NotANumber",
+                       {"lines", "--traffic", "nine", "--blocking", "0.05"},
+                       1,
+                       "",
+                       "trunkwise-cli: --traffic: \"nine\" is not a number\n"},
+            RequestRun{"TrafficOutOfRange",
+                       {"lines", "--traffic", "200000", "--blocking", "0.05"},
+                       1,
+                       "",
+                       "trunkwise-cli: --traffic: \"200000\" is outside the accepted traffic, "
+                       "0.000001 to 10000 erlangs\n"},
+            RequestRun{"PercentOutOfRange",
+                       {"lines", "--traffic", "9", "--blocking", "150%"},
+                       1,
+                       "",
+                       "trunkwise-cli: --blocking: \"150%\" is outside the accepted blocking, "
+                       "0.000000001 to 0.999\n"},
+            // A table's targets as percentages: the header joins the number
+            // and the sign, whichever space was typed.
+            RequestRun{"TablePercentages",
+                       {"table", "--lines", "13-14", "--blocking", "5%", "1 %", "0.1\u00A0%",
+                        "2.5\u202F%"},
+                       0,
+                       "lines     5%     1%   0.1%   2.5%\n"
+                       "   13  8.834  6.607  4.830  7.701\n"
+                       "   14  9.729  7.351  5.446  8.520\n",
+                       ""},
+            RequestRun{"TableLinesForPercentages",
+                       {"table", "--lines-for", "9", "--blocking", "5 %", "0.1%"},
+                       0,
+                       "erlangs  5%  0.1%\n"
+                       "      9  14    20\n",
+                       ""},
+            RequestRun{"AnswerOutOfRange",
+                       {"blocking", "--traffic", "1", "--lines", "10000"},
+                       1,
+                       "",
+                       "trunkwise-cli: the answer, a blocking of 1.2925e-35660, is outside the "
+                       "accepted blocking, 0.000000001 to 0.999\n"}),
         BothLocales),
     RequestRunName);
 
@@ -434,6 +557,23 @@ INSTANTIATE_TEST_SUITE_P(
                  "erlangs,0.01\n13.5,22\n",
                  "",
                  CommaLocale},
+        ExactRun{"PercentagesInTheCsvHeader",
+                 {"table", "--lines", "13-14", "--blocking", "5.5 %", "1%", "--csv"},
+                 0,
+                 "lines,5.5%,1%\n13,9.022,6.607\n14,9.929,7.351\n",
+                 ""},
+        ExactRun{"CommaLocalePercentagesCsvKeepsPoint",
+                 {"table", "--lines", "13-14", "--blocking", "5,5 %", "1%", "--csv"},
+                 0,
+                 "lines,5.5%,1%\n13,9.022,6.607\n14,9.929,7.351\n",
+                 "",
+                 CommaLocale},
+        ExactRun{"PercentageOutOfRange",
+                 {"table", "--lines", "100", "--blocking", "99.95%"},
+                 1,
+                 "",
+                 "trunkwise-cli: --blocking: \"99.95%\" is outside the accepted targets, "
+                 "0.000000001 to 0.999\n"},
         // Below 0.0001 every target once gave the answers of 0.0001.
         ExactRun{"SmallTargetsExactAndPlainInTheHeader",
                  {"table", "--lines", "10-12", "--blocking", "0.00001", "0.000001", "--step",
@@ -871,7 +1011,7 @@ TEST(CommandLineInformation, HelpExamplesRunAsPrinted) {
         }
         ++run;
     }
-    EXPECT_EQ(run, 2);
+    EXPECT_EQ(run, 3);
 }
 
 // The help subcommand prints what --help prints, for the program and for
@@ -966,6 +1106,8 @@ struct StatedLimit {
     std::string stated;
     std::string atTheLimit;
     std::string beyond;
+    // The rest of a run that the value completes.
+    std::vector<std::string> rest;
 };
 
 // "X and Y" of the window's range messages, such as "... between 0.1 and 180."
@@ -995,42 +1137,89 @@ TEST(CommandLineInformation, HelpStatesTheLimitsAndDefaultsThatApply) {
     const auto [lowLines, highLines] = RangeOf(LinesRange);
     const std::string fewest = StepText(FinestStepUnits);
     const std::string coarsest = StepText(CoarsestStepUnits);
+    const std::vector<std::string> windowTraffic{"--window", "--blocking", "0.01"};
+    const std::vector<std::string> windowLines{"--window", "--traffic", "9"};
+    const std::string plannerTraffic = PlannerRangeText(PlannerField::Traffic, '.');
+    const std::string plannerBlocking = PlannerRangeText(PlannerField::Blocking, '.');
+    const std::string plannerLines = PlannerRangeText(PlannerField::Lines, '.');
+    const std::string mostLines = std::to_string(planner_limits::MostLines);
     const std::vector<StatedLimit> limits{
-        {"lines", "--traffic", lowTraffic + " to " + highTraffic, lowTraffic, Below(lowTraffic)},
-        {"lines", "--traffic", lowTraffic + " to " + highTraffic, highTraffic, Above(highTraffic)},
+        {"lines", "--traffic", lowTraffic + " to " + highTraffic, lowTraffic, Below(lowTraffic),
+         windowTraffic},
+        {"lines", "--traffic", lowTraffic + " to " + highTraffic, highTraffic, Above(highTraffic),
+         windowTraffic},
         {"lines", "--blocking", lowBlocking + " to " + highBlocking, lowBlocking,
-         Below(lowBlocking)},
+         Below(lowBlocking), windowLines},
         {"lines", "--blocking", lowBlocking + " to " + highBlocking, highBlocking,
-         Above(highBlocking)},
-        {"blocking", "--lines", lowLines + " to " + highLines, highLines, Above(highLines)},
-        {"blocking", "--lines", lowLines + " to " + highLines, lowLines, Below(lowLines)},
-        {"table", "--lines", "1 to " + std::to_string(MostLines), std::to_string(MostLines),
-         std::to_string(MostLines + 1)},
-        {"table", "--lines-for", "up to " + std::string(MostTraffic), MostTraffic,
-         Above(MostTraffic)},
-        {"table", "--blocking", std::string(LowestTarget) + " to " + HighestTarget, LowestTarget,
-         Below(LowestTarget)},
-        {"table", "--blocking", std::string(LowestTarget) + " to " + HighestTarget, HighestTarget,
-         Above(HighestTarget)},
-        {"table", "--step", fewest + " to " + coarsest, fewest, Below(fewest)},
-        {"table", "--step", fewest + " to " + coarsest, coarsest, Above(coarsest)}};
-    // The rest of a run that the value completes.
-    const std::map<std::string, std::vector<std::string>> others{
-        {"lines--traffic", {"--blocking", "0.01"}},
-        {"lines--blocking", {"--traffic", "9"}},
-        {"blocking--lines", {"--traffic", "9"}},
-        {"table--lines", {"--blocking", "0.01", "--step", "1", "--csv"}},
-        {"table--lines-for", {"--blocking", "0.01"}},
-        {"table--blocking", {"--lines", "1"}},
-        {"table--step", {"--lines", "1"}}};
+         Above(highBlocking), windowLines},
+        {"blocking", "--lines", lowLines + " to " + highLines, highLines, Above(highLines),
+         windowLines},
+        {"blocking", "--lines", lowLines + " to " + highLines, lowLines, Below(lowLines),
+         windowLines},
+        {"lines",
+         "--traffic",
+         plannerTraffic,
+         planner_limits::LeastTraffic,
+         Below(planner_limits::LeastTraffic),
+         {"--blocking", "0.5"}},
+        {"lines",
+         "--traffic",
+         plannerTraffic,
+         planner_limits::MostTraffic,
+         Above(planner_limits::MostTraffic),
+         {"--blocking", "0.5"}},
+        {"traffic",
+         "--blocking",
+         plannerBlocking,
+         planner_limits::HighestBlocking,
+         Above(planner_limits::HighestBlocking),
+         {"--lines", "1"}},
+        {"lines",
+         "--blocking",
+         plannerBlocking,
+         planner_limits::LowestBlocking,
+         Below(planner_limits::LowestBlocking),
+         {"--traffic", "1"}},
+        {"traffic", "--lines", plannerLines, mostLines, Above(mostLines), {"--blocking", "0.001"}},
+        {"traffic", "--lines", plannerLines, "1", Below("1"), {"--blocking", "0.5"}},
+        {"table",
+         "--lines",
+         "1 to " + std::to_string(MostLines),
+         std::to_string(MostLines),
+         std::to_string(MostLines + 1),
+         {"--blocking", "0.01", "--step", "1", "--csv"}},
+        {"table",
+         "--lines-for",
+         "up to " + std::string(MostTraffic),
+         MostTraffic,
+         Above(MostTraffic),
+         {"--blocking", "0.01"}},
+        {"table",
+         "--blocking",
+         std::string(LowestTarget) + " to " + HighestTarget,
+         LowestTarget,
+         Below(LowestTarget),
+         {"--lines", "1"}},
+        {"table",
+         "--blocking",
+         std::string(LowestTarget) + " to " + HighestTarget,
+         HighestTarget,
+         Above(HighestTarget),
+         {"--lines", "1"}},
+        {"table", "--step", fewest + " to " + coarsest, fewest, Below(fewest), {"--lines", "1"}},
+        {"table",
+         "--step",
+         fewest + " to " + coarsest,
+         coarsest,
+         Above(coarsest),
+         {"--lines", "1"}}};
     for (const StatedLimit& limit : limits) {
         const std::string help = RunCli({limit.command, "--help"}).out;
         EXPECT_NE(OptionDescription(help, limit.option).find(limit.stated), std::string::npos)
             << limit.command << " " << limit.option << " does not state " << limit.stated;
         for (const auto& [value, code] : {std::pair{limit.atTheLimit, 0}, {limit.beyond, 1}}) {
             std::vector<std::string> arguments{limit.command, limit.option, value};
-            const std::vector<std::string>& rest = others.at(limit.command + limit.option);
-            arguments.insert(arguments.end(), rest.begin(), rest.end());
+            arguments.insert(arguments.end(), limit.rest.begin(), limit.rest.end());
             EXPECT_EQ(RunCli(arguments).exitCode, code) << Joined(arguments);
         }
     }
@@ -1139,10 +1328,11 @@ INSTANTIATE_TEST_SUITE_P(
         ::testing::Values(
             HelpStatement{"Traffic", "lines", "--traffic", {Range(field_ranges::Traffic)}},
             HelpStatement{"Blocking", "traffic", "--blocking", {Range(field_ranges::Blocking)}},
-            HelpStatement{"Lines",
-                          "blocking",
-                          "--lines",
-                          {"whole number from " + Range(field_ranges::Lines)}},
+            HelpStatement{
+                "Lines",
+                "blocking",
+                "--lines",
+                {"from " + Range(field_ranges::Lines), PlannerRangeText(PlannerField::Lines, '.')}},
             HelpStatement{"TableLines",
                           "table",
                           "--lines",
@@ -1212,11 +1402,11 @@ INSTANTIATE_TEST_SUITE_P(
     Outputs, WriteFailures,
     ::testing::Values(
         WriteFailure{"RequestToFullDevice",
-                     {"lines", "--traffic", "9", "--blocking", "0.05"},
+                     {"lines", "--window", "--traffic", "9", "--blocking", "0.05"},
                      ChildStdout::Full,
                      NoSpace},
         WriteFailure{"RequestToClosedStdout",
-                     {"lines", "--traffic", "9", "--blocking", "0.05"},
+                     {"lines", "--window", "--traffic", "9", "--blocking", "0.05"},
                      ChildStdout::Closed,
                      BadDescriptor},
         WriteFailure{"TableToFullDevice", {"table"}, ChildStdout::Full, NoSpace},
@@ -1259,11 +1449,11 @@ TEST(TableStreaming, FirstRowComesBeforeTheTableIsDone) {
 // when none was given.
 const std::string LinesUsage =
     "Usage: trunkwise-cli lines (--traffic TEXT | --calls N --holding TIME | --ccs N)\n"
-    "                           --blocking TEXT [--explain]\n"
+    "                           --blocking TEXT [--window] [--explain]\n"
     "Run 'trunkwise-cli lines --help' for more information.\n";
 const std::string BlockingUsage =
     "Usage: trunkwise-cli blocking (--traffic TEXT | --calls N --holding TIME |\n"
-    "                              --ccs N) --lines TEXT [--explain]\n"
+    "                              --ccs N) --lines TEXT [--window] [--explain]\n"
     "Run 'trunkwise-cli blocking --help' for more information.\n";
 const std::string TableUsage =
     "Usage: trunkwise-cli table [--lines RANGE | --lines-for ERLANGS...]\n"
@@ -1276,10 +1466,11 @@ const std::string BandwidthUsage =
     "Run 'trunkwise-cli bandwidth --help' for more information.\n";
 const std::string Usage =
     "Usage: trunkwise-cli lines     (--traffic TEXT | --calls N --holding TIME |\n"
-    "                               --ccs N) --blocking TEXT [--explain]\n"
+    "                               --ccs N) --blocking TEXT [--window] [--explain]\n"
     "       trunkwise-cli blocking  (--traffic TEXT | --calls N --holding TIME |\n"
-    "                               --ccs N) --lines TEXT [--explain]\n"
-    "       trunkwise-cli traffic   --lines TEXT --blocking TEXT [--explain]\n"
+    "                               --ccs N) --lines TEXT [--window] [--explain]\n"
+    "       trunkwise-cli traffic   --lines TEXT --blocking TEXT [--step ERLANGS]\n"
+    "                               [--window] [--explain]\n"
     "       trunkwise-cli table     [--lines RANGE | --lines-for ERLANGS...]\n"
     "                               [--blocking TARGET...] [--step ERLANGS]\n"
     "                               [--csv | --csv-locale]\n"
@@ -1331,7 +1522,7 @@ INSTANTIATE_TEST_SUITE_P(
             LinesUsage},
         UsageMessage{
             "OptionMisspeltWithValue",
-            {"blocking", "--traffic", "9", "--line=14"},
+            {"blocking", "--window", "--traffic", "9", "--line=14"},
             2,
             R"(trunkwise-cli: blocking: unknown option "--line=14"; did you mean "--lines"?)",
             BlockingUsage},
@@ -1390,13 +1581,13 @@ INSTANTIATE_TEST_SUITE_P(
                      R"(trunkwise-cli: unexpected argument "extra")",
                      LinesUsage},
         UsageMessage{"StrayArgument",
-                     {"lines", "--traffic", "9", "--blocking", "0.05", "extra"},
+                     {"lines", "--window", "--traffic", "9", "--blocking", "0.05", "extra"},
                      2,
                      R"(trunkwise-cli: lines: unexpected argument "extra")",
                      LinesUsage},
         // "-.5" is a value, as "-5" is, so it is a stray word, not an option.
         UsageMessage{"StrayNegativeFraction",
-                     {"lines", "--traffic", "9", "--blocking", "0.05", "-.5"},
+                     {"lines", "--window", "--traffic", "9", "--blocking", "0.05", "-.5"},
                      2,
                      R"(trunkwise-cli: lines: unexpected argument "-.5")",
                      LinesUsage},
@@ -1406,17 +1597,17 @@ INSTANTIATE_TEST_SUITE_P(
                      R"(trunkwise-cli: table: unexpected argument "extra")",
                      TableUsage},
         UsageMessage{"AnotherSubcommandsOption",
-                     {"lines", "--traffic", "9", "--blocking", "0.05", "--lines", "3"},
+                     {"lines", "--window", "--traffic", "9", "--blocking", "0.05", "--lines", "3"},
                      2,
                      R"(trunkwise-cli: lines: unknown option "--lines")",
                      LinesUsage},
         UsageMessage{"StrayWordAfterEmptyValue",
-                     {"lines", "--traffic=", "9", "--blocking", "0.05"},
+                     {"lines", "--window", "--traffic=", "9", "--blocking", "0.05"},
                      2,
                      R"(trunkwise-cli: lines: unexpected argument "9")",
                      LinesUsage},
         UsageMessage{"MissingOption",
-                     {"lines", "--traffic", "9"},
+                     {"lines", "--window", "--traffic", "9"},
                      2,
                      "trunkwise-cli: --blocking is missing",
                      LinesUsage},
@@ -1431,7 +1622,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "trunkwise-cli: --srtp is given more than once",
                      BandwidthUsage},
         UsageMessage{"MissingValue",
-                     {"lines", "--blocking", "0.05", "--traffic"},
+                     {"lines", "--window", "--blocking", "0.05", "--traffic"},
                      2,
                      "trunkwise-cli: --traffic needs a value",
                      LinesUsage},
@@ -1441,7 +1632,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "trunkwise-cli: --step is given more than once",
                      TableUsage},
         UsageMessage{"RequestOptionGivenTwice",
-                     {"lines", "--traffic", "9", "--traffic=10", "--blocking", "0.05"},
+                     {"lines", "--window", "--traffic", "9", "--traffic=10", "--blocking", "0.05"},
                      2,
                      "trunkwise-cli: --traffic is given more than once",
                      LinesUsage},

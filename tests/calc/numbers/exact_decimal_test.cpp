@@ -62,4 +62,47 @@ INSTANTIATE_TEST_SUITE_P(
         Reading{"Empty", "", std::nullopt, DecimalFault::NotANumber}),
     CaseName());
 
+struct FractionReading {
+    const char* name;
+    std::string text;
+    char separator;
+    // The fraction's digits and exponent, or nothing when it is no number.
+    std::optional<std::pair<std::string, std::int64_t>> value;
+};
+
+class FractionReadings : public ::testing::TestWithParam<FractionReading> {};
+
+// A percentage is its number over a hundred; one space of three kinds may
+// stand before the sign, nothing else.
+TEST_P(FractionReadings, ReadPercentagesAsFractions) {
+    const FractionReading& c = GetParam();
+    const DecimalReading reading = ReadFraction(c.text, c.separator);
+    ASSERT_EQ(reading.value.has_value(), c.value.has_value()) << c.text;
+    if (c.value) {
+        EXPECT_EQ(reading.value->digits, c.value->first);
+        EXPECT_EQ(reading.value->exponent, c.value->second);
+    } else
+        EXPECT_EQ(reading.fault, DecimalFault::NotANumber);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, FractionReadings,
+    ::testing::Values(FractionReading{"Plain", "0.05", '.', {{"5", -2}}},
+                      FractionReading{"Attached", "5%", '.', {{"5", -2}}},
+                      FractionReading{"Space", "5 %", '.', {{"5", -2}}},
+                      FractionReading{"NoBreakSpace", "5\u00A0%", '.', {{"5", -2}}},
+                      FractionReading{"NarrowNoBreakSpace", "5\u202F%", '.', {{"5", -2}}},
+                      FractionReading{"CommaSeparator", "5,5 %", ',', {{"55", -3}}},
+                      FractionReading{"PointUnderAComma", "5.5%", ',', {{"55", -3}}},
+                      FractionReading{"BlanksAround", "\t 150% ", '.', {{"15", -1}}},
+                      FractionReading{"ZeroPercent", "0%", '.', {{"", 0}}},
+                      FractionReading{"TwoSpaces", "5  %", '.', std::nullopt},
+                      FractionReading{"TabBeforeTheSign", "5\t%", '.', std::nullopt},
+                      FractionReading{"SignAlone", "%", '.', std::nullopt},
+                      FractionReading{"SpaceAndSign", " %", '.', std::nullopt},
+                      FractionReading{"TwoSigns", "5%%", '.', std::nullopt},
+                      FractionReading{"SignFirst", "%5", '.', std::nullopt},
+                      FractionReading{"CommaUnderAPoint", "5,5%", '.', std::nullopt}),
+    CaseName());
+
 } // namespace
