@@ -15,8 +15,10 @@
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -149,31 +151,80 @@ int ChartLastLines(int lines) {
     return std::max(lines + 5, (3 * lines + 1) / 2);
 }
 
+// However large the answer, the chart and its table of numbers stay quick to
+// draw and to read.
+constexpr int MostChartPoints = 500;
+
+// The line counts the chart shows: every one up to MostChartPoints, else
+// that many spread evenly from 1 to last, with the answer's count among
+// them so that its marker sits on the curve.
+std::vector<int> ChartLines(int last, int answer) {
+    std::vector<int> lines;
+    if (last <= MostChartPoints) {
+        for (int n = 1; n <= last; ++n)
+            lines.push_back(n);
+        return lines;
+    }
+    for (int i = 0; i < MostChartPoints; ++i)
+        lines.push_back(1 + static_cast<int>((static_cast<long long>(i) * (last - 1) +
+                                              (MostChartPoints - 1) / 2) /
+                                             (MostChartPoints - 1)));
+    // last is among them and at least the answer, so the answer has a count above it.
+    const auto above = std::lower_bound(lines.begin(), lines.end(), answer);
+    if (*above != answer) {
+        auto nearest = answer - *std::prev(above) < *above - answer ? std::prev(above) : above;
+        // The ends stay: the curve starts at 1 line and ends at the last.
+        if (nearest == lines.begin())
+            nearest = above;
+        else if (nearest == std::prev(lines.end()))
+            nearest = std::prev(above);
+        *nearest = answer;
+    }
+    return lines;
+}
+
 // The answer's traffic, lines, blocking and target as numbers, its check
-// figures, and the blocking of its traffic on 1 line and up for the chart:
-// each point the number, then the text to show; no points without traffic.
-std::string Check() {
-    const trunkwise::AnswerCheck check = trunkwise::CheckAnswer(
-        Form1->Unknown(),
-        {Form1->Text(trunkwise::Quantity::Erlang), Form1->Text(trunkwise::Quantity::Blocking),
-         Form1->Text(trunkwise::Quantity::Lines)},
-        trunkwise::DefaultFormatSettings());
+// figures, the text of its blocking, and the blocking of its traffic on the
+// chart's line counts: each point the count, the number, then the text to
+// show; no points without traffic.
+std::string CheckJson(const trunkwise::AnswerCheck& check) {
+    const trunkwise::TFormatSettings& settings = trunkwise::DefaultFormatSettings();
     std::vector<std::string> figures;
     for (const trunkwise::CheckFigure& figure : check.figures)
         figures.push_back(JsonArray({Json(figure.name), Json(figure.value)}));
     std::vector<std::string> curve;
-    if (check.traffic > 0)
-        for (const long double blocking :
-             trunkwise::BlockingCurve(check.traffic, ChartLastLines(check.lines)))
+    if (check.traffic > 0) {
+        const int last = ChartLastLines(check.lines);
+        const std::vector<long double> blocking = trunkwise::BlockingCurve(check.traffic, last);
+        for (const int n : ChartLines(last, check.lines)) {
+            const long double value = blocking.at(static_cast<std::size_t>(n - 1));
             curve.push_back(JsonArray(
-                {Number(blocking),
-                 Json(trunkwise::FigureText(blocking, trunkwise::DefaultFormatSettings()))}));
+                {std::to_string(n), Number(value), Json(trunkwise::FigureText(value, settings))}));
+        }
+    }
     return JsonObject({{"traffic", Number(check.traffic)},
                        {"lines", std::to_string(check.lines)},
                        {"blocking", Number(check.blocking)},
+                       {"answerText", Json(trunkwise::FigureText(check.blocking, settings))},
                        {"target", Number(check.target)},
                        {"figures", JsonArray(figures)},
                        {"curve", JsonArray(curve)}});
+}
+
+std::string Check() {
+    return CheckJson(trunkwise::CheckAnswer(Form1->Unknown(),
+                                            {Form1->Text(trunkwise::Quantity::Erlang),
+                                             Form1->Text(trunkwise::Quantity::Blocking),
+                                             Form1->Text(trunkwise::Quantity::Lines)},
+                                            trunkwise::DefaultFormatSettings()));
+}
+
+// The planner's ranges as the page's hints give them, by quantity.
+std::string PlannerHints() {
+    return JsonObject({{"erlang", Json("busy hour traffic in erlangs, 0.000001 to 100000")},
+                       {"blocking", Json("a fraction from 0.000000001 to 0.999, or a percentage "
+                                         "such as 5%")},
+                       {"lines", Json("lines, a whole number from 1 to 100000")}});
 }
 
 } // namespace
@@ -210,6 +261,7 @@ EMSCRIPTEN_KEEPALIVE const char* tw_contract() {
                                      {"step", Json(TableOption::Step)}})},
          {"callInput",
           JsonObject({{"calls", Json(CallInput::Calls)}, {"holding", Json(CallInput::Holding)}})},
+         {"plannerHints", PlannerHints()},
          {"pageLimits",
           JsonObject({{"lines", std::to_string(*PageLimits.mostLines)},
                       {"trafficValues", std::to_string(*PageLimits.mostTrafficValues)},
@@ -377,6 +429,91 @@ EMSCRIPTEN_KEEPALIVE const char* tw_bandwidth(const char* lines, const char* cod
 
 EMSCRIPTEN_KEEPALIVE void tw_stop() {
     Form1->Stop();
+}
+
+// The planner's request, the one place where its rule meets the page: the
+// unknown's number and the three fields' texts as typed. Either
+// {"refused": why, quoting the text, "field": the quantity's number or null}
+// or the answer: its text for the unknown's field, "values" as the request
+// read them with point decimals (traffic, blocking, lines), the traffic
+// "step" and whether it is the default, the blocking on the answer's lines
+// ("blockingOnLines") and the answer's check (see CheckJson).
+EMSCRIPTEN_KEEPALIVE const char* tw_plan(int unknown, const char* traffic, const char* blocking,
+                                         const char* lines) {
+    using trunkwise::Quantity;
+    if (!IsQuantity(unknown))
+        return "{\"refused\":\"no such unknown\",\"field\":null}";
+    const char separator = Separator();
+    const auto pointed = [separator](std::string text) {
+        std::replace(text.begin(), text.end(), separator, '.');
+        return text;
+    };
+    const auto local = [separator](std::string text) {
+        std::replace(text.begin(), text.end(), '.', separator);
+        return text;
+    };
+    // The cell of a one-cell table: the tables' exact rule.
+    const auto cell = [&](trunkwise::TableOptions options) {
+        const trunkwise::TableRequest request(options, separator, '.');
+        std::string text;
+        request.Rows([&text](const trunkwise::TableRow& row) { text = row.cells.at(0); });
+        return text;
+    };
+    const Quantity asked = QuantityOf(unknown);
+    std::array<std::string, 3> values{pointed(traffic), pointed(blocking), pointed(lines)};
+    std::string answer;
+    try {
+        trunkwise::TableOptions options;
+        options.blocking = {asked == Quantity::Blocking ? std::string("0.5") : blocking};
+        if (asked == Quantity::Lines) {
+            options.linesFor = {traffic};
+            values[2] = cell(options);
+            answer = values[2];
+        } else if (asked == Quantity::Erlang) {
+            options.lines = lines;
+            values[0] = cell(options);
+            answer = local(values[0]);
+        } else {
+            options.linesFor = {traffic};
+            cell(options);
+            options.linesFor.clear();
+            options.lines = lines;
+            cell(options);
+            const long double erlangs =
+                trunkwise::StrToFloat(values[0], trunkwise::FormatSettingsOf("."));
+            values[1] = trunkwise::FigureText(
+                trunkwise::BlockingCurve(erlangs, std::stoi(values[2])).back(),
+                trunkwise::FormatSettingsOf("."));
+            answer = local(values[1]);
+        }
+    } catch (const trunkwise::TableRefused& refused) {
+        const trunkwise::TableOption option = refused.Refusal().option;
+        const Quantity field = option == trunkwise::TableOption::LinesFor   ? Quantity::Erlang
+                               : option == trunkwise::TableOption::Blocking ? Quantity::Blocking
+                                                                            : Quantity::Lines;
+        Reply = JsonObject({{"refused", Json(refused.Refusal().reason)}, {"field", Json(field)}});
+        return Reply.c_str();
+    }
+    const trunkwise::AnswerCheck check =
+        trunkwise::CheckAnswer(asked, {local(values[0]), local(values[1]), local(values[2])},
+                               trunkwise::DefaultFormatSettings());
+    Reply = JsonObject(
+        {{"text", Json(answer)},
+         {"values", JsonObject({{"traffic", Json(values[0])},
+                                {"blocking", Json(values[1])},
+                                {"lines", Json(values[2])}})},
+         {"step", Json("0.001")},
+         {"defaultStep", Json(true)},
+         {"blockingOnLines",
+          Json(trunkwise::FigureText(check.blocking, trunkwise::DefaultFormatSettings()))},
+         {"check", CheckJson(check)}});
+    return Reply.c_str();
+}
+
+// The window's first sight again, when the page switches to the window's
+// mode.
+EMSCRIPTEN_KEEPALIVE void tw_reset() {
+    Form1.emplace();
 }
 
 } // extern "C"
