@@ -2,6 +2,7 @@
 
 #include "calc/erlang/reciprocal_recurrence.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace trunkwise {
@@ -50,6 +51,116 @@ template <typename Real> int SignIn(const Decimal& traffic, int lines, const Dec
     return SignOf(reciprocal, reciprocalTarget.value, margin);
 }
 
+// A target whose reciprocal lies beyond a format's range (B can be as small
+// as 1e-35660 and far smaller) is compared with both sides held as a value
+// times a power of two. Scaling by a power of two is exact, and once the
+// recurrence's value is scaled down, its "+ 1" becomes a positive 2^-scale
+// whose addition rounds once, as the 1's did, or adds less than the rounding
+// when it underflows: Margin's bound holds unchanged.
+template <typename Real> struct Scaled {
+    Real value;
+    std::int64_t scale;
+};
+
+template <typename Real> struct ScaledApproximation {
+    Scaled<Real> value;
+    Real error;
+};
+
+// Decimals past this power of ten take the scaled comparison in every format.
+constexpr std::int64_t LeastUnscaledPower = -280;
+constexpr int ScaleStep = 256;
+// 2^-scale underflows in every format long before this.
+constexpr std::int64_t LeastFraction = -20000;
+
+bool BeyondUnscaled(const Decimal& target) {
+    return target.exponent + std::int64_t(target.digits.size()) < LeastUnscaledPower;
+}
+
+// value × 2^power, exactly while the result stays in range. Products by
+// powers of two from double literals, since binary128 has no std::ldexp.
+template <typename Real> Real TimesPowerOfTwo(Real value, std::int64_t power) {
+    for (; power >= ScaleStep; power -= ScaleStep)
+        value *= static_cast<Real>(0x1p256);
+    for (; power <= -ScaleStep; power += ScaleStep)
+        value *= static_cast<Real>(0x1p-256);
+    return value * static_cast<Real>(std::ldexp(1.0, static_cast<int>(power)));
+}
+
+// Brings value below 2^ScaleStep, moving the difference into scale.
+template <typename Real> void Normalize(Scaled<Real>& number) {
+    while (number.value >= static_cast<Real>(0x1p256)) {
+        number.value *= static_cast<Real>(0x1p-256);
+        number.scale += ScaleStep;
+    }
+}
+
+// 10^power by squaring, with its relative error: a product adds its factors'
+// errors and one rounding.
+template <typename Real> ScaledApproximation<Real> PowerOfTen(std::uint64_t power) {
+    constexpr Real unit = FloatFormat<Real>::unit;
+    Scaled<Real> result{1, 0};
+    Real resultError = 0;
+    Scaled<Real> base{10, 0};
+    Real baseError = 0;
+    const auto multiply = [](Scaled<Real>& into, const Scaled<Real>& by) {
+        into.value *= by.value;
+        into.scale += by.scale;
+        Normalize(into);
+    };
+    for (; power > 0; power >>= 1) {
+        if (power & 1) {
+            multiply(result, base);
+            resultError += baseError + unit;
+        }
+        if (power > 1) {
+            multiply(base, base);
+            baseError = 2 * baseError + unit;
+        }
+    }
+    return {result, resultError * (1 + 4 * unit)};
+}
+
+template <typename Real> int SignScaled(const Decimal& traffic, int lines, const Decimal& target) {
+    constexpr Real unit = FloatFormat<Real>::unit;
+    const Approximation<Real> inverse = Reciprocal<Real>(traffic);
+    // target = leading × 10^-power, leading from 1 to 10.
+    const std::int64_t size = std::int64_t(target.digits.size());
+    const Decimal leading{false, target.digits, 1 - size};
+    const auto power = std::uint64_t(-(target.exponent + size - 1));
+    const Approximation<Real> reciprocalLeading = Reciprocal<Real>(leading);
+    const ScaledApproximation<Real> scaledPower = PowerOfTen<Real>(power);
+    Scaled<Real> reciprocalTarget{reciprocalLeading.value * scaledPower.value.value,
+                                  scaledPower.value.scale};
+    Normalize(reciprocalTarget);
+    const Real targetError = (reciprocalLeading.error + scaledPower.error + unit) * (1 + 4 * unit);
+    const Real margin = Margin<Real>(lines, inverse.error, targetError);
+    Scaled<Real> reciprocal{1 + inverse.value, 0};
+    Real one = 1;
+    for (int k = 2; k <= lines; ++k) {
+        // ReciprocalStep, its 1 scaled with the value.
+        reciprocal.value = reciprocal.value * (static_cast<Real>(k) * inverse.value) + one;
+        if (reciprocal.value >= static_cast<Real>(0x1p256)) {
+            Normalize(reciprocal);
+            // Past the target by more than any margin: B is surely below.
+            if (reciprocal.scale > reciprocalTarget.scale + 2 * ScaleStep)
+                return -1;
+            one = TimesPowerOfTwo(Real(1), std::max(-reciprocal.scale, LeastFraction));
+        }
+    }
+    const std::int64_t apart = reciprocal.scale - reciprocalTarget.scale;
+    if (apart > 2 * ScaleStep)
+        return -1;
+    if (apart < -2 * ScaleStep)
+        return 1;
+    return SignOf(TimesPowerOfTwo(reciprocal.value, apart), reciprocalTarget.value, margin);
+}
+
+template <typename Real> int SignAt(const Decimal& traffic, int lines, const Decimal& target) {
+    return BeyondUnscaled(target) ? SignScaled<Real>(traffic, lines, target)
+                                  : SignIn<Real>(traffic, lines, target);
+}
+
 // In whole numbers. With A = p/q, x(k) = N(k) / p^k where N(0) = 1 and
 // N(k) = p^k + k q N(k-1); with target = t/d, B <= target is x >= d/t, that
 // is N(n) t >= p^n d.
@@ -72,10 +183,10 @@ int SignExactly(const Decimal& traffic, int lines, const Decimal& target) {
 
 // Past double: the widest hardware format, binary128, then whole numbers.
 int SettleWide(const Decimal& traffic, int lines, const Decimal& target) {
-    if (const int sign = SignIn<long double>(traffic, lines, target))
+    if (const int sign = SignAt<long double>(traffic, lines, target))
         return sign;
 #if defined(__SIZEOF_FLOAT128__) && __LDBL_MANT_DIG__ != 113
-    if (const int sign = SignIn<Binary128>(traffic, lines, target))
+    if (const int sign = SignAt<Binary128>(traffic, lines, target))
         return sign;
 #endif
     return SignExactly(traffic, lines, target);
@@ -84,7 +195,7 @@ int SettleWide(const Decimal& traffic, int lines, const Decimal& target) {
 } // namespace
 
 int CompareBlocking(const Decimal& traffic, int lines, const Decimal& target) {
-    if (const int sign = SignIn<double>(traffic, lines, target))
+    if (const int sign = SignAt<double>(traffic, lines, target))
         return sign;
     return SettleWide(traffic, lines, target);
 }

@@ -56,6 +56,25 @@ DecimalReading ReadDecimal(std::string_view text, char separator) {
     return {std::move(value), DecimalFault::NotANumber};
 }
 
+DecimalReading ReadFraction(std::string_view text, char separator) {
+    std::string_view number = TrimBlanks(text);
+    if (number.empty() || number.back() != '%')
+        return ReadDecimal(text, separator);
+    number.remove_suffix(1);
+    for (const std::string_view space : {" ", "\u00A0", "\u202F"})
+        if (number.size() > space.size() && number.substr(number.size() - space.size()) == space) {
+            number.remove_suffix(space.size());
+            break;
+        }
+    // A blank inside the number is no part of it: "5 %" has one space, "5  %" two.
+    if (number.empty() || number != TrimBlanks(number))
+        return {std::nullopt, DecimalFault::NotANumber};
+    DecimalReading reading = ReadDecimal(number, separator);
+    if (reading.value && !reading.value->IsZero())
+        reading.value->exponent -= 2;
+    return reading;
+}
+
 std::string FaultReason(DecimalFault fault) {
     switch (fault) {
     case DecimalFault::NotANumber:

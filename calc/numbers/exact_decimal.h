@@ -54,6 +54,12 @@ struct DecimalReading {
 // longer than MostTypedDigits allows.
 DecimalReading ReadDecimal(std::string_view text, char separator);
 
+// A fraction, typed as a decimal or as a percentage: "0.05", "5%", "5 %"
+// (a space, no-break space or narrow no-break space before the sign),
+// "5,5 %" under a comma separator. The percentage is read as ReadDecimal
+// reads its number, then divided by 100.
+DecimalReading ReadFraction(std::string_view text, char separator);
+
 // Why a text was refused, as a message goes on after the quoted text: "is not
 // a number", "has more than 30 significant digits".
 std::string FaultReason(DecimalFault fault);

@@ -25,6 +25,38 @@ std::uint64_t FinestStepUnitsFor(int lastLines, const Decimal& highestTarget) {
     return std::max(table_limits::FinestStepUnits, static_cast<std::uint64_t>(units));
 }
 
+std::optional<std::string> StepFault(const Decimal& step, int lastLines,
+                                     const Decimal& highestTarget, std::string_view highestText) {
+    using namespace table_limits;
+    if (Compare(step, DecimalOfUnits(FinestStepUnits, StepDecimals)) < 0 ||
+        Compare(step, DecimalOfUnits(CoarsestStepUnits, StepDecimals)) > 0)
+        return "is outside the accepted steps, " + StepText(FinestStepUnits) + " to " +
+               StepText(CoarsestStepUnits) + " erlangs";
+    const std::uint64_t coarser = UnitsRoundedUp(step, StepDecimals);
+    const std::uint64_t finest = FinestStepUnitsFor(lastLines, highestTarget);
+    if (coarser < finest)
+        return "is too fine for targets up to " + std::string(highestText) + " on up to " +
+               std::to_string(lastLines) + " lines; there the accepted steps start at " +
+               StepText(finest);
+    if (!WholeUnits(step, StepDecimals))
+        return "is not a whole number of millionths of an erlang; the next coarser step is " +
+               StepText(coarser);
+    return std::nullopt;
+}
+
+// The window shows traffic with three decimals; a finer step shows its own.
+int ShownDecimals(std::uint64_t stepUnits) {
+    constexpr int FewestDecimals = 3;
+    int decimals = StepDecimals;
+    for (std::uint64_t rest = stepUnits; decimals > FewestDecimals && rest % 10 == 0; rest /= 10)
+        --decimals;
+    return decimals;
+}
+
+std::string StepText(std::uint64_t units) {
+    return PlainUnits(units, StepDecimals, '.');
+}
+
 namespace {
 
 // One column's search state from row to row. Where the boundary lies is

@@ -16,6 +16,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace trunkwise {
@@ -38,6 +41,22 @@ inline constexpr const char* MostTraffic = "10000";
 // lastLines and targets up to highestTarget stays quick (erlang_table.cpp
 // says why); a whole number of them, so a refusal can name it.
 std::uint64_t FinestStepUnitsFor(int lastLines, const Decimal& highestTarget);
+
+// Why a step is refused for rows up to lastLines and targets up to
+// highestTarget (highestText as the user typed it), to follow the step's
+// quoted text; nullopt when it is accepted. A step too fine for the rows'
+// reach is refused before one that is no whole number of millionths, so that
+// the coarser step the second names is accepted in its turn.
+std::optional<std::string> StepFault(const Decimal& step, int lastLines,
+                                     const Decimal& highestTarget, std::string_view highestText);
+
+// The decimals a cell of a step shows: three, as the window does, or as
+// many more as the step needs.
+int ShownDecimals(std::uint64_t stepUnits);
+
+// A step's units (millionths of an erlang) in as few decimals as they need,
+// as refusals and help texts write a step: "0.000002", "1000".
+std::string StepText(std::uint64_t units);
 
 // For each row, in order: its line count and, per target, the number of steps
 // in its cell.

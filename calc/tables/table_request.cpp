@@ -16,9 +16,6 @@ namespace {
 
 using namespace table_limits;
 
-// The window shows traffic with three decimals; a finer step shows its own.
-constexpr int FewestDecimals = 3;
-
 [[noreturn]] void Refuse(TableOption option, std::string_view text, const std::string& why,
                          bool beyondLimits = false) {
     throw TableRefused({option, QuotedText(text) + " " + why, beyondLimits});
@@ -96,7 +93,7 @@ struct TablePlan {
     int firstLines = 0;
     int lastLines = 0;
     std::uint64_t stepUnits = 0;
-    int decimals = FewestDecimals;
+    int decimals = 0;
     std::vector<Decimal> targets;
     // The index of the highest target: close calls grow with the rows' reach.
     std::size_t highest = 0;
@@ -138,35 +135,14 @@ void ReadLines(TablePlan& plan, const Reader& reader, const std::string& text) {
         Refuse(TableOption::Lines, text, "is empty: its first count is above its last");
 }
 
-// A step too fine for the rows' reach is refused before one that is no whole
-// number of millionths, so that the coarser step the second names is
-// accepted in its turn.
 void ReadStep(TablePlan& plan, const Reader& reader, const std::string& text,
               const std::string& highestText) {
     const Decimal step = reader.Read(TableOption::Step, text);
-    if (Compare(step, DecimalOfUnits(FinestStepUnits, StepDecimals)) < 0 ||
-        Compare(step, DecimalOfUnits(CoarsestStepUnits, StepDecimals)) > 0)
-        Refuse(TableOption::Step, text,
-               "is outside the accepted steps, " + StepText(FinestStepUnits) + " to " +
-                   StepText(CoarsestStepUnits) + " erlangs");
-    const std::uint64_t coarser = UnitsRoundedUp(step, StepDecimals);
-    const std::uint64_t finest = FinestStepUnitsFor(plan.lastLines, plan.targets[plan.highest]);
-    if (coarser < finest)
-        Refuse(TableOption::Step, text,
-               "is too fine for targets up to " + std::string(TrimBlanks(highestText)) +
-                   " on up to " + std::to_string(plan.lastLines) +
-                   " lines; there the accepted steps start at " + StepText(finest));
-    const std::optional<std::uint64_t> units = WholeUnits(step, StepDecimals);
-    if (!units)
-        Refuse(TableOption::Step, text,
-               "is not a whole number of millionths of an erlang; the next coarser step is " +
-                   StepText(coarser));
-    plan.stepUnits = *units;
-    int decimals = StepDecimals;
-    for (std::uint64_t rest = plan.stepUnits; decimals > FewestDecimals && rest % 10 == 0;
-         rest /= 10)
-        --decimals;
-    plan.decimals = decimals;
+    if (const std::optional<std::string> fault =
+            StepFault(step, plan.lastLines, plan.targets[plan.highest], TrimBlanks(highestText)))
+        Refuse(TableOption::Step, text, *fault);
+    plan.stepUnits = *WholeUnits(step, StepDecimals);
+    plan.decimals = ShownDecimals(plan.stepUnits);
 }
 
 void ReadTargets(TablePlan& plan, const Reader& reader, const std::vector<std::string>& texts) {
@@ -294,10 +270,6 @@ void TableRequest::Rows(const std::function<void(const TableRow&)>& row) const {
                      });
     if (kept)
         row(widest_->row);
-}
-
-std::string StepText(std::uint64_t units) {
-    return PlainUnits(units, StepDecimals, '.');
 }
 
 std::string CsvLine(const TableRow& row) {

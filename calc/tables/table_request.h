@@ -7,6 +7,8 @@
 // print the same cells. A refusal names its option's value and why; each
 // front puts its own name for the option in front of it.
 
+#include "calc/tables/erlang_table.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -100,10 +102,6 @@ private:
     std::unique_ptr<const TablePlan> plan_;
     mutable std::optional<Widest> widest_;
 };
-
-// A step's units (millionths of an erlang) in as few decimals as they need,
-// as refusals and help texts write a step: "0.000002", "1000".
-std::string StepText(std::uint64_t units);
 
 // A row as comma-separated values, and as columns right-aligned in widths
 // two spaces apart; neither ends in a newline.

@@ -1,0 +1,105 @@
+#pragma once
+
+// The planner's request: two of traffic, blocking and lines as typed, and
+// the third by the exact rule of the tables, over ranges far beyond the
+// window's. The window keeps DoCalculation (calculation.h) and its own
+// ranges, grid and messages; the command line and the page answer here by
+// default. Every comparison is exact (exact_blocking.h), so a traffic answer
+// is the table's cell for the same lines, target and step, and a blocking
+// answer is the exact blocking correctly rounded to five significant digits
+// (significant_text.h writes it). Refusals say which field and why; each
+// front names the field its own way.
+
+#include "calc/numbers/exact_decimal.h"
+#include "calc/requests/answer_check.h"
+#include "calc/requests/calculation.h"
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace trunkwise {
+
+// What the planner accepts, and what it answers: an answer its own range
+// would refuse as input is refused, so every answer can be typed back in.
+namespace planner_limits {
+inline constexpr const char* LeastTraffic = "0.000001";
+inline constexpr const char* MostTraffic = "100000";
+inline constexpr int MostLines = 100000;
+inline constexpr const char* LowestBlocking = "0.000000001";
+inline constexpr const char* HighestBlocking = "0.999";
+// The step of a traffic answer unless one is typed, in step units.
+inline constexpr std::uint64_t DefaultStepUnits = 1000;
+} // namespace planner_limits
+
+// The texts of a request as typed, with the user's separator or a point.
+// The unknown's own text is not read.
+struct PlannerTexts {
+    std::string traffic;
+    // A fraction or a percentage: "0.05", "5%", "5 %".
+    std::string blocking;
+    std::string lines;
+    // The traffic answer's step; empty for the default (or, where the
+    // tables refuse it for the reach, the finest step they accept).
+    std::string step;
+};
+
+enum class PlannerField { Traffic, Blocking, Lines, Step };
+
+struct PlannerRefusal {
+    // The field whose text is refused, or the unknown's for an answer that
+    // lies outside its range or cannot be given.
+    PlannerField field;
+    // Quotes a refused text whole ("\"nine\" is not a number"); the
+    // program's own numbers are written with the printed separator.
+    std::string reason;
+    // True when no typed text is at fault but the answer.
+    bool answer = false;
+};
+
+class PlannerRefused : public std::runtime_error {
+public:
+    explicit PlannerRefused(PlannerRefusal refusal);
+    const PlannerRefusal& Refusal() const { return refusal_; }
+
+private:
+    PlannerRefusal refusal_;
+};
+
+struct PlannerAnswer {
+    Quantity unknown = Quantity::Lines;
+    // The answer as printed: "221", "0.033785", "9.729".
+    std::string text;
+    // The three values, exact: the known ones as typed, the answer as given
+    // (for a blocking, the exact value's rounding is text; blocking here is
+    // the typed target or, for a blocking answer, that rounding).
+    Decimal traffic;
+    Decimal blocking;
+    int lines = 0;
+    // A traffic answer's step in step units (exact_blocking.h), its text as
+    // printed, and whether it was chosen for the reach rather than being the
+    // default or the one typed.
+    std::uint64_t stepUnits = 0;
+    std::string stepText;
+    bool stepChosen = false;
+};
+
+// Reads and checks the known texts (in KnownFields order, so the first
+// field at fault is the one named) and answers; throws PlannerRefused.
+// typedSeparator is read beside the point; printedSeparator goes into every
+// number the request writes.
+PlannerAnswer Plan(Quantity unknown, const PlannerTexts& texts, char typedSeparator,
+                   char printedSeparator);
+
+// The figures that check a planner's answer: the blocking one line either
+// side of the lines (or at the traffic answer and one step above it), the
+// carried and the lost traffic and the mean occupancy of a line, each with
+// five significant digits however small.
+std::vector<CheckFigure> PlannerCheck(const PlannerAnswer& answer, char printedSeparator);
+
+// The ranges as a refusal and a help text write them: "0.000001 to 100000
+// erlangs", "whole numbers from 1 to 100000", "0.000000001 to 0.999".
+std::string PlannerRangeText(PlannerField field, char printedSeparator);
+
+} // namespace trunkwise
