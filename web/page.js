@@ -61,7 +61,7 @@
   }
 
   function bindCore(module) {
-    const json = (call) => () => JSON.parse(call());
+    const json = (call) => (...args) => JSON.parse(call(...args));
     return {
       start: module.cwrap('tw_start', null, ['string']),
       contract: json(module.cwrap('tw_contract', 'string', [])),
@@ -77,7 +77,6 @@
       table: module.cwrap('tw_table', 'string',
         ['number', 'string', 'string', 'string', 'string']),
       tableCsv: module.cwrap('tw_table_csv', 'string', []),
-      tableCsvLocal: module.cwrap('tw_table_csv_local', 'string', []),
       bandwidthChoices: module.cwrap('tw_bandwidth_choices', 'string', []),
       bandwidth: module.cwrap('tw_bandwidth', 'string',
         ['string', 'string', 'string', 'string', 'number']),
@@ -757,7 +756,6 @@
     step: { id: 'tableStep', name: 'Table step' },
   };
   let csvAddress = null;
-  let csvLocalAddress = null;
 
   // No table beside a refusal, where it would pass for the one refused: the
   // one shown before goes, with its download.
@@ -767,11 +765,8 @@
     byId('table').tHead.replaceChildren();
     byId('table').tBodies[0].replaceChildren();
     if (csvAddress) URL.revokeObjectURL(csvAddress);
-    if (csvLocalAddress) URL.revokeObjectURL(csvLocalAddress);
     csvAddress = null;
-    csvLocalAddress = null;
     byId('tableCsv').href = '#';
-    byId('tableCsvLocal').href = '#';
   }
 
   // The hint states the limits the core applies for the page.
@@ -837,15 +832,6 @@
     if (csvAddress) URL.revokeObjectURL(csvAddress);
     csvAddress = URL.createObjectURL(new Blob([core.tableCsv()], { type: 'text/csv' }));
     byId('tableCsv').href = csvAddress;
-    // A spreadsheet set to a language with a decimal comma reads fields
-    // parted by semicolons, with commas in the numbers.
-    if (csvLocalAddress) URL.revokeObjectURL(csvLocalAddress);
-    csvLocalAddress = null;
-    byId('tableCsvLocal').hidden = separator !== ',';
-    if (separator === ',') {
-      csvLocalAddress = URL.createObjectURL(new Blob([core.tableCsvLocal()], { type: 'text/csv' }));
-      byId('tableCsvLocal').href = csvLocalAddress;
-    }
     byId('tableDownload').hidden = false;
     byId('tableScroll').hidden = false;
     byId('tableScroll').scrollTop = 0;

@@ -8,6 +8,7 @@
 #include "calc/numbers/number_text.h"
 #include "calc/requests/answer_check.h"
 #include "calc/requests/call_traffic.h"
+#include "calc/requests/planner.h"
 #include "calc/requests/trunk_bandwidth.h"
 #include "calc/tables/table_request.h"
 #include "web/page_form.h"
@@ -15,9 +16,10 @@
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -219,12 +221,40 @@ std::string Check() {
                                             trunkwise::DefaultFormatSettings()));
 }
 
-// The planner's ranges as the page's hints give them, by quantity.
+// The planner's ranges as the page's hints give them, by quantity, with
+// points for the page to write in the browser's way.
 std::string PlannerHints() {
-    return JsonObject({{"erlang", Json("busy hour traffic in erlangs, 0.000001 to 100000")},
-                       {"blocking", Json("a fraction from 0.000000001 to 0.999, or a percentage "
-                                         "such as 5%")},
-                       {"lines", Json("lines, a whole number from 1 to 100000")}});
+    using trunkwise::PlannerField;
+    using trunkwise::PlannerRangeText;
+    return JsonObject(
+        {{"erlang", Json("busy hour traffic, " + PlannerRangeText(PlannerField::Traffic, '.'))},
+         {"blocking", Json("a fraction from " + PlannerRangeText(PlannerField::Blocking, '.') +
+                           ", or a percentage such as 5%")},
+         {"lines", Json("lines, " + PlannerRangeText(PlannerField::Lines, '.'))}});
+}
+
+trunkwise::Quantity QuantityOfField(trunkwise::PlannerField field) {
+    using trunkwise::PlannerField;
+    using trunkwise::Quantity;
+    return field == PlannerField::Traffic    ? Quantity::Erlang
+           : field == PlannerField::Blocking ? Quantity::Blocking
+                                             : Quantity::Lines;
+}
+
+// An exact decimal written out with a point, for the page's address: the
+// planner's values need neither an exponent nor a sign.
+std::string PointText(const trunkwise::Decimal& value) {
+    if (value.IsZero())
+        return "0";
+    const auto digits = static_cast<std::int64_t>(value.digits.size());
+    std::string text = value.negative ? "-" : "";
+    if (value.exponent >= 0)
+        return text + value.digits + std::string(static_cast<std::size_t>(value.exponent), '0');
+    const std::int64_t whole = digits + value.exponent;
+    if (whole <= 0)
+        return text + "0." + std::string(static_cast<std::size_t>(-whole), '0') + value.digits;
+    return text + value.digits.substr(0, static_cast<std::size_t>(whole)) + "." +
+           value.digits.substr(static_cast<std::size_t>(whole));
 }
 
 } // namespace
@@ -440,72 +470,46 @@ EMSCRIPTEN_KEEPALIVE void tw_stop() {
 // ("blockingOnLines") and the answer's check (see CheckJson).
 EMSCRIPTEN_KEEPALIVE const char* tw_plan(int unknown, const char* traffic, const char* blocking,
                                          const char* lines) {
+    using trunkwise::PlannerField;
     using trunkwise::Quantity;
     if (!IsQuantity(unknown))
         return "{\"refused\":\"no such unknown\",\"field\":null}";
     const char separator = Separator();
-    const auto pointed = [separator](std::string text) {
-        std::replace(text.begin(), text.end(), separator, '.');
-        return text;
-    };
-    const auto local = [separator](std::string text) {
-        std::replace(text.begin(), text.end(), '.', separator);
-        return text;
-    };
-    // The cell of a one-cell table: the tables' exact rule.
-    const auto cell = [&](trunkwise::TableOptions options) {
-        const trunkwise::TableRequest request(options, separator, '.');
-        std::string text;
-        request.Rows([&text](const trunkwise::TableRow& row) { text = row.cells.at(0); });
-        return text;
-    };
-    const Quantity asked = QuantityOf(unknown);
-    std::array<std::string, 3> values{pointed(traffic), pointed(blocking), pointed(lines)};
-    std::string answer;
+    trunkwise::PlannerAnswer answer;
     try {
-        trunkwise::TableOptions options;
-        options.blocking = {asked == Quantity::Blocking ? std::string("0.5") : blocking};
-        if (asked == Quantity::Lines) {
-            options.linesFor = {traffic};
-            values[2] = cell(options);
-            answer = values[2];
-        } else if (asked == Quantity::Erlang) {
-            options.lines = lines;
-            values[0] = cell(options);
-            answer = local(values[0]);
-        } else {
-            options.linesFor = {traffic};
-            cell(options);
-            options.linesFor.clear();
-            options.lines = lines;
-            cell(options);
-            const long double erlangs =
-                trunkwise::StrToFloat(values[0], trunkwise::FormatSettingsOf("."));
-            values[1] = trunkwise::FigureText(
-                trunkwise::BlockingCurve(erlangs, std::stoi(values[2])).back(),
-                trunkwise::FormatSettingsOf("."));
-            answer = local(values[1]);
-        }
-    } catch (const trunkwise::TableRefused& refused) {
-        const trunkwise::TableOption option = refused.Refusal().option;
-        const Quantity field = option == trunkwise::TableOption::LinesFor   ? Quantity::Erlang
-                               : option == trunkwise::TableOption::Blocking ? Quantity::Blocking
-                                                                            : Quantity::Lines;
-        Reply = JsonObject({{"refused", Json(refused.Refusal().reason)}, {"field", Json(field)}});
+        answer = trunkwise::Plan(QuantityOf(unknown), {traffic, blocking, lines, ""}, separator,
+                                 separator);
+    } catch (const trunkwise::PlannerRefused& refused) {
+        const PlannerField field = refused.Refusal().field;
+        Reply = JsonObject(
+            {{"refused", Json(refused.Refusal().reason)},
+             {"field", field == PlannerField::Step ? "null" : Json(QuantityOfField(field))}});
         return Reply.c_str();
     }
-    const trunkwise::AnswerCheck check =
-        trunkwise::CheckAnswer(asked, {local(values[0]), local(values[1]), local(values[2])},
-                               trunkwise::DefaultFormatSettings());
+    trunkwise::AnswerCheck check;
+    const std::string trafficText = PointText(answer.traffic);
+    check.traffic = std::strtold(trafficText.c_str(), nullptr);
+    check.lines = answer.lines;
+    check.blocking = trunkwise::BlockingCurve(check.traffic, answer.lines).back();
+    check.target = answer.unknown == Quantity::Blocking
+                       ? check.blocking
+                       : std::strtold(PointText(answer.blocking).c_str(), nullptr);
+    check.figures = trunkwise::PlannerCheck(answer, separator);
+    // The check names the blocking on the answer's lines among its figures.
+    const std::string onLines =
+        "blocking with " + std::to_string(answer.lines) + (answer.lines == 1 ? " line" : " lines");
+    std::string blockingOnLines;
+    for (const trunkwise::CheckFigure& figure : check.figures)
+        if (figure.name == onLines)
+            blockingOnLines = figure.value;
     Reply = JsonObject(
-        {{"text", Json(answer)},
-         {"values", JsonObject({{"traffic", Json(values[0])},
-                                {"blocking", Json(values[1])},
-                                {"lines", Json(values[2])}})},
-         {"step", Json("0.001")},
-         {"defaultStep", Json(true)},
-         {"blockingOnLines",
-          Json(trunkwise::FigureText(check.blocking, trunkwise::DefaultFormatSettings()))},
+        {{"text", Json(answer.text)},
+         {"values", JsonObject({{"traffic", Json(trafficText)},
+                                {"blocking", Json(PointText(answer.blocking))},
+                                {"lines", Json(std::to_string(answer.lines))}})},
+         {"step", Json(answer.stepText)},
+         {"defaultStep", Json(answer.stepUnits == trunkwise::planner_limits::DefaultStepUnits)},
+         {"blockingOnLines", Json(blockingOnLines)},
          {"check", CheckJson(check)}});
     return Reply.c_str();
 }

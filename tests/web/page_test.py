@@ -62,6 +62,9 @@ class PageCase(unittest.TestCase):
 
     def setUp(self):
         self.driver.get("file://" + PAGE + self.query)
+        self.wait_ready()
+
+    def wait_ready(self):
         WebDriverWait(self.driver, 10).until(
             lambda d: d.execute_script("return document.documentElement.dataset.readyMs"))
 
