@@ -1,8 +1,11 @@
-// The page's side of the calculator and of the planner around it: it shows
-// the state that the core's page form holds, passes typing and presses to
-// it, and shows the boxes a request asks for; it shows the figures and the
-// chart of each answer, the traffic from calls, the bandwidth of the lines
-// and the tables. Every rule (which field is unknown, reading, checking,
+// The page's side of the calculator and of the planner around it. The
+// calculator answers in one of two modes, kept in the page's address: by
+// the planner's rule (the default), where a refusal and the answer's
+// sentence appear beside the form and the address holds the request; or, with
+// "Answer as the desktop window does", as the window, showing the state that
+// the core's page form holds and the boxes a request asks for. Around it the
+// script shows the figures and the chart of each answer, the traffic from
+// calls, the bandwidth of the lines and the tables. Every rule (which field is unknown, reading, checking,
 // solving, writing, the traffic from calls, the check figures, the bandwidth,
 // the table cells) runs in the core; the script only arranges what the core
 // returns.
@@ -34,6 +37,16 @@
   let form = null;
   let boxOpen = false;
   let separator = '.';
+  // The planner's calculator: the unknown, by the core's number, and the
+  // three fields' texts, in the order of the quantities' numbers.
+  let planner = null;
+  let windowMode = new URLSearchParams(location.search).get('mode') === 'window';
+  const windowModeBox = byId('windowMode');
+  const alertLine = byId('calcAlert');
+  const fieldNames = { erlang: 'BHT (Erl.)', blocking: 'Blocking', lines: 'Lines' };
+  const queryNames = { erlang: 'traffic', blocking: 'blocking', lines: 'lines' };
+  // Each mode's range hints; the window's stand in the page as it loads.
+  const hints = { window: {}, planner: {} };
 
   // The separator the browser's language writes numbers with, as the desktop
   // program reads its locale's: once, at start.
@@ -48,7 +61,7 @@
   }
 
   function bindCore(module) {
-    const json = (call) => () => JSON.parse(call());
+    const json = (call) => (...args) => JSON.parse(call(...args));
     return {
       start: module.cwrap('tw_start', null, ['string']),
       contract: json(module.cwrap('tw_contract', 'string', [])),
@@ -56,6 +69,8 @@
       press: module.cwrap('tw_press', null, ['number']),
       calculate: json(module.cwrap('tw_calculate', 'string', [])),
       stop: module.cwrap('tw_stop', null, []),
+      reset: module.cwrap('tw_reset', null, []),
+      plan: json(module.cwrap('tw_plan', 'string', ['number', 'string', 'string', 'string'])),
       warmUp: module.cwrap('tw_warm_up', null, []),
       callTraffic: module.cwrap('tw_call_traffic', 'string', ['string', 'string']),
       tableDefaults: module.cwrap('tw_table_defaults', 'string', []),
@@ -89,7 +104,18 @@
     return fields[contract.quantity[name]].value;
   }
 
-  function render(state = core.state()) {
+  // The form as the mode holds it: the core's page form in the window's
+  // mode, the planner's texts otherwise.
+  function currentState() {
+    if (windowMode) return core.state();
+    return {
+      checked: planner.unknown,
+      stopped: false,
+      fields: planner.texts.map((text, index) => ({ text, enabled: index !== planner.unknown })),
+    };
+  }
+
+  function render(state = currentState()) {
     form = state;
     const stopped = state.stopped;
     state.fields.forEach(({ text, enabled }, index) => {
@@ -112,9 +138,17 @@
     }
   }
 
+  // The planner empties the new unknown's field and keeps the others as
+  // they are: no value is put back.
   function pressRadio(index) {
     if (boxOpen || form.checked === index) return;
-    core.press(index);
+    if (windowMode) {
+      core.press(index);
+    } else {
+      planner.unknown = index;
+      planner.texts[index] = '';
+      clearAnswer();
+    }
     render();
     radios[index].focus();
   }
@@ -213,6 +247,11 @@
   }
 
   function request() {
+    if (windowMode) windowRequest();
+    else plannerRequest();
+  }
+
+  function windowRequest() {
     if (boxOpen || form.stopped) return;
     const reply = core.calculate();
     render(reply.form);
@@ -241,16 +280,208 @@
     }
   }
 
+  // A number with a point as the browser's language writes it.
+  function localNumber(text) {
+    return text.replace('.', separator);
+  }
+
+  function count(number, one, many) {
+    return number + ' ' + (number === '1' ? one : many);
+  }
+
+  // The answer as a sentence, from the values the core read and the texts
+  // it answered with.
+  function sentence(unknown, answer) {
+    const traffic = localNumber(answer.values.traffic);
+    const target = localNumber(answer.values.blocking);
+    const lines = answer.values.lines;
+    const erlangs = count(traffic, 'erlang', 'erlangs');
+    if (unknown === contract.quantity.lines) {
+      return erlangs + (traffic === '1' ? ' needs ' : ' need ') + count(lines, 'line', 'lines') +
+        ' for a blocking of at most ' + target + '; on ' + count(lines, 'line', 'lines') +
+        (traffic === '1' ? ' it blocks ' : ' they block ') + answer.blockingOnLines + '.';
+    }
+    if (unknown === contract.quantity.blocking) {
+      return erlangs + ' on ' + count(lines, 'line', 'lines') +
+        (traffic === '1' ? ' blocks ' : ' block ') + answer.text + '.';
+    }
+    return count(lines, 'line', 'lines') + (lines === '1' ? ' carries' : ' carry') +
+      ' at most ' + erlangs + ' within a blocking of ' + target +
+      (answer.defaultStep ? '' : ', in steps of ' + localNumber(answer.step) + ' erlangs') + '.';
+  }
+
+  // The request in the address, with fixed names and point decimals, so
+  // that the link reopens the answer in any language.
+  function requestQuery(unknown, values) {
+    const query = new URLSearchParams();
+    const unknownName = named(contract.quantity, unknown);
+    query.set('unknown', queryNames[unknownName]);
+    for (const name of Object.keys(contract.quantity)) {
+      if (name !== unknownName) query.set(queryNames[name], values[queryNames[name]]);
+    }
+    query.set('mode', 'planner');
+    return query;
+  }
+
+  function setAddress(query) {
+    history.replaceState(null, '', '?' + query.toString() + location.hash);
+  }
+
+  function modeAddress() {
+    setAddress(new URLSearchParams({ mode: windowMode ? 'window' : 'planner' }));
+  }
+
+  // Typing, a new unknown or a refusal leaves no answer that might pass for
+  // the new request's.
+  function clearAnswer() {
+    if (windowMode) return;
+    planner.texts[planner.unknown] = '';
+    byId('calcAnswer').textContent = '';
+    byId('calcAnswerRow').hidden = true;
+    byId('linkCopied').textContent = '';
+    byId('linkText').hidden = true;
+    hideCheck();
+    if (new URLSearchParams(location.search).has('unknown')) modeAddress();
+  }
+
+  function refuse(field, text) {
+    for (const each of fields) each.removeAttribute('aria-invalid');
+    say(alertLine, text, true);
+    if (field !== undefined) {
+      fields[field].setAttribute('aria-invalid', 'true');
+      fields[field].focus();
+    }
+  }
+
+  function plannerRequest() {
+    const reply = core.plan(planner.unknown, ...planner.texts);
+    for (const each of fields) each.removeAttribute('aria-invalid');
+    if (reply.refused !== undefined) {
+      clearAnswer();
+      render();
+      refuse(reply.field === null ? undefined : reply.field,
+        (reply.field === null ? '' : fieldNames[named(contract.quantity, reply.field)] + ': ') +
+        reply.refused);
+      return;
+    }
+    say(alertLine, '', false);
+    planner.texts[planner.unknown] = reply.text;
+    render();
+    byId('calcAnswer').textContent = sentence(planner.unknown, reply);
+    byId('calcAnswerRow').hidden = false;
+    byId('linkCopied').textContent = '';
+    byId('linkText').hidden = true;
+    setAddress(requestQuery(planner.unknown, reply.values));
+    const texts = {
+      erlang: localNumber(reply.values.traffic),
+      blocking: localNumber(reply.values.blocking),
+      lines: reply.values.lines,
+    };
+    if (planner.unknown === contract.quantity.blocking) texts.blocking = reply.text;
+    showCheck(reply.check, texts);
+    takeLinesAnswer();
+  }
+
+  // The clipboard wants a user's press and a focused page; where it refuses,
+  // the link stands selected in a field for the user to copy.
+  function copyLink() {
+    const copied = byId('linkCopied');
+    const showLink = () => {
+      const text = byId('linkText');
+      text.value = location.href;
+      text.hidden = false;
+      text.focus();
+      text.select();
+      copied.textContent = 'The link is selected: copy it with Ctrl+C.';
+    };
+    if (!navigator.clipboard) {
+      showLink();
+      return;
+    }
+    navigator.clipboard.writeText(location.href)
+      .then(() => { copied.textContent = 'Link copied.'; }, showLink);
+  }
+
+  // Each mode's first sight, its hints and its controls. The window's mode
+  // keeps the window's order of focus, Tab going round the calculator, and
+  // its help window in the middle of the page; the planner's goes in reading
+  // order, the "Unknown" buttons first, with its help below the form.
+  function showMode() {
+    windowModeBox.checked = windowMode;
+    document.body.classList.toggle('planner', !windowMode);
+    const names = hints[windowMode ? 'window' : 'planner'];
+    for (const [id, text] of Object.entries(names)) byId(id).textContent = text;
+    say(alertLine, '', false);
+    for (const each of fields) each.removeAttribute('aria-invalid');
+    byId('calcAnswerRow').hidden = true;
+    byId('calcAnswer').textContent = '';
+    const radioGroup = calculator.querySelector('.radios');
+    if (windowMode) {
+      btnHelp.after(radioGroup);
+      document.body.insertBefore(help, document.querySelector('script'));
+    } else {
+      byId('GroupBox1').before(radioGroup);
+      byId('status').after(help);
+    }
+    hideCheck();
+  }
+
+  function startMode() {
+    if (windowMode) {
+      core.reset();
+    } else {
+      planner = { unknown: contract.quantity.lines, texts: ['', '', ''] };
+    }
+    if (help.open) help.close();
+    showMode();
+    render();
+  }
+
+  function switchMode() {
+    windowMode = windowModeBox.checked;
+    startMode();
+    modeAddress();
+  }
+
+  // An address with a request opens with its answer, the values written
+  // with the browser's separator.
+  function openRequest() {
+    const query = new URLSearchParams(location.search);
+    if (windowMode || !query.has('unknown')) return;
+    const unknownName = Object.keys(queryNames).find((name) => queryNames[name] === query.get('unknown'));
+    if (unknownName === undefined) return;
+    planner.unknown = contract.quantity[unknownName];
+    for (const [name, number] of Object.entries(contract.quantity)) {
+      planner.texts[number] = number === planner.unknown
+        ? '' : (query.get(queryNames[name]) || '').replace('.', separator);
+    }
+    render();
+    plannerRequest();
+  }
+
   function showHelp() {
     if (help.open) return;
+    helpOpener = document.activeElement;
     help.show();
     document.getElementById('Memo1').focus();
+  }
+
+  // Escape closes the planner's help and returns to where it was opened;
+  // the window's help ignores it, as the window's does.
+  let helpOpener = null;
+  function helpKey(event) {
+    if (windowMode || event.key !== 'Escape') return;
+    event.preventDefault();
+    help.close();
+    if (helpOpener && helpOpener.isConnected && !helpOpener.disabled) helpOpener.focus();
+    else btnHelp.focus();
   }
 
   // Tab goes round the calculator's controls, from the last back to the
   // first, as in the window. Shift+Tab from the first leaves the calculator,
   // so the rest of the page stays in reach from the keyboard.
   function wrapFocus(event) {
+    if (!windowMode) return;
     const order = [...pageFields, btnCalc, btnHelp, radios[form.checked]]
       .filter((control) => !control.disabled);
     if (order.length === 0) return;
@@ -331,9 +562,11 @@
     return list;
   }
 
-  function showCheck(check) {
+  // texts: the traffic, blocking and lines to name, as the user reads them.
+  function showCheck(check, texts = {
+    erlang: fieldText('erlang'), blocking: fieldText('blocking'), lines: fieldText('lines'),
+  }) {
     const start = performance.now();
-    const texts = { erlang: fieldText('erlang'), blocking: fieldText('blocking'), lines: fieldText('lines') };
     const answeredBlocking = form.checked === contract.quantity.blocking;
     byId('checkFor').textContent = 'For ' + texts.erlang + ' erlangs, a blocking ' +
       (answeredBlocking ? 'of ' : 'target of ') + texts.blocking + ' and ' + texts.lines +
@@ -341,13 +574,9 @@
     byId('checkFigures').replaceChildren(figureList(check.figures));
     drawChart({
       traffic: check.traffic, lineCount: check.lines, blocking: check.blocking, target: check.target,
-      points: check.curve, texts, answeredBlocking,
+      points: check.curve, answerText: check.answerText, texts, answeredBlocking,
     });
     document.documentElement.dataset.chartMs = (performance.now() - start).toFixed(2);
-  }
-
-  function localNumber(text) {
-    return text.replace('.', separator);
   }
 
   // Round steps for the line axis: at most about ten ticks.
@@ -368,8 +597,9 @@
 
   // The blocking of the answer's traffic on 1 line up to past the answer, on
   // a log scale, with the target as a dashed line and the answer marked; the
-  // core gives the points, a number and a text for each line count.
-  function drawChart({ traffic, lineCount, blocking, target, points, texts, answeredBlocking }) {
+  // core gives the points, each a line count, its blocking as a number and
+  // as a text, at most 500 of them, spread evenly.
+  function drawChart({ traffic, lineCount, blocking, target, points, answerText, texts, answeredBlocking }) {
     const chart = byId('chart');
     if (!(traffic > 0)) {
       byId('chartFigure').hidden = true;
@@ -377,8 +607,8 @@
       byId('chartNote').textContent = 'No chart: the answer carries no traffic.';
       return;
     }
-    const last = points.length;
-    const values = points.map(([value]) => value);
+    const last = points[points.length - 1][0];
+    const values = points.map(([, value]) => value);
     const smallest = Math.min(values[values.length - 1], target);
     const lowestDecade = Math.max(-12, Math.floor(Math.log10(smallest > 0 ? smallest : 1e-12)));
     // Drawn at the size it shows at, so that its text stays readable on a
@@ -411,8 +641,7 @@
     drawing.append(svgElement('text', { x: (left + width - right) / 2, y: height - 8, 'text-anchor': 'middle' }, 'lines'));
     drawing.append(svgElement('text', { x: 14, y: (top + height - bottom) / 2, 'text-anchor': 'middle',
       transform: 'rotate(-90 14 ' + (top + height - bottom) / 2 + ')' }, 'blocking, log scale'));
-    const shown = values.map((value, index) => [index + 1, value])
-      .filter(([, value]) => value >= Math.pow(10, lowestDecade));
+    const shown = points.filter(([, value]) => value >= Math.pow(10, lowestDecade));
     drawing.append(svgElement('polyline', { class: 'curve',
       points: shown.map(([n, value]) => x(n).toFixed(1) + ',' + y(value).toFixed(1)).join(' ') }));
     const targetName = answeredBlocking ? 'answer' : 'target';
@@ -427,7 +656,6 @@
         lineCount + (lineCount === 1 ? ' line' : ' lines')));
     }
     chart.replaceChildren(drawing);
-    const answerText = points[lineCount - 1][1];
     chart.setAttribute('aria-label', 'Blocking against lines at ' + texts.erlang +
       ' erlangs, on a log scale: ' + answerText + ' with ' + lineCount +
       (lineCount === 1 ? ' line' : ' lines') + ', ' + targetName + ' ' + texts.blocking +
@@ -435,11 +663,11 @@
     byId('chartTableCaption').textContent = 'Blocking against lines at ' + texts.erlang + ' erlangs';
     const body = byId('chartTable').tBodies[0];
     const rows = document.createDocumentFragment();
-    points.forEach(([, text], index) => {
+    points.forEach(([n, , text]) => {
       const row = document.createElement('tr');
       const head = document.createElement('th');
       head.scope = 'row';
-      head.textContent = String(index + 1);
+      head.textContent = String(n);
       const cell = document.createElement('td');
       cell.textContent = text;
       row.append(head, cell);
@@ -611,14 +839,45 @@
     document.documentElement.dataset.tableMs = (performance.now() - start).toFixed(1);
   }
 
+  // The hints write their numbers as the fields take them.
+  function fillHints() {
+    for (const [name, number] of Object.entries(contract.quantity)) {
+      const id = fields[number].getAttribute('aria-describedby');
+      hints.window[id] = byId(id).textContent;
+      hints.planner[id] = contract.plannerHints[name];
+    }
+    if (separator === '.') return;
+    for (const hint of document.querySelectorAll('.unit')) {
+      hint.textContent = hint.textContent.replace(/(\d)\.(\d)/g, '$1' + separator + '$2');
+    }
+    for (const names of Object.values(hints)) {
+      for (const id of Object.keys(names)) {
+        names[id] = names[id].replace(/(\d)\.(\d)/g, '$1' + separator + '$2');
+      }
+    }
+  }
+
   function connect() {
     // Whatever changed the text, typing, pasting or the browser's own
     // filling in, the core gets it.
     fields.forEach((field, index) => {
-      const pass = () => core.type(index, field.value);
+      const pass = () => {
+        if (windowMode) {
+          core.type(index, field.value);
+          return;
+        }
+        if (planner.texts[index] === field.value) return;
+        planner.texts[index] = field.value;
+        field.removeAttribute('aria-invalid');
+        clearAnswer();
+        render();
+      };
       field.addEventListener('input', pass);
       field.addEventListener('change', pass);
     });
+    windowModeBox.addEventListener('change', switchMode);
+    byId('btnCopyLink').addEventListener('click', copyLink);
+    help.addEventListener('keydown', helpKey);
     // The check moves on the press, as in the window, not on the release.
     labels.forEach((label, index) => {
       label.addEventListener('pointerdown', (event) => {
@@ -647,12 +906,19 @@
       showLinkCounts();
       showBandwidth();
     });
-    document.getElementById('Form2Close').addEventListener('click', () => help.close());
+    document.getElementById('Form2Close').addEventListener('click', () => {
+      help.close();
+      if (!windowMode && helpOpener && helpOpener.isConnected) helpOpener.focus();
+    });
     // Enter anywhere in the calculator runs one request, and goes no
     // further, so that no button also takes it. Elsewhere on the page Enter
     // keeps its usual meaning.
     document.addEventListener('keydown', (event) => {
       if (event.isComposing || event.defaultPrevented) return;
+      if (event.key === 'Escape' && help.open && !boxOpen) {
+        helpKey(event);
+        return;
+      }
       if (boxOpen || help.contains(event.target)) return;
       if (!calculator.contains(event.target) && event.target !== document.body) return;
       if (event.key === 'Enter') {
@@ -670,18 +936,14 @@
     core.start(separator);
     contract = core.contract();
     placeControls();
-    // The hints write their numbers as the fields take them.
-    if (separator !== '.') {
-      for (const hint of document.querySelectorAll('.unit')) {
-        hint.textContent = hint.textContent.replace(/(\d)\.(\d)/g, '$1' + separator + '$2');
-      }
-    }
+    fillHints();
     connect();
     fillTableDefaults();
     fillBandwidthChoices();
     fillPageLimits();
-    render();
+    startMode();
     fields[contract.firstFocus].focus();
+    openRequest();
     document.documentElement.dataset.readyMs = performance.now().toFixed(1);
     // After the first sight is on screen, long before anyone can have typed
     // a request.

@@ -8,6 +8,7 @@
 #include "calc/numbers/number_text.h"
 #include "calc/requests/answer_check.h"
 #include "calc/requests/call_traffic.h"
+#include "calc/requests/planner.h"
 #include "calc/requests/trunk_bandwidth.h"
 #include "calc/tables/table_request.h"
 #include "web/page_form.h"
@@ -16,7 +17,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -149,31 +153,108 @@ int ChartLastLines(int lines) {
     return std::max(lines + 5, (3 * lines + 1) / 2);
 }
 
+// However large the answer, the chart and its table of numbers stay quick to
+// draw and to read.
+constexpr int MostChartPoints = 500;
+
+// The line counts the chart shows: every one up to MostChartPoints, else
+// that many spread evenly from 1 to last, with the answer's count among
+// them so that its marker sits on the curve.
+std::vector<int> ChartLines(int last, int answer) {
+    std::vector<int> lines;
+    if (last <= MostChartPoints) {
+        for (int n = 1; n <= last; ++n)
+            lines.push_back(n);
+        return lines;
+    }
+    for (int i = 0; i < MostChartPoints; ++i)
+        lines.push_back(1 + static_cast<int>((static_cast<long long>(i) * (last - 1) +
+                                              (MostChartPoints - 1) / 2) /
+                                             (MostChartPoints - 1)));
+    // last is among them and at least the answer, so the answer has a count above it.
+    const auto above = std::lower_bound(lines.begin(), lines.end(), answer);
+    if (*above != answer) {
+        auto nearest = answer - *std::prev(above) < *above - answer ? std::prev(above) : above;
+        // The ends stay: the curve starts at 1 line and ends at the last.
+        if (nearest == lines.begin())
+            nearest = above;
+        else if (nearest == std::prev(lines.end()))
+            nearest = std::prev(above);
+        *nearest = answer;
+    }
+    return lines;
+}
+
 // The answer's traffic, lines, blocking and target as numbers, its check
-// figures, and the blocking of its traffic on 1 line and up for the chart:
-// each point the number, then the text to show; no points without traffic.
-std::string Check() {
-    const trunkwise::AnswerCheck check = trunkwise::CheckAnswer(
-        Form1->Unknown(),
-        {Form1->Text(trunkwise::Quantity::Erlang), Form1->Text(trunkwise::Quantity::Blocking),
-         Form1->Text(trunkwise::Quantity::Lines)},
-        trunkwise::DefaultFormatSettings());
+// figures, the text of its blocking, and the blocking of its traffic on the
+// chart's line counts: each point the count, the number, then the text to
+// show; no points without traffic.
+std::string CheckJson(const trunkwise::AnswerCheck& check) {
+    const trunkwise::TFormatSettings& settings = trunkwise::DefaultFormatSettings();
     std::vector<std::string> figures;
     for (const trunkwise::CheckFigure& figure : check.figures)
         figures.push_back(JsonArray({Json(figure.name), Json(figure.value)}));
     std::vector<std::string> curve;
-    if (check.traffic > 0)
-        for (const long double blocking :
-             trunkwise::BlockingCurve(check.traffic, ChartLastLines(check.lines)))
+    if (check.traffic > 0) {
+        const int last = ChartLastLines(check.lines);
+        const std::vector<long double> blocking = trunkwise::BlockingCurve(check.traffic, last);
+        for (const int n : ChartLines(last, check.lines)) {
+            const long double value = blocking.at(static_cast<std::size_t>(n - 1));
             curve.push_back(JsonArray(
-                {Number(blocking),
-                 Json(trunkwise::FigureText(blocking, trunkwise::DefaultFormatSettings()))}));
+                {std::to_string(n), Number(value), Json(trunkwise::FigureText(value, settings))}));
+        }
+    }
     return JsonObject({{"traffic", Number(check.traffic)},
                        {"lines", std::to_string(check.lines)},
                        {"blocking", Number(check.blocking)},
+                       {"answerText", Json(trunkwise::FigureText(check.blocking, settings))},
                        {"target", Number(check.target)},
                        {"figures", JsonArray(figures)},
                        {"curve", JsonArray(curve)}});
+}
+
+std::string Check() {
+    return CheckJson(trunkwise::CheckAnswer(Form1->Unknown(),
+                                            {Form1->Text(trunkwise::Quantity::Erlang),
+                                             Form1->Text(trunkwise::Quantity::Blocking),
+                                             Form1->Text(trunkwise::Quantity::Lines)},
+                                            trunkwise::DefaultFormatSettings()));
+}
+
+// The planner's ranges as the page's hints give them, by quantity, with
+// points for the page to write in the browser's way.
+std::string PlannerHints() {
+    using trunkwise::PlannerField;
+    using trunkwise::PlannerRangeText;
+    return JsonObject(
+        {{"erlang", Json("busy hour traffic, " + PlannerRangeText(PlannerField::Traffic, '.'))},
+         {"blocking", Json("a fraction from " + PlannerRangeText(PlannerField::Blocking, '.') +
+                           ", or a percentage such as 5%")},
+         {"lines", Json("lines, " + PlannerRangeText(PlannerField::Lines, '.'))}});
+}
+
+trunkwise::Quantity QuantityOfField(trunkwise::PlannerField field) {
+    using trunkwise::PlannerField;
+    using trunkwise::Quantity;
+    return field == PlannerField::Traffic    ? Quantity::Erlang
+           : field == PlannerField::Blocking ? Quantity::Blocking
+                                             : Quantity::Lines;
+}
+
+// An exact decimal written out with a point, for the page's address: the
+// planner's values need neither an exponent nor a sign.
+std::string PointText(const trunkwise::Decimal& value) {
+    if (value.IsZero())
+        return "0";
+    const auto digits = static_cast<std::int64_t>(value.digits.size());
+    std::string text = value.negative ? "-" : "";
+    if (value.exponent >= 0)
+        return text + value.digits + std::string(static_cast<std::size_t>(value.exponent), '0');
+    const std::int64_t whole = digits + value.exponent;
+    if (whole <= 0)
+        return text + "0." + std::string(static_cast<std::size_t>(-whole), '0') + value.digits;
+    return text + value.digits.substr(0, static_cast<std::size_t>(whole)) + "." +
+           value.digits.substr(static_cast<std::size_t>(whole));
 }
 
 } // namespace
@@ -210,6 +291,7 @@ EMSCRIPTEN_KEEPALIVE const char* tw_contract() {
                                      {"step", Json(TableOption::Step)}})},
          {"callInput",
           JsonObject({{"calls", Json(CallInput::Calls)}, {"holding", Json(CallInput::Holding)}})},
+         {"plannerHints", PlannerHints()},
          {"pageLimits",
           JsonObject({{"lines", std::to_string(*PageLimits.mostLines)},
                       {"trafficValues", std::to_string(*PageLimits.mostTrafficValues)},
@@ -377,6 +459,65 @@ EMSCRIPTEN_KEEPALIVE const char* tw_bandwidth(const char* lines, const char* cod
 
 EMSCRIPTEN_KEEPALIVE void tw_stop() {
     Form1->Stop();
+}
+
+// The planner's request, the one place where its rule meets the page: the
+// unknown's number and the three fields' texts as typed. Either
+// {"refused": why, quoting the text, "field": the quantity's number or null}
+// or the answer: its text for the unknown's field, "values" as the request
+// read them with point decimals (traffic, blocking, lines), the traffic
+// "step" and whether it is the default, the blocking on the answer's lines
+// ("blockingOnLines") and the answer's check (see CheckJson).
+EMSCRIPTEN_KEEPALIVE const char* tw_plan(int unknown, const char* traffic, const char* blocking,
+                                         const char* lines) {
+    using trunkwise::PlannerField;
+    using trunkwise::Quantity;
+    if (!IsQuantity(unknown))
+        return "{\"refused\":\"no such unknown\",\"field\":null}";
+    const char separator = Separator();
+    trunkwise::PlannerAnswer answer;
+    try {
+        answer = trunkwise::Plan(QuantityOf(unknown), {traffic, blocking, lines, ""}, separator,
+                                 separator);
+    } catch (const trunkwise::PlannerRefused& refused) {
+        const PlannerField field = refused.Refusal().field;
+        Reply = JsonObject(
+            {{"refused", Json(refused.Refusal().reason)},
+             {"field", field == PlannerField::Step ? "null" : Json(QuantityOfField(field))}});
+        return Reply.c_str();
+    }
+    trunkwise::AnswerCheck check;
+    const std::string trafficText = PointText(answer.traffic);
+    check.traffic = std::strtold(trafficText.c_str(), nullptr);
+    check.lines = answer.lines;
+    check.blocking = trunkwise::BlockingCurve(check.traffic, answer.lines).back();
+    check.target = answer.unknown == Quantity::Blocking
+                       ? check.blocking
+                       : std::strtold(PointText(answer.blocking).c_str(), nullptr);
+    check.figures = trunkwise::PlannerCheck(answer, separator);
+    // The check names the blocking on the answer's lines among its figures.
+    const std::string onLines =
+        "blocking with " + std::to_string(answer.lines) + (answer.lines == 1 ? " line" : " lines");
+    std::string blockingOnLines;
+    for (const trunkwise::CheckFigure& figure : check.figures)
+        if (figure.name == onLines)
+            blockingOnLines = figure.value;
+    Reply = JsonObject(
+        {{"text", Json(answer.text)},
+         {"values", JsonObject({{"traffic", Json(trafficText)},
+                                {"blocking", Json(PointText(answer.blocking))},
+                                {"lines", Json(std::to_string(answer.lines))}})},
+         {"step", Json(answer.stepText)},
+         {"defaultStep", Json(answer.stepUnits == trunkwise::planner_limits::DefaultStepUnits)},
+         {"blockingOnLines", Json(blockingOnLines)},
+         {"check", CheckJson(check)}});
+    return Reply.c_str();
+}
+
+// The window's first sight again, when the page switches to the window's
+// mode.
+EMSCRIPTEN_KEEPALIVE void tw_reset() {
+    Form1.emplace();
 }
 
 } // extern "C"

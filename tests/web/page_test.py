@@ -51,6 +51,8 @@ def tearDownModule():
 
 class PageCase(unittest.TestCase):
     language = None
+    # The calculator answering as the desktop window does.
+    query = "?mode=window"
 
     @classmethod
     def setUpClass(cls):
@@ -59,7 +61,10 @@ class PageCase(unittest.TestCase):
         cls.driver = BROWSERS[cls.language]
 
     def setUp(self):
-        self.driver.get("file://" + PAGE)
+        self.driver.get("file://" + PAGE + self.query)
+        self.wait_ready()
+
+    def wait_ready(self):
         WebDriverWait(self.driver, 10).until(
             lambda d: d.execute_script("return document.documentElement.dataset.readyMs"))
 

@@ -8,6 +8,7 @@ download is compared byte for byte with what trunkwise-cli prints.
 """
 
 import os
+import re
 import subprocess
 import sys
 import unittest
@@ -133,8 +134,7 @@ class WebTool(PlannerCase):
         self.element("txtErlang").click()
         ActionChains(self.driver).key_down(Keys.SHIFT).send_keys(Keys.TAB).key_up(Keys.SHIFT) \
             .perform()
-        self.assertEqual(self.driver.execute_script(
-            "return document.getElementById('Form1').contains(document.activeElement)"), False)
+        self.assertEqual(self.focused(), "windowMode")
         # The links lead into each section; Tab goes on from there.
         for link, first in (("Traffic from calls", "callsCount"), ("Tables", "tableByLines")):
             with self.subTest(link=link):
@@ -311,9 +311,9 @@ class Tables(PlannerCase):
             const table = document.getElementById('table');
             return [...table.rows].map((row) => [...row.cells].map((cell) => cell.textContent));""")
 
-    def downloaded(self):
-        link = self.named("Download CSV")
-        self.assertEqual(link.get_attribute("download"), "trunkwise-table.csv")
+    def downloaded(self, name="Download CSV", file="trunkwise-table.csv"):
+        link = self.named(name)
+        self.assertEqual(link.get_attribute("download"), file)
         return self.driver.execute_async_script("""
             const done = arguments[arguments.length - 1];
             fetch(arguments[0]).then((r) => r.arrayBuffer())
@@ -447,6 +447,13 @@ class TrunkBandwidth(PlannerCase):
         Select(self.element(id_)).select_by_value(value)
 
     def test_each_lines_answer_overwrites_the_lines(self):
+        for query in ("?mode=window", ""):
+            with self.subTest(query=query):
+                self.driver.get("file://" + page_test.PAGE + query)
+                self.wait_ready()
+                self.each_lines_answer_overwrites_the_lines()
+
+    def each_lines_answer_overwrites_the_lines(self):
         self.assertEqual(self.said(), "")
         self.answer("9", self.local("0.05"))
         self.assertEqual(self.element("bandwidthLines").get_attribute("value"), "14")
@@ -548,6 +555,255 @@ class TrunkBandwidthGerman(TrunkBandwidth):
     language = "de-DE"
     separator = ","
     locale = "de_DE.UTF-8"
+
+
+class PlannerMode(PlannerCase):
+    """The calculator by the planner's rule, as the page opens by default."""
+    query = ""
+    separator = "."
+
+    def local(self, text):
+        return re.sub(r"(\d)\.(\d)", r"\g<1>" + self.separator + r"\2", text)
+
+    def address(self):
+        return self.driver.execute_script("return location.search + location.hash")
+
+    def said(self):
+        return self.element("calcAnswer").text
+
+    def ask(self, radio, typed):
+        self.element(radio).click()
+        for field, text in typed.items():
+            self.type_into(field, self.local(text))
+        self.element("btnCalc").click()
+
+    def test_first_sight(self):
+        self.assertFalse(self.element("windowMode").is_selected())
+        self.assertEqual(self.checked(), ["radioLines"])
+        self.assertEqual(self.texts(), ["", "", ""])
+        self.assertEqual(self.enabled(), [True, True, False])
+        self.assertEqual(self.focused(), "txtErlang")
+        self.assertEqual([self.element(id_).text for id_ in ("Unit1", "Unit2", "Unit3")], [
+            "busy hour traffic, %s to 100000 erlangs" % self.local("0.000001"),
+            "a fraction from %s to %s, or a percentage such as 5%%"
+            % (self.local("0.000000001"), self.local("0.999")),
+            "lines, whole numbers from 1 to 100000"])
+        self.assertFalse(self.element("calcAnswerRow").is_displayed())
+
+    # unknown, what is typed, the three fields then, the sentence, the address.
+    ANSWERS = [
+        ("radioLines", {"txtErlang": "9", "txtBlocking": "0.05"}, ["9", "0.05", "14"],
+         "9 erlangs need 14 lines for a blocking of at most 0.05; on 14 lines they block "
+         "0.033785.", "?unknown=lines&traffic=9&blocking=0.05&mode=planner"),
+        ("radioLines", {"txtErlang": "9", "txtBlocking": "5%"}, ["9", "5%", "14"],
+         "9 erlangs need 14 lines for a blocking of at most 0.05; on 14 lines they block "
+         "0.033785.", "?unknown=lines&traffic=9&blocking=0.05&mode=planner"),
+        ("radioBlocking", {"txtErlang": "9", "txtLines": "14"}, ["9", "0.033785", "14"],
+         "9 erlangs on 14 lines block 0.033785.",
+         "?unknown=blocking&traffic=9&lines=14&mode=planner"),
+        ("radioErlang", {"txtLines": "14", "txtBlocking": "0.05"}, ["9.729", "0.05", "14"],
+         "14 lines carry at most 9.729 erlangs within a blocking of 0.05.",
+         "?unknown=traffic&blocking=0.05&lines=14&mode=planner"),
+        ("radioErlang", {"txtLines": "1", "txtBlocking": "0.05"}, ["0.052", "0.05", "1"],
+         "1 line carries at most 0.052 erlangs within a blocking of 0.05.",
+         "?unknown=traffic&blocking=0.05&lines=1&mode=planner"),
+        ("radioLines", {"txtErlang": "200", "txtBlocking": "0.01"}, ["200", "0.01", "221"],
+         "200 erlangs need 221 lines for a blocking of at most 0.01; on 221 lines they block "
+         "0.0098936.", "?unknown=lines&traffic=200&blocking=0.01&mode=planner"),
+    ]
+
+    def test_answers_in_the_field_in_a_sentence_and_in_the_address(self):
+        for radio, typed, texts, sentence, query in self.ANSWERS:
+            with self.subTest(radio=radio, typed=typed):
+                self.setUp()
+                self.ask(radio, typed)
+                self.assertEqual(self.texts(), [self.local(text) for text in texts])
+                self.assertEqual(self.said(), self.local(sentence))
+                self.assertEqual(self.element("calcAnswer").get_attribute("role"), "status")
+                self.assertEqual(self.address(), query)
+                self.assertEqual(self.boxes(), [])
+                # The address reopens the same answer, with this browser's separator.
+                self.driver.get("file://" + page_test.PAGE + query)
+                self.wait_ready()
+                self.assertEqual(self.texts(), [self.local(text.replace("5%", "0.05"))
+                                                for text in texts])
+                self.assertEqual(self.said(), self.local(sentence))
+
+    def test_the_fragment_stays_for_the_section_links(self):
+        self.driver.find_element(By.LINK_TEXT, "Tables").click()
+        self.ask("radioLines", {"txtErlang": "9", "txtBlocking": "0.05"})
+        self.assertEqual(self.address(),
+                         "?unknown=lines&traffic=9&blocking=0.05&mode=planner#tablesSection")
+
+    def test_refusal_beside_the_form_names_the_field(self):
+        self.ask("radioLines", {"txtErlang": "9", "txtBlocking": "0.05"})
+        for typed, field, said in (
+                ({"txtErlang": "nine"}, "txtErlang", 'BHT (Erl.): "nine"'),
+                ({"txtErlang": "9", "txtBlocking": "1.5"}, "txtBlocking",
+                 'Blocking: "%s"' % self.local("1.5")),
+                ({"txtErlang": ""}, "txtErlang", 'BHT (Erl.): ""')):
+            with self.subTest(typed=typed):
+                for id_, text in typed.items():
+                    self.type_into(id_, self.local(text))
+                self.element("btnCalc").click()
+                alert = self.element("calcAlert")
+                self.assertEqual(alert.get_attribute("role"), "alert")
+                self.assertTrue(alert.text.startswith(said), alert.text)
+                self.assertEqual(self.boxes(), [])
+                self.assertEqual(self.focused(), field)
+                self.assertEqual(self.element(field).get_attribute("aria-invalid"), "true")
+                self.assertEqual(self.texts()[2], "")
+                self.assertFalse(self.element("calcAnswerRow").is_displayed())
+        self.ask("radioLines", {"txtErlang": "9", "txtBlocking": "0.05"})
+        self.assertEqual(self.element("calcAlert").text, "")
+
+    def test_a_new_unknown_empties_its_field_and_keeps_the_others(self):
+        self.ask("radioLines", {"txtErlang": "9", "txtBlocking": "0.05"})
+        for radio, texts in (("radioErlang", ["", "0.05", "14"]),
+                             ("radioBlocking", ["", "", "14"]),
+                             ("radioLines", ["", "", ""])):
+            with self.subTest(radio=radio):
+                self.element(radio).click()
+                self.assertEqual(self.texts(), [self.local(text) for text in texts])
+                self.assertFalse(self.element("calcAnswerRow").is_displayed())
+
+    def test_typing_takes_the_answer_figures_and_chart_away(self):
+        self.ask("radioLines", {"txtErlang": "9", "txtBlocking": "0.05"})
+        self.assertTrue(self.element("chartFigure").is_displayed())
+        self.element("txtErlang").send_keys("5")
+        self.assertEqual(self.texts(), ["95", self.local("0.05"), ""])
+        self.assertFalse(self.element("calcAnswerRow").is_displayed())
+        self.assertEqual(self.figures(), [])
+        self.assertFalse(self.element("chartFigure").is_displayed())
+        self.assertEqual(self.address(), "?mode=planner")
+
+    def test_switching_mode_starts_each_afresh(self):
+        self.ask("radioErlang", {"txtLines": "14", "txtBlocking": "0.05"})
+        self.element("windowMode").click()
+        self.assertEqual(self.address(), "?mode=window")
+        self.assertEqual(self.checked(), ["radioLines"])
+        # The window's first sight, as the window writes it in every language.
+        self.assertEqual(self.texts(), ["", "0.001", ""])
+        self.assertEqual(self.element("Unit1").text, "busy hour traffic in erlangs, %s to 180"
+                         % self.local("0.1"))
+        self.assertFalse(self.element("btnCopyLink").is_displayed())
+        self.assertEqual(self.figures(), [])
+        # The window's answers and its boxes.
+        self.type_into("txtErlang", "abc")
+        self.element("btnCalc").click()
+        self.assertEqual(self.boxes(), [["Information", "You must enter a valid number!", "OK"]])
+        self.keys(Keys.ENTER)
+        self.element("windowMode").click()
+        self.assertEqual(self.address(), "?mode=planner")
+        self.assertEqual(self.texts(), ["", "", ""])
+        self.assertEqual(self.element("Unit3").text, "lines, whole numbers from 1 to 100000")
+        self.driver.get("file://" + page_test.PAGE + "?mode=window")
+        self.wait_ready()
+        self.assertTrue(self.element("windowMode").is_selected())
+
+    def test_tab_goes_in_reading_order_and_on_out_of_the_calculator(self):
+        self.element("txtErlang").click()
+        ActionChains(self.driver).key_down(Keys.SHIFT).send_keys(Keys.TAB, Keys.TAB) \
+            .key_up(Keys.SHIFT).perform()
+        self.assertEqual(self.focused(), "windowMode")
+        visited = []
+        for _ in range(6):
+            self.keys(Keys.TAB)
+            visited.append(self.focused())
+        self.assertEqual(visited, ["radioLines", "txtErlang", "txtBlocking", "btnCalc",
+                                   "btnHelp", "callsCount"])
+
+    def test_escape_closes_help_which_covers_no_field(self):
+        self.element("btnHelp").click()
+        self.assertEqual(self.focused(), "Memo1")
+        help_top = self.element("Form2").rect["y"]
+        for id_ in ("txtErlang", "txtBlocking", "txtLines", "btnCalc"):
+            box = self.element(id_).rect
+            self.assertLessEqual(box["y"] + box["height"], help_top, id_)
+        self.keys(Keys.ESCAPE)
+        self.assertFalse(self.element("Form2").is_displayed())
+        self.assertEqual(self.focused(), "btnHelp")
+
+    def test_copy_link_copies_the_address(self):
+        self.driver.execute_cdp_cmd("Browser.grantPermissions", {
+            "permissions": ["clipboardReadWrite", "clipboardSanitizedWrite"]})
+        self.ask("radioLines", {"txtErlang": "9", "txtBlocking": "0.05"})
+        self.named("Copy link").click()
+        self.assertEqual(self.element("linkCopied").text, "Link copied.")
+        copied = self.driver.execute_async_script("""
+            const done = arguments[arguments.length - 1];
+            navigator.clipboard.readText().then(done, (error) => done('refused: ' + error));""")
+        self.assertEqual(copied, self.driver.current_url)
+        self.assertTrue(copied.endswith("?unknown=lines&traffic=9&blocking=0.05&mode=planner"))
+
+    def test_printed_whole_without_controls(self):
+        self.ask("radioLines", {"txtErlang": "9", "txtBlocking": "0.05"})
+        self.element("btnMakeTable").click()
+        self.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"media": "print"})
+        self.addCleanup(self.driver.execute_cdp_cmd, "Emulation.setEmulatedMedia", {"media": ""})
+        shown = self.driver.execute_script("""
+            const seen = (e) => e.getClientRects().length > 0
+                && getComputedStyle(e).visibility !== 'hidden';
+            const box = document.getElementById('tableScroll');
+            return {
+                controls: [...document.querySelectorAll('button, a')].filter(seen)
+                    .map((e) => e.id || e.textContent),
+                shown: ['txtErlang', 'txtBlocking', 'txtLines', 'calcAnswer', 'checkFigures',
+                        'chart', 'table'].filter((id) => seen(document.getElementById(id))),
+                cut: box.scrollHeight - box.clientHeight,
+                rows: document.querySelectorAll('#table tbody tr').length};""")
+        self.assertEqual(shown["controls"], [])
+        self.assertEqual(shown["shown"], ["txtErlang", "txtBlocking", "txtLines", "calcAnswer",
+                                          "checkFigures", "chart", "table"])
+        self.assertEqual(shown["cut"], 0)
+        self.assertEqual(shown["rows"], 180)
+
+    def test_the_chart_keeps_at_most_500_points(self):
+        for traffic, lines in (("2000", "2050"), ("9", "14")):
+            with self.subTest(traffic=traffic):
+                self.ask("radioLines", {"txtErlang": traffic, "txtBlocking": "0.01"})
+                answer = self.texts()[2]
+                rows = self.driver.execute_script(
+                    "return [...document.querySelectorAll('#chartTable tbody th')]"
+                    ".map((th) => Number(th.textContent))")
+                points = self.driver.execute_script(
+                    "return document.querySelector('#chart polyline.curve').points.length")
+                self.assertLessEqual(len(rows), 500)
+                self.assertEqual(rows, sorted(set(rows)))
+                self.assertEqual(rows[0], 1)
+                self.assertIn(int(answer), rows)
+                self.assertLessEqual(points, 500)
+                if int(answer) > 400:
+                    self.assertEqual(len(rows), 500)
+                    gaps = {b - a for a, b in zip(rows, rows[1:])}
+                    self.assertLessEqual(max(gaps) - min(gaps), max(gaps) // 2 + 1)
+                else:
+                    self.assertEqual(rows, list(range(1, len(rows) + 1)))
+
+    def test_axe_finds_nothing_with_an_answer_a_refusal_and_help(self):
+        self.ask("radioLines", {"txtErlang": "9", "txtBlocking": "0.05"})
+        self.element("btnHelp").click()
+        self.assertEqual(self.axe_violations(), [])
+        self.type_into("txtErlang", "nine")
+        self.element("btnCalc").click()
+        self.assertEqual(self.axe_violations(), [])
+
+    def test_fits_a_phone(self):
+        self.phone(360)
+        self.ask("radioLines", {"txtErlang": "9", "txtBlocking": "0.05"})
+        self.element("btnHelp").click()
+        overflow = self.driver.execute_script("""
+            const width = document.documentElement.clientWidth;
+            return [...document.querySelectorAll('body *')]
+                .filter((e) => e.getBoundingClientRect().right > width + 0.5
+                        && !e.closest('.table-scroll'))
+                .map((e) => e.tagName + '#' + e.id);""")
+        self.assertEqual(overflow, [])
+
+
+class PlannerModeGerman(PlannerMode):
+    language = "de-DE"
+    separator = ","
 
 
 if __name__ == "__main__":
