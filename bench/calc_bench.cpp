@@ -175,6 +175,22 @@ BENCHMARK_CAPTURE(BM_Plan, traffic_most_lines_30_place_target, Quantity::Erlang,
                   "0.007881429980588008365604168117", "10000")
     ->Unit(benchmark::kMicrosecond);
 
+// The answer and its proven check figures, as --explain shows them.
+void BM_PlanExplained(benchmark::State& state, Quantity unknown, const char* traffic,
+                      const char* blocking, const char* lines) {
+    const PlannerTexts texts{traffic, blocking, lines, ""};
+    for (auto _ : state)
+        benchmark::DoNotOptimize(PlannerCheck(Plan(unknown, texts, '.', '.'), '.').data());
+}
+BENCHMARK_CAPTURE(BM_PlanExplained, lines_9erl_5pct, Quantity::Lines, "9", "0.05", "")
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_PlanExplained, blocking_most_lines, Quantity::Blocking,
+                  "9999.12345678901234567890123456", "", "10000")
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_PlanExplained, traffic_most_lines, Quantity::Erlang, "", "0.000000001",
+                  "10000")
+    ->Unit(benchmark::kMicrosecond);
+
 // The exact fallback: a traffic of 30 digits whose blocking on the most
 // lines lies within 1e-30 of a target of 30 places. The first is settled in
 // binary128; the second, the tables' worst cell, only in whole numbers of a

@@ -109,6 +109,41 @@ std::optional<std::uint64_t> ProbeNear(double guess, const Cell& cell) {
     return probe;
 }
 
+// Where a first row's boundary lies, in steps, with no row above to extend:
+// the traffic A at which ln(1/B) meets ln(1/target), by Newton's method in
+// double, kept within a bracket that starts at the reach (where B is at least
+// the target) and bisected where a step leaves it or the recurrence
+// overflows. Only a guess: the pairs settle the cell exactly.
+std::optional<double> FirstBoundary(int lines, const Decimal& target, std::uint64_t stepUnits) {
+    const double goal = std::log(1 / Approximate<double>(target).value);
+    double low = 0;
+    double high = lines / (1 - Approximate<double>(target).value);
+    double traffic = high;
+    for (int round = 0; round < 40; ++round) {
+        // x = 1/B and its derivative in the traffic.
+        double x = 1;
+        double slope = 0;
+        const double inverse = 1 / traffic;
+        for (int k = 1; k <= lines && x < 1e300; ++k) {
+            const double ratio = k * inverse;
+            slope = ratio * slope - x * ratio * inverse;
+            x = 1 + x * ratio;
+        }
+        if (!(x < 1e300)) {
+            low = traffic;
+            traffic = (low + high) / 2;
+            continue;
+        }
+        const double distance = std::log(x) - goal;
+        (distance > 0 ? low : high) = traffic;
+        const double next = traffic - distance / (slope / x);
+        if (std::abs(next - traffic) * StepUnitsPerErlang < 0.25 * stepUnits)
+            return next * StepUnitsPerErlang / stepUnits;
+        traffic = next > low && next < high ? next : (low + high) / 2;
+    }
+    return traffic * StepUnitsPerErlang / stepUnits;
+}
+
 // Rounds of side-by-side pairs before a column falls back to bisection.
 constexpr int PairRounds = 3;
 
@@ -132,7 +167,9 @@ void TrafficTable(int firstLines, int lastLines, const std::vector<Decimal>& tar
         std::vector<Cell> cells;
         for (const Column& column : columns) {
             Cell cell{column.lastAnswer, std::nullopt, std::nullopt};
-            if (const std::optional<double> guess = column.Guess())
+            const std::size_t index = cells.size();
+            if (const std::optional<double> guess =
+                    column.rows ? column.Guess() : FirstBoundary(lines, targets[index], stepUnits))
                 cell.probe = ProbeNear(*guess, cell);
             cells.push_back(cell);
         }

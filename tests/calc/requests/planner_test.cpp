@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -57,6 +58,17 @@ PlannerTexts Texts(std::string traffic, std::string blocking, std::string lines,
 
 PlannerAnswer PlanWith(Quantity unknown, PlannerTexts texts, char separator = '.') {
     return Plan(unknown, texts, separator, separator);
+}
+
+// The request's refusal, or nothing where it answers.
+std::optional<PlannerRefusal> RefusalOf(Quantity unknown, PlannerTexts texts,
+                                        char separator = '.') {
+    try {
+        PlanWith(unknown, std::move(texts), separator);
+    } catch (const PlannerRefused& refused) {
+        return refused.Refusal();
+    }
+    return std::nullopt;
 }
 
 struct BlockingCase {
@@ -116,27 +128,24 @@ class PlannerBlockingBelowRange : public testing::TestWithParam<TinyCase> {};
 
 TEST_P(PlannerBlockingBelowRange, IsRefusedWithTheFigureAndTheRange) {
     const TinyCase& row = GetParam();
-    try {
-        const PlannerAnswer answer = PlanWith(
-            Quantity::Blocking, Texts(row.traffic, "", std::to_string(row.lines)), row.separator);
-        FAIL() << "answered " << answer.text;
-    } catch (const PlannerRefused& refused) {
-        EXPECT_EQ(refused.Refusal().field, PlannerField::Blocking);
-        EXPECT_TRUE(refused.Refusal().answer);
-        const std::string& reason = refused.Refusal().reason;
-        const std::string range =
-            row.separator == ',' ? "0,000000001 to 0,999" : "0.000000001 to 0.999";
-        EXPECT_TRUE(reason.ends_with("is outside the accepted blocking, " + range)) << reason;
-        const std::string lead = "the answer, a blocking of ";
-        ASSERT_EQ(reason.rfind(lead, 0), 0u) << reason;
-        const std::string figure =
-            reason.substr(lead.size(), reason.find(',', lead.size() + 2) - lead.size());
-        const Figure expected = ReferenceFigure(row.traffic, row.lines);
-        ASSERT_TRUE(expected.trusted);
-        const Figure printed = FigureOfText(figure);
-        EXPECT_EQ(printed.digits, expected.digits) << figure;
-        EXPECT_EQ(printed.exponent, expected.exponent) << figure;
-    }
+    const std::optional<PlannerRefusal> refused = RefusalOf(
+        Quantity::Blocking, Texts(row.traffic, "", std::to_string(row.lines)), row.separator);
+    ASSERT_TRUE(refused) << "answered";
+    EXPECT_EQ(refused->field, PlannerField::Blocking);
+    EXPECT_TRUE(refused->answer);
+    const std::string& reason = refused->reason;
+    const std::string range =
+        row.separator == ',' ? "0,000000001 to 0,999" : "0.000000001 to 0.999";
+    EXPECT_TRUE(reason.ends_with("is outside the accepted blocking, " + range)) << reason;
+    const std::string lead = "the answer, a blocking of ";
+    ASSERT_EQ(reason.rfind(lead, 0), 0u) << reason;
+    const std::string figure =
+        reason.substr(lead.size(), reason.find(',', lead.size() + 2) - lead.size());
+    const Figure expected = ReferenceFigure(row.traffic, row.lines);
+    ASSERT_TRUE(expected.trusted);
+    const Figure printed = FigureOfText(figure);
+    EXPECT_EQ(printed.digits, expected.digits) << figure;
+    EXPECT_EQ(printed.exponent, expected.exponent) << figure;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -187,19 +196,15 @@ INSTANTIATE_TEST_SUITE_P(
     CaseName());
 
 TEST(PlannerLinesRange, AnswerBeyondTheMostLinesIsRefused) {
-    try {
-        PlanWith(Quantity::Lines,
-                 Texts(planner_limits::MostTraffic, planner_limits::LowestBlocking, ""));
-        FAIL() << "answered";
-    } catch (const PlannerRefused& refused) {
-        EXPECT_EQ(refused.Refusal().field, PlannerField::Lines);
-        EXPECT_TRUE(refused.Refusal().answer);
-        EXPECT_NE(refused.Refusal().reason.find(
-                      "is outside the accepted line counts, whole numbers from 1 to " +
-                      std::to_string(planner_limits::MostLines)),
-                  std::string::npos)
-            << refused.Refusal().reason;
-    }
+    const std::optional<PlannerRefusal> refused = RefusalOf(
+        Quantity::Lines, Texts(planner_limits::MostTraffic, planner_limits::LowestBlocking, ""));
+    ASSERT_TRUE(refused) << "answered";
+    EXPECT_EQ(refused->field, PlannerField::Lines);
+    EXPECT_TRUE(refused->answer);
+    EXPECT_NE(refused->reason.find("is outside the accepted line counts, whole numbers from 1 to " +
+                                   std::to_string(planner_limits::MostLines)),
+              std::string::npos)
+        << refused->reason;
 }
 
 struct TrafficCase {
@@ -256,25 +261,23 @@ INSTANTIATE_TEST_SUITE_P(Reference, PlannerTraffic,
 // it would, the answer lies far above the most traffic and is refused as
 // such; a step typed too fine for the reach is refused as typed.
 TEST(PlannerTrafficStep, BeyondTheReachTheAnswerOrTheTypedStepIsRefused) {
-    try {
-        const PlannerAnswer answer = PlanWith(Quantity::Erlang, Texts("", "0.999", "10000"));
-        FAIL() << "answered " << answer.text;
-    } catch (const PlannerRefused& refused) {
-        EXPECT_EQ(refused.Refusal().field, PlannerField::Traffic);
-        EXPECT_TRUE(refused.Refusal().answer);
-        EXPECT_TRUE(refused.Refusal().reason.ends_with(
-            "is outside the accepted traffic, 0.000001 to 10000 erlangs"))
-            << refused.Refusal().reason;
+    {
+        const std::optional<PlannerRefusal> refused =
+            RefusalOf(Quantity::Erlang, Texts("", "0.999", "10000"));
+        ASSERT_TRUE(refused) << "answered";
+        EXPECT_EQ(refused->field, PlannerField::Traffic);
+        EXPECT_TRUE(refused->answer);
+        EXPECT_TRUE(
+            refused->reason.ends_with("is outside the accepted traffic, 0.000001 to 10000 erlangs"))
+            << refused->reason;
     }
-    try {
-        const PlannerAnswer answer =
-            PlanWith(Quantity::Erlang, Texts("", "0.999", "10000", "0.001"));
-        FAIL() << "answered " << answer.text;
-    } catch (const PlannerRefused& refused) {
-        EXPECT_EQ(refused.Refusal().field, PlannerField::Step);
-        EXPECT_FALSE(refused.Refusal().answer);
-        EXPECT_EQ(refused.Refusal().reason.rfind("\"0.001\" is too fine", 0), 0u)
-            << refused.Refusal().reason;
+    {
+        const std::optional<PlannerRefusal> refused =
+            RefusalOf(Quantity::Erlang, Texts("", "0.999", "10000", "0.001"));
+        ASSERT_TRUE(refused) << "answered";
+        EXPECT_EQ(refused->field, PlannerField::Step);
+        EXPECT_FALSE(refused->answer);
+        EXPECT_EQ(refused->reason.rfind("\"0.001\" is too fine", 0), 0u) << refused->reason;
     }
     const PlannerAnswer fine = PlanWith(Quantity::Erlang, Texts("", "0.05", "14"));
     EXPECT_FALSE(fine.stepChosen);
@@ -294,15 +297,12 @@ class PlannerNoMultiple : public testing::TestWithParam<NoMultipleCase> {};
 
 TEST_P(PlannerNoMultiple, IsRefusedNamingTheStep) {
     const NoMultipleCase& row = GetParam();
-    try {
-        const PlannerAnswer answer =
-            PlanWith(Quantity::Erlang, Texts("", row.blocking, row.lines, row.step), row.separator);
-        FAIL() << "answered " << answer.text;
-    } catch (const PlannerRefused& refused) {
-        EXPECT_EQ(refused.Refusal().field, PlannerField::Traffic);
-        EXPECT_TRUE(refused.Refusal().answer);
-        EXPECT_EQ(refused.Refusal().reason, row.reason);
-    }
+    const std::optional<PlannerRefusal> refused =
+        RefusalOf(Quantity::Erlang, Texts("", row.blocking, row.lines, row.step), row.separator);
+    ASSERT_TRUE(refused) << "answered";
+    EXPECT_EQ(refused->field, PlannerField::Traffic);
+    EXPECT_TRUE(refused->answer);
+    EXPECT_EQ(refused->reason, row.reason);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -332,14 +332,11 @@ class PlannerRefusals : public testing::TestWithParam<RefusalCase> {};
 
 TEST_P(PlannerRefusals, NameTheFieldQuoteTheTextAndGiveTheRange) {
     const RefusalCase& row = GetParam();
-    try {
-        const PlannerAnswer answer = PlanWith(row.unknown, row.texts, row.separator);
-        FAIL() << "answered " << answer.text;
-    } catch (const PlannerRefused& refused) {
-        EXPECT_EQ(refused.Refusal().field, row.field);
-        EXPECT_FALSE(refused.Refusal().answer);
-        EXPECT_EQ(refused.Refusal().reason, row.reason);
-    }
+    const std::optional<PlannerRefusal> refused = RefusalOf(row.unknown, row.texts, row.separator);
+    ASSERT_TRUE(refused) << "answered";
+    EXPECT_EQ(refused->field, row.field);
+    EXPECT_FALSE(refused->answer);
+    EXPECT_EQ(refused->reason, row.reason);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -421,13 +418,8 @@ class PlannerEdges : public testing::TestWithParam<EdgeCase> {};
 
 TEST_P(PlannerEdges, AreAcceptedUpToTheirLimits) {
     const EdgeCase& row = GetParam();
-    bool accepted = true;
-    try {
-        PlanWith(row.unknown, row.texts);
-    } catch (const PlannerRefused& refused) {
-        accepted = refused.Refusal().answer;
-    }
-    EXPECT_EQ(accepted, row.accepted);
+    const std::optional<PlannerRefusal> refused = RefusalOf(row.unknown, row.texts);
+    EXPECT_EQ(!refused || refused->answer, row.accepted);
 }
 
 INSTANTIATE_TEST_SUITE_P(
