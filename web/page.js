@@ -77,6 +77,7 @@
       table: module.cwrap('tw_table', 'string',
         ['number', 'string', 'string', 'string', 'string']),
       tableCsv: module.cwrap('tw_table_csv', 'string', []),
+      tableCsvLocal: module.cwrap('tw_table_csv_local', 'string', []),
       bandwidthChoices: module.cwrap('tw_bandwidth_choices', 'string', []),
       bandwidth: module.cwrap('tw_bandwidth', 'string',
         ['string', 'string', 'string', 'string', 'number']),
@@ -756,6 +757,10 @@
     step: { id: 'tableStep', name: 'Table step' },
   };
   let csvAddress = null;
+  // A spreadsheet set to a decimal comma reads the point's CSV wrongly, so
+  // those languages get a second download, as trunkwise-cli table
+  // --csv-locale writes it.
+  let csvLocalAddress = null;
 
   // No table beside a refusal, where it would pass for the one refused: the
   // one shown before goes, with its download.
@@ -765,8 +770,11 @@
     byId('table').tHead.replaceChildren();
     byId('table').tBodies[0].replaceChildren();
     if (csvAddress) URL.revokeObjectURL(csvAddress);
+    if (csvLocalAddress) URL.revokeObjectURL(csvLocalAddress);
     csvAddress = null;
+    csvLocalAddress = null;
     byId('tableCsv').href = '#';
+    byId('tableCsvLocal').href = '#';
   }
 
   // The hint states the limits the core applies for the page.
@@ -832,6 +840,13 @@
     if (csvAddress) URL.revokeObjectURL(csvAddress);
     csvAddress = URL.createObjectURL(new Blob([core.tableCsv()], { type: 'text/csv' }));
     byId('tableCsv').href = csvAddress;
+    if (csvLocalAddress) URL.revokeObjectURL(csvLocalAddress);
+    csvLocalAddress = null;
+    byId('tableCsvLocal').hidden = separator !== ',';
+    if (separator === ',') {
+      csvLocalAddress = URL.createObjectURL(new Blob([core.tableCsvLocal()], { type: 'text/csv' }));
+      byId('tableCsvLocal').href = csvLocalAddress;
+    }
     byId('tableDownload').hidden = false;
     byId('tableScroll').hidden = false;
     byId('tableScroll').scrollTop = 0;

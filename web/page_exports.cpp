@@ -104,8 +104,10 @@ char Separator() {
     return trunkwise::DefaultFormatSettings().DecimalSeparator;
 }
 
-// The last table's CSV, for its download link.
+// The last table's CSV, for its download link, and the same for a
+// spreadsheet set to the browser's separator.
 std::string TableCsv;
+std::string TableCsvLocal;
 
 // A field of several values, as a shell splits the command line's words.
 std::vector<std::string> Words(std::string_view text) {
@@ -375,7 +377,8 @@ EMSCRIPTEN_KEEPALIVE const char* tw_table_defaults() {
 // options do on the command line. Either "refused", the option and the
 // reason, tab-separated, the reason saying so when only the page's limits
 // refuse the table; or "table", then the header and every row, a line each, tab-separated, as the
-// CSV prints them. The CSV itself waits for tw_table_csv.
+// CSV prints them. The CSVs themselves wait for tw_table_csv and
+// tw_table_csv_local.
 EMSCRIPTEN_KEEPALIVE const char* tw_table(int reverse, const char* lines, const char* traffic,
                                           const char* targets, const char* step) {
     trunkwise::TableOptions options;
@@ -390,6 +393,7 @@ EMSCRIPTEN_KEEPALIVE const char* tw_table(int reverse, const char* lines, const 
     if (!Words(targets).empty())
         options.blocking = Words(targets);
     TableCsv.clear();
+    TableCsvLocal.clear();
     try {
         // The texts are the CSV's.
         const trunkwise::TableRequest request(options, Separator(), '.', PageLimits);
@@ -399,6 +403,7 @@ EMSCRIPTEN_KEEPALIVE const char* tw_table(int reverse, const char* lines, const 
                 Reply += "\t" + cell;
             Reply += "\n";
             TableCsv += trunkwise::CsvLine(row) + "\n";
+            TableCsvLocal += trunkwise::CsvLine(row, Separator()) + "\n";
         };
         Reply = "table\n";
         add(request.Header());
@@ -407,12 +412,17 @@ EMSCRIPTEN_KEEPALIVE const char* tw_table(int reverse, const char* lines, const 
         Reply = "refused\t" + Json(refused.Refusal().option) + "\t" + refused.Refusal().reason +
                 (refused.Refusal().beyondLimits ? "; trunkwise-cli table makes larger ones" : "");
         TableCsv.clear();
+        TableCsvLocal.clear();
     }
     return Reply.c_str();
 }
 
 EMSCRIPTEN_KEEPALIVE const char* tw_table_csv() {
     return TableCsv.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* tw_table_csv_local() {
+    return TableCsvLocal.c_str();
 }
 
 // The bandwidth section's choices, a line each: "default", the default

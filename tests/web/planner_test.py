@@ -339,6 +339,26 @@ class Tables(PlannerCase):
         self.assertEqual(self.shown(), [["erlangs", targets.split()[0], targets.split()[1]],
                                         ["10", "18", "17"], [self.local("13.5"), "22", "21"]])
 
+    # Only a language with a decimal comma needs a CSV of its own: the one
+    # the command line writes for a spreadsheet set to that locale.
+    def test_csv_for_spreadsheets_beside_a_comma(self):
+        for fields, arguments in (({}, []),
+                                  ({"traffic": self.local("10 13.5"),
+                                    "targets": self.local("0.01 0.02")},
+                                   ["--lines-for", "10", "13.5", "--blocking", "0.01", "0.02"])):
+            with self.subTest(fields=fields):
+                self.setUp()
+                self.make(**fields)
+                link = self.element("tableCsvLocal")
+                if self.separator == ".":
+                    self.assertFalse(link.is_displayed())
+                    continue
+                code, csv, _ = cli("table", *arguments, "--csv-locale", locale=self.locale)
+                self.assertEqual(code, 0)
+                self.assertIn(b";", csv)
+                self.assertEqual(bytes(self.downloaded("Download CSV for spreadsheets",
+                                                       "trunkwise-table-spreadsheet.csv")), csv)
+
     def test_header_stays_in_view(self):
         self.make(lines="1-300")
         offsets = self.driver.execute_script("""
@@ -584,10 +604,10 @@ class PlannerMode(PlannerCase):
         self.assertEqual(self.enabled(), [True, True, False])
         self.assertEqual(self.focused(), "txtErlang")
         self.assertEqual([self.element(id_).text for id_ in ("Unit1", "Unit2", "Unit3")], [
-            "busy hour traffic, %s to 100000 erlangs" % self.local("0.000001"),
+            "busy hour traffic, %s to 10000 erlangs" % self.local("0.000001"),
             "a fraction from %s to %s, or a percentage such as 5%%"
             % (self.local("0.000000001"), self.local("0.999")),
-            "lines, whole numbers from 1 to 100000"])
+            "lines, whole numbers from 1 to 10000"])
         self.assertFalse(self.element("calcAnswerRow").is_displayed())
 
     # unknown, what is typed, the three fields then, the sentence, the address.
@@ -696,7 +716,7 @@ class PlannerMode(PlannerCase):
         self.element("windowMode").click()
         self.assertEqual(self.address(), "?mode=planner")
         self.assertEqual(self.texts(), ["", "", ""])
-        self.assertEqual(self.element("Unit3").text, "lines, whole numbers from 1 to 100000")
+        self.assertEqual(self.element("Unit3").text, "lines, whole numbers from 1 to 10000")
         self.driver.get("file://" + page_test.PAGE + "?mode=window")
         self.wait_ready()
         self.assertTrue(self.element("windowMode").is_selected())
