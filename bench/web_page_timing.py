@@ -12,8 +12,11 @@ the median of 20 more. Then the chart: a typical answer (9 erlangs at 0.05)
 and the longest curve (180 lines) from the Calc press until the answer, its
 check figures and its chart are all on the page, and of that the page's
 drawing of the figures and the chart alone (the core computes them within
-the press's one call). Prints the median and the largest of each, and the
-size of the folder.
+the press's one call). These are the window's mode; the planner's, the
+page's default, is timed the same way for its typical answer and its
+largest ones (10000 lines), from the Calc press until the answer, its
+sentence, its figures and its chart are on the page. Prints the median and
+the largest of each, and the size of the folder.
 """
 
 import os
@@ -70,6 +73,32 @@ CHART_REQUEST = """
 """
 
 
+# The same in the planner's mode, which takes its unknown from a click.
+PLANNER_REQUEST = """
+    const [radio, first, firstText, second, secondText] = arguments;
+    const set = (id, text) => {
+        const field = document.getElementById(id);
+        field.value = text;
+        field.dispatchEvent(new Event('input'));
+    };
+    document.getElementById(radio).click();
+    set(first, firstText);
+    set(second, secondText);
+    const start = performance.now();
+    document.getElementById('btnCalc').click();
+    document.getElementById('chart').getBBox();
+    const took = performance.now() - start;
+    return [took, document.getElementById('calcAnswer').textContent,
+            document.querySelectorAll('#chartTable tbody tr').length];
+"""
+
+PLANNER_REQUESTS = (
+    ("typical lines", ("radioLines", "txtErlang", "9", "txtBlocking", "0.05")),
+    ("traffic on 10000 lines", ("radioErlang", "txtLines", "10000", "txtBlocking", "0.01")),
+    ("blocking on 10000 lines", ("radioBlocking", "txtErlang", "9900", "txtLines", "10000")),
+)
+
+
 def folder_size(folder):
     return sum(os.path.getsize(os.path.join(folder, name)) for name in os.listdir(folder))
 
@@ -89,7 +118,7 @@ def main():
     charts = {"typical": ([], []), "longest": ([], [])}
     try:
         for _ in range(loads):
-            driver.get("file://" + os.path.join(folder, "index.html"))
+            driver.get("file://" + os.path.join(folder, "index.html") + "?mode=window")
             ready.append(float(WebDriverWait(driver, 10).until(
                 lambda d: d.execute_script("return document.documentElement.dataset.readyMs"))))
             after_load.append(ready[-1] - driver.execute_script(
@@ -107,6 +136,16 @@ def main():
                     sys.exit("The %s chart has %r rows" % (name, drawn))
                 charts[name][0].append(whole)
                 charts[name][1].append(chart)
+        planner = {name: [] for name, _ in PLANNER_REQUESTS}
+        for _ in range(loads):
+            driver.get("file://" + os.path.join(folder, "index.html") + "?mode=planner")
+            WebDriverWait(driver, 10).until(
+                lambda d: d.execute_script("return document.documentElement.dataset.readyMs"))
+            for name, request in PLANNER_REQUESTS:
+                took, sentence, drawn = driver.execute_script(PLANNER_REQUEST, *request)
+                if not sentence or not 0 < drawn <= 500:
+                    sys.exit("The planner's %s answered %r with %r points" % (name, sentence, drawn))
+                planner[name].append(took)
     finally:
         driver.quit()
     print("each load, usable / worst request:", ", ".join("%.0f/%.2f" % p for p in zip(ready, worst)))
@@ -123,6 +162,9 @@ def main():
               " figures and chart alone: median %.2f ms, largest %.2f ms"
               % (name, statistics.median(whole), max(whole),
                  statistics.median(chart), max(chart)))
+    for name, took in planner.items():
+        print("planner's %s with sentence, figures and chart: median %.2f ms, largest %.2f ms"
+              % (name, statistics.median(took), max(took)))
     print("folder %s: %d bytes" % (folder, folder_size(folder)))
 
 
