@@ -14,7 +14,7 @@ check figures and its chart are all on the page, and of that the page's
 drawing of the figures and the chart alone (the core computes them within
 the press's one call). These are the window's mode; the planner's, the
 page's default, is timed the same way for its typical answer and its
-largest ones (10000 lines), from the Calc press until the answer, its
+largest ones (nearly 10000 lines), from the Calc press until the answer, its
 sentence, its figures and its chart are on the page. Prints the median and
 the largest of each, and the size of the folder.
 """
@@ -94,7 +94,7 @@ PLANNER_REQUEST = """
 
 PLANNER_REQUESTS = (
     ("typical lines", ("radioLines", "txtErlang", "9", "txtBlocking", "0.05")),
-    ("traffic on 10000 lines", ("radioErlang", "txtLines", "10000", "txtBlocking", "0.01")),
+    ("traffic on 9800 lines", ("radioErlang", "txtLines", "9800", "txtBlocking", "0.01")),
     ("blocking on 10000 lines", ("radioBlocking", "txtErlang", "9900", "txtLines", "10000")),
 )
 

@@ -191,16 +191,23 @@ std::vector<int> ChartLines(int last, int answer) {
 // figures, the text of its blocking, and the blocking of its traffic on the
 // chart's line counts: each point the count, the number, then the text to
 // show; no points without traffic.
-std::string CheckJson(const trunkwise::AnswerCheck& check) {
+// The chart's blockings, from line 1 to past the answer's lines.
+std::vector<long double> ChartCurve(const trunkwise::AnswerCheck& check) {
+    if (check.traffic <= 0)
+        return {};
+    return trunkwise::BlockingCurve(check.traffic, ChartLastLines(check.lines));
+}
+
+// blocking: ChartCurve(check), which a caller may have needed already.
+std::string CheckJson(const trunkwise::AnswerCheck& check,
+                      const std::vector<long double>& blocking) {
     const trunkwise::TFormatSettings& settings = trunkwise::DefaultFormatSettings();
     std::vector<std::string> figures;
     for (const trunkwise::CheckFigure& figure : check.figures)
         figures.push_back(JsonArray({Json(figure.name), Json(figure.value)}));
     std::vector<std::string> curve;
-    if (check.traffic > 0) {
-        const int last = ChartLastLines(check.lines);
-        const std::vector<long double> blocking = trunkwise::BlockingCurve(check.traffic, last);
-        for (const int n : ChartLines(last, check.lines)) {
+    if (!blocking.empty()) {
+        for (const int n : ChartLines(ChartLastLines(check.lines), check.lines)) {
             const long double value = blocking.at(static_cast<std::size_t>(n - 1));
             curve.push_back(JsonArray(
                 {std::to_string(n), Number(value), Json(trunkwise::FigureText(value, settings))}));
@@ -213,6 +220,10 @@ std::string CheckJson(const trunkwise::AnswerCheck& check) {
                        {"target", Number(check.target)},
                        {"figures", JsonArray(figures)},
                        {"curve", JsonArray(curve)}});
+}
+
+std::string CheckJson(const trunkwise::AnswerCheck& check) {
+    return CheckJson(check, ChartCurve(check));
 }
 
 std::string Check() {
@@ -500,7 +511,11 @@ EMSCRIPTEN_KEEPALIVE const char* tw_plan(int unknown, const char* traffic, const
     const std::string trafficText = PointText(answer.traffic);
     check.traffic = std::strtold(trafficText.c_str(), nullptr);
     check.lines = answer.lines;
-    check.blocking = trunkwise::BlockingCurve(check.traffic, answer.lines).back();
+    // One curve, the chart's, also gives the blocking on the answer's lines:
+    // in the emulated extended format of the browser a curve of thousands of
+    // lines is most of the press's time.
+    const std::vector<long double> curve = ChartCurve(check);
+    check.blocking = curve.at(static_cast<std::size_t>(answer.lines - 1));
     check.target = answer.unknown == Quantity::Blocking
                        ? check.blocking
                        : std::strtold(PointText(answer.blocking).c_str(), nullptr);
@@ -520,7 +535,7 @@ EMSCRIPTEN_KEEPALIVE const char* tw_plan(int unknown, const char* traffic, const
          {"step", Json(answer.stepText)},
          {"defaultStep", Json(answer.stepUnits == trunkwise::planner_limits::DefaultStepUnits)},
          {"blockingOnLines", Json(blockingOnLines)},
-         {"check", CheckJson(check)}});
+         {"check", CheckJson(check, curve)}});
     return Reply.c_str();
 }
 
