@@ -463,8 +463,12 @@ TEST_P(PlannerCheckFigures, AreTheExactProductsRoundedToFiveDigits) {
         {"mean occupancy per line", FigureOfRatio(traffic.numerator * unblocked, below * lines)},
     };
     for (const auto& [name, figure] : expected) {
-        const auto shown = std::find_if(figures.begin(), figures.end(),
-                                        [&](const CheckFigure& each) { return each.name == name; });
+        // The sanitizer build's clang 14 lets no lambda capture a
+        // structured binding.
+        const std::string& wanted = name;
+        const auto shown =
+            std::find_if(figures.begin(), figures.end(),
+                         [&](const CheckFigure& each) { return each.name == wanted; });
         ASSERT_NE(shown, figures.end()) << name;
         const Figure printed = FigureOfText(shown->value);
         EXPECT_EQ(printed.digits, figure.digits) << name << ": " << shown->value;
