@@ -862,7 +862,8 @@ int CommandLine::Run(int argc, const char* const* argv, std::ostream& out, std::
         const std::string what = error.what();
         return ReportUsageFault(what.substr(0, what.find(':')) + " needs a value", err);
     } catch (const CLI::ParseError& error) {
-        return ReportUsageFault(error.what(), err);
+        // The parser's own messages can hold an argument as typed.
+        return ReportUsageFault(ShownText(error.what()), err);
     } catch (const UsageFault& fault) {
         return ReportUsageFault(fault.what(), err);
     }

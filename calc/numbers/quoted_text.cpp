@@ -48,14 +48,13 @@ void AppendEscaped(std::string& out, std::uint8_t byte) {
     out += Digits[byte & 0xF];
 }
 
-} // namespace
-
-std::string QuotedText(std::string_view text) {
-    std::string out = "\"";
+// Appends text to out, escaped, up to most characters, then an ellipsis;
+// marks: whether '"' and '\\' take a backslash, as they do between quotes.
+void AppendShown(std::string& out, std::string_view text, std::size_t most, bool marks) {
     std::size_t characters = 0;
     std::size_t index = 0;
     while (index < text.size()) {
-        if (characters == MostCharacters) {
+        if (characters == most) {
             out += "\u2026";
             break;
         }
@@ -72,14 +71,27 @@ std::string QuotedText(std::string_view text) {
             AppendEscaped(out, static_cast<std::uint8_t>(text[index + 1]));
             index += 2;
         } else {
-            if (lead == '"' || lead == '\\')
+            if (marks && (lead == '"' || lead == '\\'))
                 out += '\\';
             out.append(text.substr(index, length));
             index += length;
         }
         ++characters;
     }
+}
+
+} // namespace
+
+std::string QuotedText(std::string_view text) {
+    std::string out = "\"";
+    AppendShown(out, text, MostCharacters, true);
     return out + "\"";
+}
+
+std::string ShownText(std::string_view text) {
+    std::string out;
+    AppendShown(out, text, std::string_view::npos, false);
+    return out;
 }
 
 } // namespace trunkwise

@@ -16,4 +16,8 @@ namespace trunkwise {
 // backslash. Beyond 40 characters the rest gives way to an ellipsis.
 std::string QuotedText(std::string_view text);
 
+// A message that has user text inside it, such as a parser's, whole and
+// without quotes, escaped as QuotedText escapes.
+std::string ShownText(std::string_view text);
+
 } // namespace trunkwise

@@ -1652,6 +1652,13 @@ INSTANTIATE_TEST_SUITE_P(
                      2,
                      "trunkwise-cli: --lines-for is given more than once",
                      TableUsage},
+        // The parser's own message holds the value as typed: escaped, as
+        // every quoted argument is.
+        UsageMessage{"FlagGivenAControlByte",
+                     {"table", "--csv=c8\x01\x05\t+"},
+                     2,
+                     R"(trunkwise-cli: Could not convert: --csv = c8\x01\x05\x09+)",
+                     TableUsage},
         UsageMessage{"OptionBeforeSubcommand",
                      {"--traffic", "9", "lines", "--blocking", "0.05"},
                      2,
