@@ -1,9 +1,11 @@
 #include "calc/erlang/exact_blocking.h"
 
 #include "calc/erlang/reciprocal_recurrence.h"
+#include "calc/erlang/retries.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <optional>
 #include <utility>
 
@@ -25,9 +27,9 @@ template <typename Real> Real Margin(int lines, Real inverseError, Real targetEr
            2 * (targetError + 4 * unit);
 }
 
-// The reciprocal of a decimal and its relative error: the decimal's, and the
-// division's rounding.
-template <typename Real> Approximation<Real> Reciprocal(const Decimal& value) {
+// The reciprocal of a quotient and its relative error: the quotient's, and
+// the division's rounding.
+template <typename Real> Approximation<Real> Reciprocal(const DecimalQuotient& value) {
     const Approximation<Real> approximation = Approximate<Real>(value);
     return {1 / approximation.value, approximation.error + FloatFormat<Real>::unit};
 }
@@ -42,7 +44,8 @@ template <typename Real> int SignOf(Real reciprocal, Real reciprocalTarget, Real
     return 0;
 }
 
-template <typename Real> int SignIn(const Decimal& traffic, int lines, const Decimal& target) {
+template <typename Real>
+int SignIn(const DecimalQuotient& traffic, int lines, const DecimalQuotient& target) {
     const Approximation<Real> inverse = Reciprocal<Real>(traffic);
     const Approximation<Real> reciprocalTarget = Reciprocal<Real>(target);
     const Real margin = Margin<Real>(lines, inverse.error, reciprocalTarget.error);
@@ -75,8 +78,18 @@ constexpr int ScaleStep = 256;
 // 2^-scale underflows in every format long before this.
 constexpr std::int64_t LeastFraction = -20000;
 
-bool BeyondUnscaled(const Decimal& target) {
-    return target.exponent + std::int64_t(target.digits.size()) < LeastUnscaledPower;
+std::int64_t Magnitude(const Decimal& value) {
+    return value.exponent + std::int64_t(value.digits.size());
+}
+
+bool BeyondUnscaled(const DecimalQuotient& target) {
+    return Magnitude(target.numerator) - Magnitude(target.denominator) < LeastUnscaledPower;
+}
+
+// A quotient's denominator is scaled as a plain Real: the quotients here
+// (retries.h) have one between about 10^-6 and 10^9.
+bool DenominatorInRange(const DecimalQuotient& target) {
+    return std::abs(Magnitude(target.denominator)) < -LeastUnscaledPower;
 }
 
 // value × 2^power, exactly while the result stays in range. Products by
@@ -123,14 +136,19 @@ template <typename Real> ScaledApproximation<Real> PowerOfTen(std::uint64_t powe
     return {result, resultError * (1 + 4 * unit)};
 }
 
-template <typename Real> int SignScaled(const Decimal& traffic, int lines, const Decimal& target) {
+template <typename Real>
+int SignScaled(const DecimalQuotient& traffic, int lines, const DecimalQuotient& quotient) {
     constexpr Real unit = FloatFormat<Real>::unit;
+    if (!DenominatorInRange(quotient))
+        return 0;
     const Approximation<Real> inverse = Reciprocal<Real>(traffic);
-    // target = leading × 10^-power, leading from 1 to 10.
+    // target = leading × 10^-power × denominator, leading from 1 to 10.
+    const Decimal& target = quotient.numerator;
     const std::int64_t size = std::int64_t(target.digits.size());
     const Decimal leading{false, target.digits, 1 - size};
     const auto power = std::uint64_t(-(target.exponent + size - 1));
-    const Approximation<Real> reciprocalLeading = Reciprocal<Real>(leading);
+    const Approximation<Real> reciprocalLeading =
+        Reciprocal<Real>(DecimalQuotient(leading, quotient.denominator));
     const ScaledApproximation<Real> scaledPower = PowerOfTen<Real>(power);
     Scaled<Real> reciprocalTarget{reciprocalLeading.value * scaledPower.value.value,
                                   scaledPower.value.scale};
@@ -158,7 +176,8 @@ template <typename Real> int SignScaled(const Decimal& traffic, int lines, const
     return SignOf(TimesPowerOfTwo(reciprocal.value, apart), reciprocalTarget.value, margin);
 }
 
-template <typename Real> int SignAt(const Decimal& traffic, int lines, const Decimal& target) {
+template <typename Real>
+int SignAt(const DecimalQuotient& traffic, int lines, const DecimalQuotient& target) {
     return BeyondUnscaled(target) ? SignScaled<Real>(traffic, lines, target)
                                   : SignIn<Real>(traffic, lines, target);
 }
@@ -172,13 +191,13 @@ template <typename Real> int SignAt(const Decimal& traffic, int lines, const Dec
 // cost one pass up the recurrence together, not one each.
 class ExactRecurrence {
 public:
-    explicit ExactRecurrence(const Decimal& traffic)
-        : traffic_(traffic) {}
+    explicit ExactRecurrence(DecimalQuotient traffic)
+        : traffic_(std::move(traffic)) {}
 
-    const Decimal& Traffic() const { return traffic_; }
+    const DecimalQuotient& Traffic() const { return traffic_; }
 
     // lines: at least those of the comparison before.
-    int Sign(int lines, const Decimal& target) {
+    int Sign(int lines, const DecimalQuotient& target) {
         StepTo(lines);
         const Fraction goal = FractionOf(target);
         const BigUnsigned beyond = power_ * goal.denominator;
@@ -205,7 +224,7 @@ private:
         }
     }
 
-    const Decimal& traffic_;
+    DecimalQuotient traffic_;
     std::optional<Fraction> erlangs_;
     // N(reached_) and p^reached_.
     int reached_ = 0;
@@ -214,7 +233,7 @@ private:
 };
 
 // Past double: the widest hardware format, binary128, then whole numbers.
-int SettleWide(ExactRecurrence& exact, int lines, const Decimal& target) {
+int SettleWide(ExactRecurrence& exact, int lines, const DecimalQuotient& target) {
     if (const int sign = SignAt<long double>(exact.Traffic(), lines, target))
         return sign;
 #if defined(__SIZEOF_FLOAT128__) && __LDBL_MANT_DIG__ != 113
@@ -224,54 +243,71 @@ int SettleWide(ExactRecurrence& exact, int lines, const Decimal& target) {
     return exact.Sign(lines, target);
 }
 
-int SettleWide(const Decimal& traffic, int lines, const Decimal& target) {
+int SettleWide(const DecimalQuotient& traffic, int lines, const DecimalQuotient& target) {
     ExactRecurrence exact(traffic);
     return SettleWide(exact, lines, target);
 }
 
 } // namespace
 
-Fraction BlockingFraction(const Decimal& traffic, int lines) {
+Fraction BlockingFraction(const DecimalQuotient& traffic, int lines) {
     return ExactRecurrence(traffic).Blocking(lines);
 }
 
-int CompareBlocking(const Decimal& traffic, int lines, const Decimal& target) {
+int CompareBlocking(const DecimalQuotient& traffic, int lines, const DecimalQuotient& target) {
     if (const int sign = SignAt<double>(traffic, lines, target))
         return sign;
     return SettleWide(traffic, lines, target);
 }
 
 // B(1) = A / (1 + A) is below A, so a traffic at or below the target needs
-// one line, and the rest lie far inside every format's range.
-std::vector<int> LeastLines(const Decimal& traffic, const std::vector<Decimal>& targets) {
+// one line, and the rest lie far inside every format's range. Without retries
+// every target shares one traffic and one chain; with them each target has
+// its own offered traffic, and its own chain.
+std::vector<int> LeastLines(const Decimal& traffic, const std::vector<Decimal>& targets,
+                            const Decimal& retry) {
+    struct Chain {
+        ExactRecurrence exact;
+        Approximation<double> inverse;
+        double reciprocal = 0;
+    };
+    std::vector<Chain> chains;
+    std::vector<std::size_t> chainOf;
     std::vector<int> lines(targets.size(), 0);
     std::size_t open = 0;
     for (std::size_t index = 0; index < targets.size(); ++index) {
-        if (Compare(traffic, targets[index]) <= 0)
+        DecimalQuotient offered = OfferedAt(traffic, retry, targets[index]);
+        if (Compare(offered.numerator, Product(targets[index], offered.denominator)) <= 0) {
             lines[index] = 1;
-        else
-            ++open;
+            chainOf.push_back(0);
+            continue;
+        }
+        ++open;
+        if (chains.empty() || !retry.IsZero()) {
+            const Approximation<double> inverse = Reciprocal<double>(offered);
+            chains.push_back({ExactRecurrence(std::move(offered)), inverse, 1 + inverse.value});
+        }
+        chainOf.push_back(chains.size() - 1);
     }
-    if (open == 0)
-        return lines;
-    const Approximation<double> inverse = Reciprocal<double>(traffic);
     std::vector<Approximation<double>> reciprocalTargets;
     for (const Decimal& target : targets)
         reciprocalTargets.push_back(Reciprocal<double>(target));
-    // The line counts only rise, so every whole-number comparison of the row
+    // The line counts only rise, so every whole-number comparison of a chain
     // steps on from the one before.
-    ExactRecurrence exact(traffic);
-    double reciprocal = 1 + inverse.value;
     for (int n = 1; open > 0; ++n) {
         if (n > 1)
-            reciprocal = ReciprocalStep(reciprocal, static_cast<double>(n) * inverse.value);
+            for (Chain& chain : chains)
+                chain.reciprocal =
+                    ReciprocalStep(chain.reciprocal, static_cast<double>(n) * chain.inverse.value);
         for (std::size_t index = 0; index < targets.size(); ++index) {
             if (lines[index] != 0)
                 continue;
+            Chain& chain = chains[chainOf[index]];
             const Approximation<double>& goal = reciprocalTargets[index];
-            int sign = SignOf(reciprocal, goal.value, Margin<double>(n, inverse.error, goal.error));
+            int sign = SignOf(chain.reciprocal, goal.value,
+                              Margin<double>(n, chain.inverse.error, goal.error));
             if (sign == 0)
-                sign = SettleWide(exact, n, targets[index]);
+                sign = SettleWide(chain.exact, n, targets[index]);
             if (sign <= 0) {
                 lines[index] = n;
                 --open;
@@ -281,19 +317,31 @@ std::vector<int> LeastLines(const Decimal& traffic, const std::vector<Decimal>& 
     return lines;
 }
 
-BlockingBatch::BlockingBatch(const std::vector<Decimal>& targets)
+BlockingBatch::BlockingBatch(const std::vector<Decimal>& targets, const Decimal& retry)
     : targets_(targets) {
+    constexpr double unit = FloatFormat<double>::unit;
     for (const Decimal& target : targets) {
         const Approximation<double> reciprocal = Reciprocal<double>(target);
         reciprocalTargets_.push_back(reciprocal.value);
         targetErrors_.push_back(reciprocal.error);
+        divisors_.push_back(OfferedAt(DecimalOf("1"), retry, target).denominator);
+        if (retry.IsZero()) {
+            divisorValues_.push_back(1);
+            inverseErrors_.push_back(unit);
+        } else {
+            const Approximation<double> divisor = Approximate<double>(divisors_.back());
+            divisorValues_.push_back(divisor.value);
+            inverseErrors_.push_back((divisor.error + 2 * unit) * (1 + 4 * unit));
+        }
     }
 }
 
-// units is exact in double (StepDecimals says why), so its inverse rounds once.
+// units is exact in double (StepDecimals says why), so its inverse rounds
+// once, and once more where a retry share scales it to the offered traffic's.
 std::size_t BlockingBatch::Add(std::uint64_t units, std::size_t target) {
     pairs_.push_back({units, target});
-    inverses_.push_back(static_cast<double>(StepUnitsPerErlang) / static_cast<double>(units));
+    const double inverse = static_cast<double>(StepUnitsPerErlang) / static_cast<double>(units);
+    inverses_.push_back(divisorValues_[target] == 1 ? inverse : inverse * divisorValues_[target]);
     return pairs_.size() - 1;
 }
 
@@ -321,14 +369,15 @@ void BlockingBatch::Run(int lines) {
 int BlockingBatch::Sign(std::size_t index) {
     const Pair& pair = pairs_[index];
     const double margin =
-        Margin<double>(lines_, FloatFormat<double>::unit, targetErrors_[pair.target]);
+        Margin<double>(lines_, inverseErrors_[pair.target], targetErrors_[pair.target]);
     if (const int sign = SignOf(reciprocals_[index], reciprocalTargets_[pair.target], margin))
         return sign;
     for (const Settled& settled : settled_)
         if (settled.pair.units == pair.units && settled.pair.target == pair.target)
             return settled.sign;
-    const int sign =
-        SettleWide(DecimalOfUnits(pair.units, StepDecimals), lines_, targets_[pair.target]);
+    const int sign = SettleWide(
+        DecimalQuotient(DecimalOfUnits(pair.units, StepDecimals), divisors_[pair.target]), lines_,
+        targets_[pair.target]);
     settled_.push_back({pair, sign});
     return sign;
 }

@@ -8,7 +8,10 @@
 // sides apart does it run again in a wider format, then in binary128, and
 // last, for a blocking on the target itself, in whole numbers. Traffic values
 // and targets are the decimals typed or the multiples of a step, so a tie is
-// a tie. The window's own requests keep ErlangB and never come here.
+// a tie; with callers who retry (retries.h) the traffic is a quotient of
+// such decimals, A / (1 - R b), and so may a target be, and the same
+// comparison serves. The window's own requests keep ErlangB and never come
+// here.
 
 #include "calc/numbers/exact_decimal.h"
 
@@ -31,27 +34,30 @@ inline constexpr std::uint64_t StepUnitsPerErlang = [] {
 
 // The sign of B - target, where B is the exact Erlang B blocking of traffic
 // erlangs (positive) on lines lines (1 or more): -1 below, 0 on it, 1 above.
-int CompareBlocking(const Decimal& traffic, int lines, const Decimal& target);
+int CompareBlocking(const DecimalQuotient& traffic, int lines, const DecimalQuotient& target);
 
 // The exact blocking as a fraction in whole numbers: with traffic = p/q,
 // p^lines over the recurrence's N(lines) (exact_blocking.cpp). Its size grows
-// with the lines times the traffic's digits: for proofs no comparison with a
-// decimal target settles, such as a product of the blocking and the traffic.
-Fraction BlockingFraction(const Decimal& traffic, int lines);
+// with the lines times the traffic's digits.
+Fraction BlockingFraction(const DecimalQuotient& traffic, int lines);
 
 // For each target (strictly between 0 and 1), the smallest line count whose
-// exact blocking at traffic (positive) is at or below it: one pass up the
-// recurrence for all of them.
-std::vector<int> LeastLines(const Decimal& traffic, const std::vector<Decimal>& targets);
+// exact blocking at traffic (positive) is at or below it, with a share retry
+// of the blocked callers trying again (retries.h; zero for none): one pass up
+// the recurrence for all of them.
+std::vector<int> LeastLines(const Decimal& traffic, const std::vector<Decimal>& targets,
+                            const Decimal& retry = {});
 
 // Many multiples of a step against the targets of a table's columns, on the
 // same lines, in one pass of side-by-side recurrences in double, which a
 // table runs for all its columns at once. Signs are exact: a comparison that
 // double cannot settle goes to the wider formats as CompareBlocking does.
+// With a retry share, each multiple is the fresh traffic and is compared
+// at its target's offered traffic (retries.h).
 class BlockingBatch {
 public:
     // The targets are kept by reference; traffic is in step units.
-    explicit BlockingBatch(const std::vector<Decimal>& targets);
+    explicit BlockingBatch(const std::vector<Decimal>& targets, const Decimal& retry = {});
 
     // units step units of traffic against targets[target]; returns the
     // pair's index.
@@ -83,6 +89,11 @@ private:
     const std::vector<Decimal>& targets_;
     std::vector<double> reciprocalTargets_;
     std::vector<double> targetErrors_;
+    // Per target, 1 - R b, the factor that turns a fresh traffic's inverse
+    // into its offered traffic's, and the error the inverse then carries.
+    std::vector<Decimal> divisors_;
+    std::vector<double> divisorValues_;
+    std::vector<double> inverseErrors_;
     std::vector<Pair> pairs_;
     std::vector<Settled> settled_;
     std::vector<double> inverses_;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <stdexcept>
 #include <utility>
+#include <vector>
 
 namespace trunkwise {
 
@@ -41,6 +42,17 @@ std::optional<Decimal> ParseDecimal(std::string_view text, char separator) {
     value.digits.resize(value.digits.size() - trailing);
     value.exponent = value.digits.empty() ? 0 : exponent + std::int64_t(trailing);
     return value;
+}
+
+// Drops leading and trailing zeros, as every Decimal holds its digits.
+Decimal Normalized(bool negative, std::string digits, std::int64_t exponent) {
+    digits.erase(0, std::min(digits.find_first_not_of('0'), digits.size()));
+    const std::size_t last = digits.find_last_not_of('0');
+    if (last == std::string::npos)
+        return {};
+    exponent += std::int64_t(digits.size() - last - 1);
+    digits.resize(last + 1);
+    return {negative, std::move(digits), exponent};
 }
 
 } // namespace
@@ -155,6 +167,55 @@ std::string FixedUnits(std::uint64_t units, int decimals, int shown, char separa
 
 std::string PlainUnits(std::uint64_t units, int decimals, char separator) {
     return WithoutTrailingZeros(FixedUnits(units, decimals, decimals, separator), separator);
+}
+
+// Schoolbook, digit by digit: the operands are typed values of at most
+// MostTypedDigits digits, or products of two of them.
+Decimal Product(const Decimal& a, const Decimal& b) {
+    if (a.IsZero() || b.IsZero())
+        return {};
+    std::vector<std::uint32_t> sums(a.digits.size() + b.digits.size(), 0);
+    for (std::size_t i = a.digits.size(); i-- > 0;)
+        for (std::size_t j = b.digits.size(); j-- > 0;)
+            sums[i + j + 1] += std::uint32_t(a.digits[i] - '0') * std::uint32_t(b.digits[j] - '0');
+    std::string digits(sums.size(), '0');
+    std::uint32_t carry = 0;
+    for (std::size_t index = sums.size(); index-- > 0;) {
+        const std::uint32_t total = sums[index] + carry;
+        digits[index] = char('0' + total % 10);
+        carry = total / 10;
+    }
+    return Normalized(a.negative != b.negative, std::move(digits), a.exponent + b.exponent);
+}
+
+Decimal Difference(const Decimal& a, const Decimal& b) {
+    if (b.IsZero())
+        return a;
+    if (Compare(a, b) < 0 || b.negative)
+        throw std::logic_error("a difference below zero");
+    // Both written out to the smaller exponent, b padded in front to a's length.
+    const std::int64_t exponent = std::min(a.exponent, b.exponent);
+    const std::string top = a.digits + std::string(std::size_t(a.exponent - exponent), '0');
+    std::string bottom = b.digits + std::string(std::size_t(b.exponent - exponent), '0');
+    bottom.insert(0, top.size() - bottom.size(), '0');
+    std::string digits(top.size(), '0');
+    int borrow = 0;
+    for (std::size_t index = top.size(); index-- > 0;) {
+        int digit = (top[index] - '0') - (bottom[index] - '0') - borrow;
+        borrow = digit < 0;
+        digits[index] = char('0' + digit + 10 * borrow);
+    }
+    return Normalized(false, std::move(digits), exponent);
+}
+
+Fraction FractionOf(const DecimalQuotient& value) {
+    Fraction top = FractionOf(value.numerator);
+    if (value.IsDecimal())
+        return top;
+    Fraction bottom = FractionOf(value.denominator);
+    top.numerator *= bottom.denominator;
+    top.denominator *= bottom.numerator;
+    return top;
 }
 
 Fraction FractionOf(const Decimal& value) {

@@ -17,6 +17,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace trunkwise {
 
@@ -88,12 +89,34 @@ std::string FixedUnits(std::uint64_t units, int decimals, int shown, char separa
 // units × 10^-decimals in as few decimals as it needs: "0.000002", "1000".
 std::string PlainUnits(std::uint64_t units, int decimals, char separator);
 
+// a × b and, for a >= b >= 0, a - b, exactly: as long as they need to be.
+Decimal Product(const Decimal& a, const Decimal& b);
+Decimal Difference(const Decimal& a, const Decimal& b);
+
+// A positive rational as the quotient of two positive decimals. A traffic
+// with retries is one, A / (1 - R b), and so is the blocking at which a
+// figure derived from it meets a midpoint; a decimal is one over 1.
+struct DecimalQuotient {
+    Decimal numerator;
+    Decimal denominator{false, "1", 0};
+
+    DecimalQuotient(Decimal value)
+        : numerator(std::move(value)) {}
+    DecimalQuotient(Decimal top, Decimal bottom)
+        : numerator(std::move(top))
+        , denominator(std::move(bottom)) {}
+
+    // Whether the denominator is 1, so that the numerator is the value.
+    bool IsDecimal() const { return denominator.digits == "1" && denominator.exponent == 0; }
+};
+
 // A positive value as the fraction numerator / denominator.
 struct Fraction {
     BigUnsigned numerator;
     BigUnsigned denominator;
 };
 Fraction FractionOf(const Decimal& value);
+Fraction FractionOf(const DecimalQuotient& value);
 
 // The width of a floating format, which numeric_limits does not give for
 // __float128 in strict standard mode.
@@ -157,6 +180,16 @@ template <typename Real> Approximation<Real> Approximate(const Decimal& value) {
     const Real scaled = exponent < 0 ? mantissa / power : mantissa * power;
     error += (roundings + 1) * unit * (1 + 4 * unit);
     return {scaled, error * (1 + 4 * unit)};
+}
+
+// The quotient in Real: each decimal's error, and the division's rounding.
+template <typename Real> Approximation<Real> Approximate(const DecimalQuotient& value) {
+    const Approximation<Real> top = Approximate<Real>(value.numerator);
+    if (value.IsDecimal())
+        return top;
+    const Approximation<Real> bottom = Approximate<Real>(value.denominator);
+    constexpr Real unit = FloatFormat<Real>::unit;
+    return {top.value / bottom.value, (top.error + bottom.error + unit) * (1 + 4 * unit)};
 }
 
 } // namespace trunkwise

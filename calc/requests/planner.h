@@ -34,6 +34,8 @@ inline constexpr const char* MostTraffic = table_limits::MostTraffic;
 inline constexpr int MostLines = table_limits::MostLines;
 inline constexpr const char* LowestBlocking = table_limits::LowestTarget;
 inline constexpr const char* HighestBlocking = table_limits::HighestTarget;
+inline constexpr const char* LeastRetry = table_limits::LeastRetry;
+inline constexpr const char* MostRetry = table_limits::MostRetry;
 // The step of a traffic answer unless one is typed, in step units.
 inline constexpr std::uint64_t DefaultStepUnits = 1000;
 } // namespace planner_limits
@@ -48,9 +50,13 @@ struct PlannerTexts {
     // The traffic answer's step; empty for the default (or, where the
     // tables refuse it for the reach, the finest step they accept).
     std::string step;
+    // The share of blocked callers who try again (retries.h), a fraction or
+    // a percentage; empty for none. The traffic is then the fresh traffic,
+    // and the blocking the blocking per attempt.
+    std::string retry;
 };
 
-enum class PlannerField { Traffic, Blocking, Lines, Step };
+enum class PlannerField { Traffic, Blocking, Lines, Step, Retry };
 
 struct PlannerRefusal {
     // The field whose text is refused, or the unknown's for an answer that
@@ -88,6 +94,8 @@ struct PlannerAnswer {
     std::uint64_t stepUnits = 0;
     std::string stepText;
     bool stepChosen = false;
+    // The retry share as read; zero for none.
+    Decimal retry;
 };
 
 // Reads and checks the known texts (in KnownFields order, so the first
@@ -99,9 +107,14 @@ PlannerAnswer Plan(Quantity unknown, const PlannerTexts& texts, char typedSepara
 
 // The figures that check a planner's answer: the blocking one line either
 // side of the lines (or at the traffic answer and one step above it), the
-// carried and the lost traffic and the mean occupancy of a line, each with
-// five significant digits however small.
+// carried and the lost traffic and the mean occupancy of a line, and with
+// retries the offered traffic with retries, the retried traffic and the
+// share of callers finally lost; each correctly rounded to five significant
+// digits however small. A blocking on lines without a steady state reads
+// NoSteadyState.
 std::vector<CheckFigure> PlannerCheck(const PlannerAnswer& answer, char printedSeparator);
+
+inline constexpr const char* NoSteadyState = "none: no steady state";
 
 // The ranges as a refusal and a help text write them: "0.000001 to 100000
 // erlangs", "whole numbers from 1 to 100000", "0.000000001 to 0.999".

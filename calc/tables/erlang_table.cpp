@@ -2,6 +2,7 @@
 
 #include "calc/erlang/exact_blocking.h"
 #include "calc/erlang/last_holding.h"
+#include "calc/erlang/retries.h"
 
 #include <algorithm>
 #include <array>
@@ -113,8 +114,11 @@ std::optional<std::uint64_t> ProbeNear(double guess, const Cell& cell) {
 // the traffic A at which ln(1/B) meets ln(1/target), by Newton's method in
 // double, kept within a bracket that starts at the reach (where B is at least
 // the target) and bisected where a step leaves it or the recurrence
-// overflows. Only a guess: the pairs settle the cell exactly.
-std::optional<double> FirstBoundary(int lines, const Decimal& target, std::uint64_t stepUnits) {
+// overflows. With retries the boundary's offered traffic E is searched, and
+// the fresh traffic there is E (1 - R b) (retries.h). Only a guess: the pairs
+// settle the cell exactly.
+std::optional<double> FirstBoundary(int lines, const Decimal& target, double divisor,
+                                    std::uint64_t stepUnits) {
     const double goal = std::log(1 / Approximate<double>(target).value);
     double low = 0;
     double high = lines / (1 - Approximate<double>(target).value);
@@ -138,10 +142,10 @@ std::optional<double> FirstBoundary(int lines, const Decimal& target, std::uint6
         (distance > 0 ? low : high) = traffic;
         const double next = traffic - distance / (slope / x);
         if (std::abs(next - traffic) * StepUnitsPerErlang < 0.25 * stepUnits)
-            return next * StepUnitsPerErlang / stepUnits;
+            return next * divisor * StepUnitsPerErlang / stepUnits;
         traffic = next > low && next < high ? next : (low + high) / 2;
     }
-    return traffic * StepUnitsPerErlang / stepUnits;
+    return traffic * divisor * StepUnitsPerErlang / stepUnits;
 }
 
 // Rounds of side-by-side pairs before a column falls back to bisection.
@@ -155,21 +159,26 @@ constexpr int PairRounds = 3;
 // logarithms of 1/B cross the target's tells the next pair. Signs are exact
 // whatever the guess, so guesses only decide the time a cell takes.
 void TrafficTable(int firstLines, int lastLines, const std::vector<Decimal>& targets,
-                  std::uint64_t stepUnits, const TrafficRow& row) {
+                  std::uint64_t stepUnits, const TrafficRow& row, const Decimal& retry) {
     using namespace table_limits;
-    const auto traffic = [&](std::uint64_t steps) {
-        return DecimalOfUnits(steps * stepUnits, StepDecimals);
+    const auto traffic = [&](std::uint64_t steps, const Decimal& target) {
+        return OfferedAt(DecimalOfUnits(steps * stepUnits, StepDecimals), retry, target);
     };
+    std::vector<double> divisors;
+    for (const Decimal& target : targets)
+        divisors.push_back(
+            Approximate<double>(OfferedAt(DecimalOf("1"), retry, target).denominator).value);
     std::vector<Column> columns(targets.size());
     std::vector<std::uint64_t> answers(targets.size());
-    BlockingBatch batch(targets);
+    BlockingBatch batch(targets, retry);
     for (int lines = firstLines; lines <= lastLines; ++lines) {
         std::vector<Cell> cells;
         for (const Column& column : columns) {
             Cell cell{column.lastAnswer, std::nullopt, std::nullopt};
             const std::size_t index = cells.size();
             if (const std::optional<double> guess =
-                    column.rows ? column.Guess() : FirstBoundary(lines, targets[index], stepUnits))
+                    column.rows ? column.Guess()
+                                : FirstBoundary(lines, targets[index], divisors[index], stepUnits))
                 cell.probe = ProbeNear(*guess, cell);
             cells.push_back(cell);
         }
@@ -206,7 +215,8 @@ void TrafficTable(int firstLines, int lastLines, const std::vector<Decimal>& tar
             Cell& cell = cells[index];
             if (!cell.high || *cell.high - cell.low > 1) {
                 cell.low = LastHolding(cell.low, cell.high, [&](std::uint64_t steps) {
-                    return CompareBlocking(traffic(steps), lines, targets[index]) <= 0;
+                    return CompareBlocking(traffic(steps, targets[index]), lines, targets[index]) <=
+                           0;
                 });
                 cell.boundary = static_cast<double>(cell.low) + 0.5;
             }

@@ -35,6 +35,9 @@ inline constexpr std::uint64_t CoarsestStepUnits = 1000 * StepUnitsPerErlang;
 inline constexpr const char* LowestTarget = "0.000000001";
 inline constexpr const char* HighestTarget = "0.999";
 inline constexpr const char* MostTraffic = "10000";
+// The share of blocked callers who try again (retries.h).
+inline constexpr const char* LeastRetry = "0";
+inline constexpr const char* MostRetry = "1";
 } // namespace table_limits
 
 // The finest step, in step units, at which a table of rows up to
@@ -65,8 +68,9 @@ using TrafficRow = std::function<void(int lines, const std::vector<std::uint64_t
 
 // Rows for lines firstLines..lastLines (1 or more), columns for targets
 // (strictly between 0 and 1): the largest k with B(k * step) <= target, the
-// step given in step units.
+// step given in step units. With a retry share (retries.h; zero for none),
+// k * step is the fresh traffic and B the blocking per attempt.
 void TrafficTable(int firstLines, int lastLines, const std::vector<Decimal>& targets,
-                  std::uint64_t stepUnits, const TrafficRow& row);
+                  std::uint64_t stepUnits, const TrafficRow& row, const Decimal& retry = {});
 
 } // namespace trunkwise

@@ -28,9 +28,14 @@ struct TableOptions {
     std::vector<std::string> linesFor;
     std::vector<std::string> blocking{"0.001", "0.002", "0.005", "0.01", "0.02", "0.05", "0.1"};
     std::string step = "0.001";
+    // The share of blocked callers who try again, a fraction or a
+    // percentage; empty for none. Above zero, the cells are the fresh traffic
+    // (or the lines for it) at the blocking per attempt (retries.h), and the
+    // header's key says so: "lines (retry 0.4)", the share as typed.
+    std::string retry;
 };
 
-enum class TableOption { Lines, LinesFor, Blocking, Step };
+enum class TableOption { Lines, LinesFor, Blocking, Step, Retry };
 
 // Bounds a front sets below the table's own, so that every table it accepts
 // stays quick where it runs (a page in a browser); each one left empty adds
