@@ -126,6 +126,19 @@ TEST(RetryComparison, HasTheSignOfTheSolvedBlocking) {
             const Decimal goal = DecimalOf(target);
             EXPECT_EQ(CompareBlocking(OfferedAt(fresh, retry, goal), draw.lines, goal), *expected)
                 << where << " against " << target;
+            if (state) {
+                EXPECT_EQ(ComparePerAttempt(fresh, draw.lines, retry, goal), *expected)
+                    << where << " against " << target;
+            }
+        }
+        // The estimate that proposes digits and draws the chart: within a
+        // few parts in 10^12, and none without a steady state.
+        const std::optional<long double> estimate =
+            Log10BlockingPerAttempt(std::stold(draw.fresh), draw.lines, std::stold(draw.retry));
+        ASSERT_EQ(estimate.has_value(), state.has_value()) << where;
+        if (state) {
+            EXPECT_NEAR(double(*estimate), log10(state->blocking).convert_to<double>(), 1e-12)
+                << where;
         }
     }
 }

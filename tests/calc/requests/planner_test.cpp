@@ -10,6 +10,7 @@
 #include "calc/tables/table_request.h"
 #include "tests/case_name.h"
 #include "tests/erlang_reference.h"
+#include "tests/retry_reference.h"
 
 #include <gtest/gtest.h>
 
@@ -54,6 +55,17 @@ Figure FigureOfText(const std::string& text) {
 PlannerTexts Texts(std::string traffic, std::string blocking, std::string lines,
                    std::string step = "") {
     return {std::move(traffic), std::move(blocking), std::move(lines), std::move(step)};
+}
+
+PlannerTexts RetryTexts(std::string traffic, std::string blocking, std::string lines,
+                        std::string retry, std::string step = "") {
+    return {std::move(traffic), std::move(blocking), std::move(lines), std::move(step),
+            std::move(retry)};
+}
+
+// An answer's decimal as the reference reads it.
+std::string PlainOf(const Decimal& value) {
+    return value.IsZero() ? "0" : PlainText(value.digits, long(value.exponent));
 }
 
 PlannerAnswer PlanWith(Quantity unknown, PlannerTexts texts, char separator = '.') {
@@ -487,5 +499,414 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"tiny_lost_traffic", Quantity::Lines, Texts("0.000001", "0.000000001", "")},
         CheckCase{"many_lines", Quantity::Blocking, Texts("250.5", "", "280")}),
     CaseName());
+
+// Callers who retry: the answers at the blocking per attempt P, which the
+// reference solves for itself (retry_reference.h).
+
+struct RetryLinesCase {
+    const char* name;
+    const char* traffic;
+    const char* blocking;
+    const char* retry;
+    char separator;
+    // 0 where only the reference decides.
+    int lines;
+};
+
+class PlannerRetryLines : public testing::TestWithParam<RetryLinesCase> {};
+
+TEST_P(PlannerRetryLines, IsTheLeastCountWithinTheTarget) {
+    const RetryLinesCase& row = GetParam();
+    const PlannerAnswer answer = PlanWith(
+        Quantity::Lines, RetryTexts(row.traffic, row.blocking, "", row.retry), row.separator);
+    if (row.lines) {
+        EXPECT_EQ(answer.lines, row.lines);
+    }
+    EXPECT_EQ(answer.text, std::to_string(answer.lines));
+    const std::string traffic = PlainOf(answer.traffic);
+    const std::string target = PlainOf(answer.blocking);
+    const std::string retry = PlainOf(answer.retry);
+    const std::optional<int> within = RetrySign(traffic, answer.lines, retry, target);
+    ASSERT_TRUE(within) << "too close for the reference";
+    EXPECT_LE(*within, 0) << "above the target";
+    if (answer.lines > 1) {
+        EXPECT_EQ(RetrySign(traffic, answer.lines - 1, retry, target), 1)
+            << "one line fewer meets the target";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reference, PlannerRetryLines,
+    testing::Values(RetryLinesCase{"no_retries", "100", "0.01", "", '.', 117},
+                    RetryLinesCase{"share_zero", "100", "0.01", "0", '.', 117},
+                    RetryLinesCase{"half_the_blocked_retry", "100", "0.01", "0.5", '.', 118},
+                    RetryLinesCase{"percentage", "100", "0.01", "50%", '.', 118},
+                    RetryLinesCase{"comma", "100", "0,01", "0,5", ',', 118},
+                    RetryLinesCase{"percentage_under_a_comma", "100", "1 %", "50 %", ',', 118},
+                    RetryLinesCase{"every_caller_retries", "50", "0.01", "1", '.', 0},
+                    RetryLinesCase{"no_steady_state_below_the_answer", "10", "0.5", "100%", '.', 0},
+                    RetryLinesCase{"nearly_every_caller", "50", "0.01", "0.999999", '.', 0},
+                    RetryLinesCase{"least_traffic", "0.000001", "0.000000001", "0.9", '.', 0},
+                    RetryLinesCase{"large_group", "9000", "0.001", "0.3", '.', 0}),
+    CaseName());
+
+struct RetryBlockingCase {
+    const char* name;
+    const char* traffic;
+    int lines;
+    const char* retry;
+    char separator;
+    // As printed; empty where only the reference decides.
+    const char* text;
+};
+
+class PlannerRetryBlocking : public testing::TestWithParam<RetryBlockingCase> {};
+
+// P correctly rounded to five significant digits.
+TEST_P(PlannerRetryBlocking, IsTheBlockingPerAttemptRoundedToFiveDigits) {
+    const RetryBlockingCase& row = GetParam();
+    const PlannerAnswer answer =
+        PlanWith(Quantity::Blocking,
+                 RetryTexts(row.traffic, "", std::to_string(row.lines), row.retry), row.separator);
+    if (*row.text) {
+        EXPECT_EQ(answer.text, row.text);
+    }
+    const std::optional<Retrying> state =
+        SolveRetrying(PlainOf(answer.traffic), row.lines, PlainOf(answer.retry));
+    ASSERT_TRUE(state);
+    const Figure expected = BlockingFigure(*state);
+    if (!*row.text) {
+        ASSERT_TRUE(expected.trusted) << "too close to a midpoint for the reference";
+    }
+    if (expected.trusted) {
+        const Figure printed = FigureOfText(answer.text);
+        EXPECT_EQ(printed.digits, expected.digits) << answer.text;
+        EXPECT_EQ(printed.exponent, expected.exponent) << answer.text;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reference, PlannerRetryBlocking,
+    testing::Values(RetryBlockingCase{"half_the_blocked_retry", "100", 118, "0.5", '.', ""},
+                    RetryBlockingCase{"share_zero_is_plain", "9", 14, "0", '.', "0.033785"},
+                    RetryBlockingCase{"comma", "9", 14, "0,4", ',', ""},
+                    RetryBlockingCase{"percentage", "9", 14, "40%", '.', ""},
+                    // E = 1 on one line blocks 0.5, and 1 - 0.4 x 0.5 = 0.8.
+                    RetryBlockingCase{"exact_tie", "0.8", 1, "0.4", '.', "0.50000"},
+                    // With every caller retrying, one line blocks the fresh traffic itself.
+                    RetryBlockingCase{"midpoint_rounds_up", "0.123455", 1, "1", '.', "0.12346"},
+                    RetryBlockingCase{"just_below_the_midpoint", "0.1234549999", 1, "1", '.',
+                                      "0.12345"},
+                    RetryBlockingCase{"every_caller_below_the_lines", "8", 10, "1", '.', ""},
+                    RetryBlockingCase{"nearly_every_caller", "50", 60, "0.999999", '.', ""},
+                    RetryBlockingCase{"small_blocking", "1", 10, "0.9", '.', ""},
+                    RetryBlockingCase{"large_group", "4000", 4100, "0.3", '.', ""}),
+    CaseName());
+
+struct RetryTrafficCase {
+    const char* name;
+    const char* lines;
+    const char* blocking;
+    const char* retry;
+    const char* step;
+    // As printed; empty where only the reference decides.
+    const char* text;
+};
+
+class PlannerRetryTraffic : public testing::TestWithParam<RetryTrafficCase> {};
+
+// The largest multiple of the step whose blocking per attempt is within the
+// target, and the table's cell for the same row, target, step and share.
+TEST_P(PlannerRetryTraffic, IsTheTablesCellWithinTheTarget) {
+    const RetryTrafficCase& row = GetParam();
+    const PlannerAnswer answer =
+        PlanWith(Quantity::Erlang, RetryTexts("", row.blocking, row.lines, row.retry, row.step));
+    if (*row.text) {
+        EXPECT_EQ(answer.text, row.text);
+    }
+    const std::string step = StepText(answer.stepUnits);
+    const std::string cell = PlainOf(answer.traffic);
+    const std::string target = PlainOf(answer.blocking);
+    const std::string retry = PlainOf(answer.retry);
+    const int lines = std::stoi(row.lines);
+    EXPECT_TRUE(IsMultiple(cell, step)) << cell << " by " << step;
+    const std::optional<int> within = RetrySign(cell, lines, retry, target);
+    ASSERT_TRUE(within) << "too close for the reference";
+    EXPECT_LE(*within, 0) << cell << " blocks above the target";
+    EXPECT_EQ(RetrySign(Sum(cell, step), lines, retry, target), 1)
+        << "one step more than " << cell << " still meets the target";
+
+    TableOptions options;
+    options.lines = row.lines;
+    options.blocking = {target};
+    options.step = step;
+    options.retry = row.retry;
+    std::string tableCell;
+    TableRequest(options, '.', '.').Rows([&](const TableRow& r) { tableCell = r.cells.at(0); });
+    EXPECT_EQ(answer.text, tableCell);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reference, PlannerRetryTraffic,
+    testing::Values(RetryTrafficCase{"half_the_blocked_retry", "118", "0.01", "0.5", "", ""},
+                    RetryTrafficCase{"share_zero_is_plain", "14", "0.05", "0", "", "9.729"},
+                    RetryTrafficCase{"percentages", "14", "5%", "40%", "", ""},
+                    RetryTrafficCase{"exact_tie", "1", "0.5", "0.4", "", "0.800"},
+                    // One line, every caller retrying: P is the fresh traffic.
+                    RetryTrafficCase{"every_caller_retries", "1", "0.999", "1", "", "0.999"},
+                    RetryTrafficCase{"every_caller_on_many_lines", "100", "0.5", "1", "", ""},
+                    RetryTrafficCase{"fine_step", "14", "0.05", "0.7", "0.000001", ""},
+                    RetryTrafficCase{"large_group", "5000", "0.01", "0.3", "", ""}),
+    CaseName());
+
+// Where every caller retries and the fresh traffic fills the lines, the
+// traffic grows without bound: a blocking has no value to answer, while a
+// lines answer, past the traffic, still has.
+struct SaturatedCase {
+    const char* name;
+    const char* traffic;
+    const char* lines;
+    const char* retry;
+};
+
+class PlannerNoSteadyState : public testing::TestWithParam<SaturatedCase> {};
+
+TEST_P(PlannerNoSteadyState, RefusesTheBlockingSayingWhy) {
+    const SaturatedCase& row = GetParam();
+    const std::optional<PlannerRefusal> refused =
+        RefusalOf(Quantity::Blocking, RetryTexts(row.traffic, "", row.lines, row.retry));
+    ASSERT_TRUE(refused) << "answered";
+    EXPECT_EQ(refused->field, PlannerField::Blocking);
+    EXPECT_TRUE(refused->answer);
+    EXPECT_NE(refused->reason.find("no steady state"), std::string::npos) << refused->reason;
+}
+
+INSTANTIATE_TEST_SUITE_P(Reference, PlannerNoSteadyState,
+                         testing::Values(SaturatedCase{"at_the_lines", "10", "10", "1"},
+                                         SaturatedCase{"above_the_lines", "10.5", "10", "1"},
+                                         SaturatedCase{"percentage", "1", "1", "100%"},
+                                         SaturatedCase{"most_traffic", "10000", "10000", "1"}),
+                         CaseName());
+
+// Just below the lines, or with a share just below 1, the traffic settles,
+// though its blocking may round above what the planner accepts.
+TEST(PlannerNoSteadyState, JustBelowItTheBlockingHasAValue) {
+    for (const PlannerTexts& texts :
+         {RetryTexts("9.999999", "", "10", "1"), RetryTexts("10", "", "10", "0.999999")}) {
+        const std::optional<PlannerRefusal> refused = RefusalOf(Quantity::Blocking, texts);
+        if (refused) {
+            EXPECT_EQ(refused->reason.find("no steady state"), std::string::npos)
+                << refused->reason;
+            EXPECT_EQ(refused->reason.rfind("the answer, a blocking of ", 0), 0u)
+                << refused->reason;
+        }
+    }
+}
+
+struct RetryRefusalCase {
+    const char* name;
+    const char* retry;
+    char separator;
+    const char* reason;
+};
+
+class PlannerRetryRefusals : public testing::TestWithParam<RetryRefusalCase> {};
+
+TEST_P(PlannerRetryRefusals, NameTheRetryShare) {
+    const RetryRefusalCase& row = GetParam();
+    for (const Quantity unknown : {Quantity::Lines, Quantity::Blocking, Quantity::Erlang}) {
+        const std::optional<PlannerRefusal> refused =
+            RefusalOf(unknown, RetryTexts("9", "0.05", "14", row.retry), row.separator);
+        ASSERT_TRUE(refused) << "answered";
+        EXPECT_EQ(refused->field, PlannerField::Retry);
+        EXPECT_FALSE(refused->answer);
+        EXPECT_EQ(refused->reason, row.reason);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reference, PlannerRetryRefusals,
+    testing::Values(RetryRefusalCase{"above_one", "1.5", '.',
+                                     "\"1.5\" is outside the accepted retry shares, 0 to 1"},
+                    RetryRefusalCase{"just_above_one", "1.000001", '.',
+                                     "\"1.000001\" is outside the accepted retry shares, 0 to 1"},
+                    RetryRefusalCase{"percentage_above_one", "150%", '.',
+                                     "\"150%\" is outside the accepted retry shares, 0 to 1"},
+                    RetryRefusalCase{"comma", "1,5", ',',
+                                     "\"1,5\" is outside the accepted retry shares, 0 to 1"},
+                    RetryRefusalCase{"negative", "-1", '.',
+                                     "\"-1\" is outside the accepted retry shares, 0 to 1"},
+                    RetryRefusalCase{"not_a_number", "x", '.', "\"x\" is not a number"},
+                    RetryRefusalCase{
+                        "too_many_digits", "0.1000000000000000000000000000001", '.',
+                        "\"0.1000000000000000000000000000001\" has more than 30 significant "
+                        "digits"}),
+    CaseName());
+
+struct RetryReadingCase {
+    const char* name;
+    const char* retry;
+    char separator;
+    const char* value;
+};
+
+class PlannerRetryReading : public testing::TestWithParam<RetryReadingCase> {};
+
+TEST_P(PlannerRetryReading, IsReadAsItsFraction) {
+    const RetryReadingCase& row = GetParam();
+    const PlannerAnswer answer =
+        PlanWith(Quantity::Lines, RetryTexts("9", "0.05", "", row.retry), row.separator);
+    EXPECT_EQ(PlainOf(answer.retry), row.value);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reference, PlannerRetryReading,
+    testing::Values(RetryReadingCase{"empty_is_none", "", '.', "0"},
+                    RetryReadingCase{"blank_is_none", "  ", '.', "0"},
+                    RetryReadingCase{"zero", "0", '.', "0"}, RetryReadingCase{"one", "1", '.', "1"},
+                    RetryReadingCase{"percentage", "40%", '.', "0.4"},
+                    RetryReadingCase{"spaced_percentage", "40 %", '.', "0.4"},
+                    RetryReadingCase{"all", "100%", '.', "1"},
+                    RetryReadingCase{"comma", "0,4", ',', "0.4"},
+                    RetryReadingCase{"comma_percentage", "40,5 %", ',', "0.405"}),
+    CaseName());
+
+TEST(PlannerRetryRange, IsWrittenAsAHelpTextShowsIt) {
+    EXPECT_EQ(PlannerRangeText(PlannerField::Retry, '.'), "0 to 1");
+    EXPECT_EQ(PlannerRangeText(PlannerField::Retry, ','), "0 to 1");
+}
+
+// A share of zero is none at all: every text the planner writes is the same.
+TEST(PlannerRetryZero, WritesWhatNoRetriesWrite) {
+    const std::vector<std::pair<Quantity, PlannerTexts>> requests{
+        {Quantity::Lines, Texts("100", "0.01", "")},
+        {Quantity::Blocking, Texts("9", "", "14")},
+        {Quantity::Erlang, Texts("", "0.05", "14")}};
+    for (const auto& [unknown, texts] : requests)
+        for (const char* zero : {"0", "0%", "0,0"}) {
+            PlannerTexts withZero = texts;
+            withZero.retry = zero;
+            const PlannerAnswer plain = PlanWith(unknown, texts, ',');
+            const PlannerAnswer none = PlanWith(unknown, withZero, ',');
+            EXPECT_EQ(none.text, plain.text) << zero;
+            const std::vector<CheckFigure> plainFigures = PlannerCheck(plain, ',');
+            const std::vector<CheckFigure> noneFigures = PlannerCheck(none, ',');
+            ASSERT_EQ(noneFigures.size(), plainFigures.size()) << zero;
+            for (std::size_t index = 0; index < plainFigures.size(); ++index) {
+                EXPECT_EQ(noneFigures[index].name, plainFigures[index].name);
+                EXPECT_EQ(noneFigures[index].value, plainFigures[index].value)
+                    << plainFigures[index].name;
+            }
+        }
+}
+
+class PlannerRetryCheckFigures : public testing::TestWithParam<CheckCase> {};
+
+// The blocking figures either side are P (or none without a steady state);
+// the traffic figures E (1 - P), (1 - R) E P, E (1 - P) / n, E, R E P and
+// (1 - R) P / (1 - R P), rounded half up to five digits, in that order
+// after the blocking figures.
+TEST_P(PlannerRetryCheckFigures, AreTheSolvedFiguresRoundedToFiveDigits) {
+    const CheckCase& row = GetParam();
+    const PlannerAnswer answer = PlanWith(row.unknown, row.texts);
+    const std::vector<CheckFigure> figures = PlannerCheck(answer, '.');
+    const std::string traffic = PlainOf(answer.traffic);
+    const std::string retry = PlainOf(answer.retry);
+    const int lines = answer.lines;
+    ASSERT_EQ(figures.size(), answer.unknown == Quantity::Erlang ? 8u : 9u);
+
+    const auto expectFigure = [](const CheckFigure& shown, const Figure& figure) {
+        ASSERT_TRUE(figure.trusted) << shown.name << " is too close to a midpoint";
+        const Figure printed = FigureOfText(shown.value);
+        EXPECT_EQ(printed.digits, figure.digits) << shown.name << ": " << shown.value;
+        EXPECT_EQ(printed.exponent, figure.exponent) << shown.name << ": " << shown.value;
+    };
+    const auto expectBlocking = [&](const CheckFigure& shown, const std::string& erlangs,
+                                    int count) {
+        const std::optional<Retrying> state = SolveRetrying(erlangs, count, retry);
+        if (!state) {
+            EXPECT_EQ(shown.value, NoSteadyState) << shown.name;
+            return;
+        }
+        expectFigure(shown, BlockingFigure(*state));
+    };
+    std::size_t next = 0;
+    if (answer.unknown == Quantity::Erlang) {
+        EXPECT_EQ(figures[0].name, "blocking at " + answer.text + " erlangs");
+        expectBlocking(figures[next++], traffic, lines);
+        expectBlocking(figures[next++], Sum(traffic, StepText(answer.stepUnits)), lines);
+    } else {
+        for (int count = lines - 1; count <= lines + 1; ++count) {
+            if (count < 1)
+                continue;
+            EXPECT_EQ(figures[next].name,
+                      "blocking with " + std::to_string(count) + (count == 1 ? " line" : " lines"));
+            expectBlocking(figures[next++], traffic, count);
+        }
+    }
+    const std::optional<Retrying> state = SolveRetrying(traffic, lines, retry);
+    ASSERT_TRUE(state);
+    const RetryFigures solved = FiguresOf(*state);
+    const std::vector<std::pair<std::string, Precise>> expected{
+        {"carried traffic in erlangs", solved.carried},
+        {"lost traffic in erlangs", solved.lost},
+        {"mean occupancy per line", solved.carried / lines},
+        {"offered traffic with retries in erlangs", solved.offered},
+        {"retried traffic in erlangs", solved.retried},
+        {"share of callers finally lost", solved.finallyLost},
+    };
+    ASSERT_EQ(figures.size() - next, expected.size());
+    for (const auto& [name, value] : expected) {
+        const CheckFigure& shown = figures[next++];
+        EXPECT_EQ(shown.name, name);
+        if (value == 0) {
+            EXPECT_EQ(shown.value, "0") << name;
+            continue;
+        }
+        expectFigure(shown, PreciseFigure(value));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reference, PlannerRetryCheckFigures,
+    testing::Values(
+        CheckCase{"lines_answer", Quantity::Lines, RetryTexts("100", "0.01", "", "0.5")},
+        CheckCase{"blocking_answer", Quantity::Blocking, RetryTexts("9", "", "14", "0.4")},
+        CheckCase{"traffic_answer", Quantity::Erlang, RetryTexts("", "0.05", "14", "0.4")},
+        // Nothing is finally lost, and the carried traffic is the fresh.
+        CheckCase{"every_caller_retries", Quantity::Blocking, RetryTexts("9", "", "14", "1")},
+        // One line fewer than the answer has no steady state.
+        CheckCase{"no_steady_state_below", Quantity::Lines, RetryTexts("10", "0.5", "", "1")},
+        CheckCase{"nearly_every_caller", Quantity::Blocking,
+                  RetryTexts("50", "", "60", "0.999999")},
+        CheckCase{"tiny_figures", Quantity::Lines,
+                  RetryTexts("0.000001", "0.000000001", "", "0.9")},
+        CheckCase{"many_lines", Quantity::Blocking, RetryTexts("250.5", "", "280", "0.25")}),
+    CaseName());
+
+// E = 1 on one line blocks exactly 0.5; with R = 0.24691 the fresh traffic
+// is 1 - 0.123455, the retried traffic 0.123455 and the lost 0.376545: both
+// midpoints, which round up.
+TEST(PlannerRetryCheckFigures, MidpointsRoundUp) {
+    const PlannerAnswer answer =
+        PlanWith(Quantity::Blocking, RetryTexts("0.876545", "", "1", "0.24691"));
+    EXPECT_EQ(answer.text, "0.50000");
+    const std::vector<std::pair<std::string, std::string>> expected{
+        {"carried traffic in erlangs", "0.50000"},
+        {"lost traffic in erlangs", "0.37655"},
+        {"mean occupancy per line", "0.50000"},
+        {"offered traffic with retries in erlangs", "1.0000"},
+        {"retried traffic in erlangs", "0.12346"},
+    };
+    const std::vector<CheckFigure> figures = PlannerCheck(answer, '.');
+    for (const auto& [name, value] : expected) {
+        const std::string& wanted = name;
+        const auto shown =
+            std::find_if(figures.begin(), figures.end(),
+                         [&](const CheckFigure& each) { return each.name == wanted; });
+        ASSERT_NE(shown, figures.end()) << name;
+        EXPECT_EQ(shown->value, value) << name;
+    }
+}
 
 } // namespace
