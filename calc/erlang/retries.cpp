@@ -62,7 +62,13 @@ std::optional<long double> Log10BlockingPerAttempt(long double fresh, int lines,
         return y + Log10Reciprocals(fresh / (1 - retry * std::pow(10.0L, y)), lines).last;
     };
     long double low = plain;
-    long double high = std::log10(1 - 0x1p-60L);
+    // Just below 1, but not so close that 1 - 10^y and the side's sign are
+    // lost in long double: at 1 - 2^-60 they were, with every caller retrying
+    // near saturation, so the estimate was 1 and a figure's proof stepped
+    // down from it one unit at a time (9990 erlangs on 10000 lines, retry 1:
+    // 90000 exact comparisons). A P above this is proposed as this, which
+    // rounds to five digits as P does.
+    long double high = std::log10(1 - 0x1p-30L);
     long double atLow = side(low);
     long double atHigh = side(high);
     if (atLow >= 0)
