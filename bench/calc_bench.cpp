@@ -1,4 +1,5 @@
 #include "calc/erlang/erlang_b.h"
+#include "calc/erlang/exact_blocking.h"
 #include "calc/erlang/traffic_search.h"
 #include "calc/requests/calculation.h"
 #include "calc/requests/planner.h"
@@ -69,11 +70,13 @@ void RunTable(benchmark::State& state, const TableOptions& options) {
         });
 }
 
-// The whole table, lines 1 to range(0), with the classic targets.
-void BM_TrafficTable(benchmark::State& state, const char* step) {
+// The whole table, lines 1 to range(0), with the classic targets, and a
+// share of blocked callers who retry where one is given.
+void BM_TrafficTable(benchmark::State& state, const char* step, const char* retry = "") {
     TableOptions options;
     options.lines = "1-" + std::to_string(state.range(0));
     options.step = step;
+    options.retry = retry;
     RunTable(state, options);
 }
 BENCHMARK_CAPTURE(BM_TrafficTable, step_0_001, "0.001")
@@ -82,6 +85,15 @@ BENCHMARK_CAPTURE(BM_TrafficTable, step_0_001, "0.001")
     ->Arg(10000)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_TrafficTable, step_0_05, "0.05")->Arg(10000)->Unit(benchmark::kMillisecond);
+// With retries each column compares at its own offered traffic, A / (1 - R b):
+// next to the plain table above, within twice its time.
+BENCHMARK_CAPTURE(BM_TrafficTable, step_0_001_retry_0_5, "0.001", "0.5")
+    ->Arg(180)
+    ->Arg(2000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_TrafficTable, step_0_001_retry_1, "0.001", "1")
+    ->Arg(180)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_LinesTable(benchmark::State& state) {
     TableOptions options;
@@ -137,8 +149,8 @@ void BM_WorstForwardRow(benchmark::State& state) {
 BENCHMARK(BM_WorstForwardRow)->Unit(benchmark::kMillisecond);
 // The planner's requests, as the command line and the page make them.
 void BM_Plan(benchmark::State& state, Quantity unknown, const char* traffic, const char* blocking,
-             const char* lines) {
-    const PlannerTexts texts{traffic, blocking, lines, ""};
+             const char* lines, const char* retry = "") {
+    const PlannerTexts texts{traffic, blocking, lines, "", retry};
     // An answer beyond its range is refused after the same work.
     for (auto _ : state)
         try {
@@ -175,10 +187,58 @@ BENCHMARK_CAPTURE(BM_Plan, traffic_most_lines_30_place_target, Quantity::Erlang,
                   "0.007881429980588008365604168117", "10000")
     ->Unit(benchmark::kMicrosecond);
 
+// One plain exact comparison, a target well clear of the blocking: the unit
+// in which a request with retries is measured, at most about 60 of them.
+void BM_CompareBlocking(benchmark::State& state, const char* traffic, const char* target) {
+    const DecimalQuotient erlangs = DecimalOf(traffic);
+    const DecimalQuotient goal = DecimalOf(target);
+    const int lines = int(state.range(0));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(CompareBlocking(erlangs, lines, goal));
+}
+BENCHMARK_CAPTURE(BM_CompareBlocking, 100erl_1pct, "100", "0.01")
+    ->Arg(118)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_CompareBlocking, 9400erl_1pct, "9400", "0.01")
+    ->Arg(10000)
+    ->Unit(benchmark::kMicrosecond);
+
+// Requests with half the blocked callers retrying, beside the same ones
+// without.
+BENCHMARK_CAPTURE(BM_Plan, lines_100erl_1pct, Quantity::Lines, "100", "0.01", "")
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Plan, lines_100erl_1pct_retry_0_5, Quantity::Lines, "100", "0.01", "", "0.5")
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Plan, blocking_100erl_118lines, Quantity::Blocking, "100", "", "118")
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Plan, blocking_100erl_118lines_retry_0_5, Quantity::Blocking, "100", "", "118",
+                  "0.5")
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Plan, traffic_118lines_1pct, Quantity::Erlang, "", "0.01", "118")
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Plan, traffic_118lines_1pct_retry_0_5, Quantity::Erlang, "", "0.01", "118",
+                  "0.5")
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Plan, lines_9400erl_1pct, Quantity::Lines, "9400", "0.01", "")
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Plan, lines_9400erl_1pct_retry_0_5, Quantity::Lines, "9400", "0.01", "", "0.5")
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Plan, blocking_most_lines_retry_0_5, Quantity::Blocking, "9900", "", "10000",
+                  "0.5")
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Plan, traffic_most_lines_1pct_retry_0_5, Quantity::Erlang, "", "0.01", "9800",
+                  "0.5")
+    ->Unit(benchmark::kMicrosecond);
+// Every blocked caller retrying, just below saturation: the offered traffic
+// is far above the fresh.
+BENCHMARK_CAPTURE(BM_Plan, blocking_most_lines_retry_1, Quantity::Blocking, "9990", "", "10000",
+                  "1")
+    ->Unit(benchmark::kMicrosecond);
+
 // The answer and its proven check figures, as --explain shows them.
 void BM_PlanExplained(benchmark::State& state, Quantity unknown, const char* traffic,
-                      const char* blocking, const char* lines) {
-    const PlannerTexts texts{traffic, blocking, lines, ""};
+                      const char* blocking, const char* lines, const char* retry = "") {
+    const PlannerTexts texts{traffic, blocking, lines, "", retry};
     for (auto _ : state)
         benchmark::DoNotOptimize(PlannerCheck(Plan(unknown, texts, '.', '.'), '.').data());
 }
@@ -189,6 +249,15 @@ BENCHMARK_CAPTURE(BM_PlanExplained, blocking_most_lines, Quantity::Blocking,
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_PlanExplained, traffic_most_lines, Quantity::Erlang, "", "0.000000001",
                   "10000")
+    ->Unit(benchmark::kMicrosecond);
+// With retries, three figures more, each proven at its midpoints.
+BENCHMARK_CAPTURE(BM_PlanExplained, lines_100erl_1pct, Quantity::Lines, "100", "0.01", "")
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_PlanExplained, lines_100erl_1pct_retry_0_5, Quantity::Lines, "100", "0.01", "",
+                  "0.5")
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_PlanExplained, blocking_most_lines_retry_0_5, Quantity::Blocking,
+                  "9999.12345678901234567890123456", "", "10000", "0.5")
     ->Unit(benchmark::kMicrosecond);
 
 // The exact fallback: a traffic of 30 digits whose blocking on the most

@@ -229,6 +229,37 @@ INSTANTIATE_TEST_SUITE_P(Edges, RetryOne,
                                          Saturation{"many_lines", "2999.5", 3000, true}),
                          CaseName());
 
+// The chart's blocking per attempt where nearly every blocked call comes
+// back and the fresh traffic nearly fills the lines: the offered traffic is
+// many times the fresh, and the blocking far from 1.
+struct EstimateCase {
+    const char* name;
+    const char* fresh;
+    int lines;
+    const char* retry;
+};
+
+class RetryEstimate : public testing::TestWithParam<EstimateCase> {};
+
+TEST_P(RetryEstimate, IsTheSolvedBlockingNearSaturation) {
+    const EstimateCase& row = GetParam();
+    const std::optional<Retrying> state = SolveRetrying(row.fresh, row.lines, row.retry);
+    ASSERT_TRUE(state);
+    ASSERT_TRUE(Settled(*state));
+    const std::optional<long double> estimate =
+        Log10BlockingPerAttempt(std::stold(row.fresh), row.lines, std::stold(row.retry));
+    ASSERT_TRUE(estimate);
+    EXPECT_NEAR(double(*estimate), log10(state->blocking).convert_to<double>(), 1e-12);
+}
+
+INSTANTIATE_TEST_SUITE_P(Reference, RetryEstimate,
+                         testing::Values(EstimateCase{"hundred_lines", "99", 100, "1"},
+                                         EstimateCase{"thousand_lines", "999.9", 1000, "1"},
+                                         EstimateCase{"most_lines", "9990", 10000, "1"},
+                                         EstimateCase{"nearly_every_caller", "9990", 10000,
+                                                      "0.999999"}),
+                         CaseName());
+
 struct LinesCase {
     const char* name;
     const char* fresh;

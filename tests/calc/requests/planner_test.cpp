@@ -598,6 +598,7 @@ INSTANTIATE_TEST_SUITE_P(
                     RetryBlockingCase{"just_below_the_midpoint", "0.1234549999", 1, "1", '.',
                                       "0.12345"},
                     RetryBlockingCase{"every_caller_below_the_lines", "8", 10, "1", '.', ""},
+                    RetryBlockingCase{"every_caller_near_saturation", "9990", 10000, "1", '.', ""},
                     RetryBlockingCase{"nearly_every_caller", "50", 60, "0.999999", '.', ""},
                     RetryBlockingCase{"small_blocking", "1", 10, "0.9", '.', ""},
                     RetryBlockingCase{"large_group", "4000", 4100, "0.3", '.', ""}),
