@@ -878,6 +878,9 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"every_caller_retries", Quantity::Blocking, RetryTexts("9", "", "14", "1")},
         // One line fewer than the answer has no steady state.
         CheckCase{"no_steady_state_below", Quantity::Lines, RetryTexts("10", "0.5", "", "1")},
+        // The offered traffic twice the fresh, on lines the fresh nearly fills.
+        CheckCase{"every_caller_near_saturation", Quantity::Blocking,
+                  RetryTexts("99", "", "100", "1")},
         CheckCase{"nearly_every_caller", Quantity::Blocking,
                   RetryTexts("50", "", "60", "0.999999")},
         CheckCase{"tiny_figures", Quantity::Lines,
