@@ -47,7 +47,6 @@ struct Retrying {
     // P at the bracket's ends: the exact P lies between them.
     Precise lowestBlocking;
     Precise highestBlocking;
-    Precise fresh;
     Precise retry;
     int lines = 0;
     // As given, for an exact look at a tie.
@@ -65,7 +64,6 @@ inline std::optional<Retrying> SolveRetrying(const std::string& fresh, int lines
     if (r == 1 && a >= lines)
         return std::nullopt;
     Retrying state;
-    state.fresh = a;
     state.retry = r;
     state.lines = lines;
     state.freshText = fresh;
