@@ -546,7 +546,9 @@ INSTANTIATE_TEST_SUITE_P(
                        {"blocking", "--traffic", "10", "--lines", "10", "--retry", "1"},
                        1,
                        "",
-                       "trunkwise-cli: NO STEADY STATE MESSAGE\n"},
+                       "trunkwise-cli: there is no steady state: when every blocked caller "
+                       "retries, 10 erlangs on 10 lines are blocked ever more often; a blocking "
+                       "needs more lines than erlangs\n"},
             RequestRun{"RetryAboveOne",
                        {"lines", "--traffic", "100", "--blocking", "0.01", "--retry", "1.5"},
                        1,
