@@ -57,35 +57,38 @@ std::optional<long double> Log10BlockingPerAttempt(long double fresh, int lines,
         return plain;
     if (retry >= 1 && fresh >= lines)
         return std::nullopt;
-    // At or above zero where P is at most 10^y.
+    constexpr long double Ln10 = 2.30258509299404568401799145468436421L;
+    // At or above zero where P is at most b = 10^y. 1 - R b is formed as
+    // (1 - R) + R (1 - b), which keeps its digits as b nears 1.
     const auto side = [&](long double y) {
-        return y + Log10Reciprocals(fresh / (1 - retry * std::pow(10.0L, y)), lines).last;
+        const long double unblocked = -std::expm1(y * Ln10);
+        return y + Log10Reciprocals(fresh / ((1 - retry) + retry * unblocked), lines).last;
     };
     long double low = plain;
-    // Just below 1, but not so close that 1 - 10^y and the side's sign are
-    // lost in long double: at 1 - 2^-60 they were, with every caller retrying
-    // near saturation, so the estimate was 1 and a figure's proof stepped
-    // down from it one unit at a time (9990 erlangs on 10000 lines, retry 1:
-    // 90000 exact comparisons). A P above this is proposed as this, which
-    // rounds to five digits as P does.
-    long double high = std::log10(1 - 0x1p-30L);
     long double atLow = side(low);
-    long double atHigh = side(high);
     if (atLow >= 0)
         return low;
+    // The bracket's top: b = 1 - 2^-k for k doubling, each b it finds below
+    // P raising the bottom instead. Past 1 - 2^-32 the estimate is 1 to every
+    // digit a figure shows.
+    long double high = 0;
+    long double atHigh = -1;
+    for (int k = 1; k <= 32 && atHigh < 0; k *= 2) {
+        const long double y = std::log1p(-std::ldexp(1.0L, -k)) / Ln10;
+        const long double at = side(y);
+        (at >= 0 ? high : low) = y;
+        (at >= 0 ? atHigh : atLow) = at;
+    }
     if (atHigh < 0)
-        return high;
+        return low;
     // Illinois: the side kept twice in a row has its value halved, so the
-    // bracket closes from both ends.
+    // bracket closes from both ends. It closes to about 10^-12 of log10 P: a
+    // proposal that close is off by a figure only near a midpoint, where the
+    // exact comparisons settle it.
     int kept = 0;
-    for (int round = 0; round < 200 && high - low > 1e-16L * (1 + std::abs(low)); ++round) {
+    for (int round = 0; round < 100 && high - low > 1e-12L * (1 + std::abs(low)); ++round) {
         const long double y = high - atHigh * (high - low) / (atHigh - atLow);
         const long double at = side(y);
-        // A root hit exactly would otherwise stay the bracket's end while
-        // the other end's value is halved on and on, and the middle of a
-        // bracket that no longer closes would be returned.
-        if (at == 0)
-            return y;
         if (at >= 0) {
             high = y;
             atHigh = at;

@@ -1,6 +1,7 @@
 #include "calc/requests/planner.h"
 
 #include "calc/erlang/exact_blocking.h"
+#include "calc/erlang/last_holding.h"
 #include "calc/erlang/retries.h"
 #include "calc/numbers/big_unsigned.h"
 #include "calc/numbers/quoted_text.h"
@@ -24,11 +25,6 @@ using namespace planner_limits;
 
 [[noreturn]] void RefuseText(PlannerField field, std::string_view text, const std::string& why) {
     Refuse(field, QuotedText(text) + " " + why);
-}
-
-std::string Printed(std::string text, char separator) {
-    std::replace(text.begin(), text.end(), '.', separator);
-    return text;
 }
 
 std::string Lines(int lines) {
@@ -98,18 +94,22 @@ struct Reader {
 
 // The figure a value rounds to, half up, proposed by a floating estimate of
 // its log10 and proven at the midpoints: side gives the exact sign of the
-// value minus a midpoint, and the value must lie at or above the lower one
-// and below the upper one.
+// value minus a midpoint. The figure is the last whose lower midpoint the
+// value reaches; mostly the estimate's, settled by two comparisons, and
+// otherwise found by a gallop from it, so that an estimate far off costs a
+// few comparisons more, not one per figure between.
 template <typename Side> Significant ProvenFigure(long double log10Estimate, Side side) {
-    Significant figure = SignificantNear(log10Estimate);
-    for (;;) {
-        if (side(LowerMidpoint(figure)) < 0)
-            figure = NextDown(figure);
-        else if (side(UpperMidpoint(figure)) >= 0)
-            figure = NextUp(figure);
-        else
-            return figure;
+    const auto reaches = [&](std::int64_t index) {
+        return side(LowerMidpoint(FigureOfIndex(index))) >= 0;
+    };
+    std::int64_t index = FigureIndex(SignificantNear(log10Estimate));
+    if (!reaches(index)) {
+        std::int64_t above = index;
+        for (std::int64_t stride = 1; !reaches(index = above - stride); stride *= 2)
+            above = index;
+        return FigureOfIndex(LastHolding(index, std::optional<std::int64_t>(above), reaches));
     }
+    return FigureOfIndex(LastHolding(index, std::optional<std::int64_t>(), reaches));
 }
 
 long double Estimate(const Decimal& value) {
@@ -161,8 +161,8 @@ void AnswerBlocking(PlannerAnswer& answer, char separator, const std::string& tr
     if (!HasSteadyState(answer.traffic, answer.retry, answer.lines))
         Refuse(PlannerField::Blocking,
                "there is no steady state: when every blocked caller retries, " +
-                   Printed(std::string(TrimBlanks(trafficText)), separator) + " erlangs on " +
-                   Lines(answer.lines) +
+                   SeparatorForPoints(std::string(TrimBlanks(trafficText)), separator) +
+                   " erlangs on " + Lines(answer.lines) +
                    " are blocked ever more often; a blocking needs more lines than erlangs",
                true);
     const Significant figure = BlockingFigure(answer.traffic, answer.lines, answer.retry);
@@ -188,12 +188,13 @@ void AnswerTraffic(PlannerAnswer& answer, const Reader& reader, const std::strin
             RefuseText(PlannerField::Step, stepText, *fault);
         answer.stepUnits = *WholeUnits(step, StepDecimals);
     }
-    answer.stepText = Printed(StepText(answer.stepUnits), reader.printed);
+    answer.stepText = StepText(answer.stepUnits, reader.printed);
     const std::uint64_t steps =
         MostSteps(answer.lines, answer.blocking, answer.stepUnits, answer.retry);
-    const std::string within = "a blocking of " +
-                               Printed(std::string(TrimBlanks(blockingText)), reader.printed) +
-                               " on " + Lines(answer.lines);
+    const std::string within =
+        "a blocking of " +
+        SeparatorForPoints(std::string(TrimBlanks(blockingText)), reader.printed) + " on " +
+        Lines(answer.lines);
     if (steps == 0) {
         std::string reason =
             "no positive multiple of the step " + answer.stepText + " erlangs is within " + within;
@@ -202,8 +203,8 @@ void AnswerTraffic(PlannerAnswer& answer, const Reader& reader, const std::strin
         if (finestSteps == 0)
             reason += ", nor of any step the planner accepts";
         else
-            reason += "; a step of at most " +
-                      Printed(StepText(finestSteps * finest), reader.printed) + " erlangs is";
+            reason += "; a step of at most " + StepText(finestSteps * finest, reader.printed) +
+                      " erlangs is";
         Refuse(PlannerField::Traffic, reason, true);
     }
     const std::uint64_t units = steps * answer.stepUnits;
@@ -225,18 +226,19 @@ PlannerRefused::PlannerRefused(PlannerRefusal refusal)
 std::string PlannerRangeText(PlannerField field, char printedSeparator) {
     switch (field) {
     case PlannerField::Traffic:
-        return Printed(std::string(LeastTraffic) + " to " + MostTraffic + " erlangs",
-                       printedSeparator);
+        return SeparatorForPoints(std::string(LeastTraffic) + " to " + MostTraffic + " erlangs",
+                                  printedSeparator);
     case PlannerField::Blocking:
-        return Printed(std::string(LowestBlocking) + " to " + HighestBlocking, printedSeparator);
+        return SeparatorForPoints(std::string(LowestBlocking) + " to " + HighestBlocking,
+                                  printedSeparator);
     case PlannerField::Retry:
-        return Printed(std::string(LeastRetry) + " to " + MostRetry, printedSeparator);
+        return SeparatorForPoints(std::string(LeastRetry) + " to " + MostRetry, printedSeparator);
     case PlannerField::Lines:
         break;
     case PlannerField::Step:
-        return Printed(StepText(table_limits::FinestStepUnits) + " to " +
-                           StepText(table_limits::CoarsestStepUnits) + " erlangs",
-                       printedSeparator);
+        return SeparatorForPoints(StepText(table_limits::FinestStepUnits) + " to " +
+                                      StepText(table_limits::CoarsestStepUnits) + " erlangs",
+                                  printedSeparator);
     }
     return "whole numbers from 1 to " + std::to_string(MostLines);
 }
