@@ -89,6 +89,11 @@ std::optional<long double> Log10BlockingPerAttempt(long double fresh, int lines,
     for (int round = 0; round < 100 && high - low > 1e-12L * (1 + std::abs(low)); ++round) {
         const long double y = high - atHigh * (high - low) / (atHigh - atLow);
         const long double at = side(y);
+        // A root hit exactly would otherwise stay the bracket's end while
+        // the other end's value is halved on and on, and the middle of a
+        // bracket that no longer closes would be returned.
+        if (at == 0)
+            return y;
         if (at >= 0) {
             high = y;
             atHigh = at;
