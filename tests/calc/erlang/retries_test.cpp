@@ -75,6 +75,13 @@ std::vector<std::string> TargetsNear(const Retrying& state, bool deep) {
     return targets;
 }
 
+// The estimate of log10 P that proposes a figure's digits and draws the
+// chart closes its bracket to 10^-12 of 1 + |log10 P|.
+void ExpectEstimate(long double estimate, const Retrying& state, const std::string& where) {
+    const double exact = log10(state.blocking).convert_to<double>();
+    EXPECT_NEAR(double(estimate), exact, 1e-12 * (1 + std::abs(exact))) << where;
+}
+
 struct Draw {
     std::string fresh;
     int lines;
@@ -131,14 +138,13 @@ TEST(RetryComparison, HasTheSignOfTheSolvedBlocking) {
                     << where << " against " << target;
             }
         }
-        // The estimate that proposes digits and draws the chart: within a
-        // few parts in 10^12, and none without a steady state.
+        // The estimate that proposes digits and draws the chart, and none
+        // without a steady state.
         const std::optional<long double> estimate =
             Log10BlockingPerAttempt(std::stold(draw.fresh), draw.lines, std::stold(draw.retry));
         ASSERT_EQ(estimate.has_value(), state.has_value()) << where;
         if (state) {
-            EXPECT_NEAR(double(*estimate), log10(state->blocking).convert_to<double>(), 1e-12)
-                << where;
+            ExpectEstimate(*estimate, *state, where);
         }
     }
 }
@@ -249,7 +255,7 @@ TEST_P(RetryEstimate, IsTheSolvedBlockingNearSaturation) {
     const std::optional<long double> estimate =
         Log10BlockingPerAttempt(std::stold(row.fresh), row.lines, std::stold(row.retry));
     ASSERT_TRUE(estimate);
-    EXPECT_NEAR(double(*estimate), log10(state->blocking).convert_to<double>(), 1e-12);
+    ExpectEstimate(*estimate, *state, "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Reference, RetryEstimate,
