@@ -259,12 +259,17 @@ BENCHMARK_CAPTURE(BM_PlanExplained, lines_100erl_1pct_retry_0_5, Quantity::Lines
 BENCHMARK_CAPTURE(BM_PlanExplained, blocking_most_lines_retry_0_5, Quantity::Blocking,
                   "9999.12345678901234567890123456", "", "10000", "0.5")
     ->Unit(benchmark::kMicrosecond);
-// A share a hair below 1: the carried traffic is then A within 1 - R, and
-// the blocking at which it meets a midpoint lies as close to 1, so its exact
-// comparisons need more digits than binary128 holds. 100 erlangs: 0.8 s
-// with twenty nines, 5 s with thirty (50 s on 5000 lines).
-BENCHMARK_CAPTURE(BM_PlanExplained, lines_100erl_1pct_retry_20_nines, Quantity::Lines, "100",
-                  "0.01", "", "0.99999999999999999999")
+// A share a hair below 1: the carried traffic is then A within about
+// 1 - R, and the blocking at which it meets a midpoint lies as close to 1,
+// so its comparisons need more digits than binary128 holds. With 100
+// erlangs they are quick; with a traffic of 30 digits on the most lines,
+// carried traffic and occupancy go to whole numbers (11 s here).
+BENCHMARK_CAPTURE(BM_PlanExplained, lines_100erl_1pct_retry_30_nines, Quantity::Lines, "100",
+                  "0.01", "", "0.999999999999999999999999999999")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PlanExplained, blocking_30_digit_traffic_most_lines_retry_30_nines,
+                  Quantity::Blocking, "9999.12345678901234567890123456", "", "10000",
+                  "0.999999999999999999999999999999")
     ->Unit(benchmark::kMillisecond);
 
 // The exact fallback: a traffic of 30 digits whose blocking on the most
