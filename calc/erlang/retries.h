@@ -32,6 +32,8 @@
 
 #include "calc/numbers/exact_decimal.h"
 
+#include <optional>
+
 namespace trunkwise {
 
 // A / (1 - R b) for a blocking b below 1: the traffic whose plain Erlang B
@@ -41,5 +43,29 @@ DecimalQuotient OfferedAt(const Decimal& fresh, const Decimal& retry,
 
 // Whether fresh erlangs on lines lines settle at all with retry share retry.
 bool HasSteadyState(const Decimal& fresh, const Decimal& retry, int lines);
+
+// The sign of P - blocking, exactly, where P is the blocking per attempt of
+// fresh erlangs on lines lines with retry share retry, which must have a
+// steady state. One exact comparison (the proof above); a blocking at or
+// above 1 lies above every P.
+int ComparePerAttempt(const Decimal& fresh, int lines, const Decimal& retry,
+                      const DecimalQuotient& blocking);
+
+// log10 of 1/B on lines lines and on one line fewer (1/B(0) = 1), from the
+// recurrence in long double with its value scaled down by powers of two as
+// it grows, so that no blocking is too small for it. Exact to about 10^-14
+// relatively: enough to propose the digits an exact comparison then proves.
+struct LogReciprocals {
+    long double last;
+    long double before;
+};
+LogReciprocals Log10Reciprocals(long double traffic, int lines);
+
+// log10 P in long double, for proposals and for drawing; nullopt without a
+// steady state. P is where log10 b + log10 1/B(A / (1 - R b)) changes sign
+// from below zero to above (the proof above), found by regula falsi on
+// log10 b between the blocking without retries, which P is at least, and
+// just below 1.
+std::optional<long double> Log10BlockingPerAttempt(long double fresh, int lines, long double retry);
 
 } // namespace trunkwise

@@ -188,6 +188,24 @@ Decimal Product(const Decimal& a, const Decimal& b) {
     return Normalized(a.negative != b.negative, std::move(digits), a.exponent + b.exponent);
 }
 
+Decimal Sum(const Decimal& a, const Decimal& b) {
+    if (a.IsZero() || b.IsZero())
+        return a.IsZero() ? b : a;
+    const std::int64_t exponent = std::min(a.exponent, b.exponent);
+    std::string top = a.digits + std::string(std::size_t(a.exponent - exponent), '0');
+    std::string bottom = b.digits + std::string(std::size_t(b.exponent - exponent), '0');
+    const std::size_t size = std::max(top.size(), bottom.size()) + 1;
+    top.insert(0, size - top.size(), '0');
+    bottom.insert(0, size - bottom.size(), '0');
+    int carry = 0;
+    for (std::size_t index = size; index-- > 0;) {
+        const int digit = (top[index] - '0') + (bottom[index] - '0') + carry;
+        carry = digit / 10;
+        top[index] = char('0' + digit % 10);
+    }
+    return Normalized(false, std::move(top), exponent);
+}
+
 Decimal Difference(const Decimal& a, const Decimal& b) {
     if (b.IsZero())
         return a;

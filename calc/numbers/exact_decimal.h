@@ -89,8 +89,10 @@ std::string FixedUnits(std::uint64_t units, int decimals, int shown, char separa
 // units × 10^-decimals in as few decimals as it needs: "0.000002", "1000".
 std::string PlainUnits(std::uint64_t units, int decimals, char separator);
 
-// a × b and, for a >= b >= 0, a - b, exactly: as long as they need to be.
+// a × b, a + b and, for a >= b, a - b, of values at or above zero, exactly:
+// as long as they need to be.
 Decimal Product(const Decimal& a, const Decimal& b);
+Decimal Sum(const Decimal& a, const Decimal& b);
 Decimal Difference(const Decimal& a, const Decimal& b);
 
 // A positive rational as the quotient of two positive decimals. A traffic

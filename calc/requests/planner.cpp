@@ -1,6 +1,7 @@
 #include "calc/requests/planner.h"
 
 #include "calc/erlang/exact_blocking.h"
+#include "calc/erlang/retries.h"
 #include "calc/numbers/big_unsigned.h"
 #include "calc/numbers/quoted_text.h"
 #include "calc/numbers/significant_text.h"
@@ -63,6 +64,15 @@ struct Reader {
         return blocking;
     }
 
+    Decimal Retry(const std::string& text) const {
+        if (TrimBlanks(text).empty())
+            return {};
+        Decimal retry = Read(PlannerField::Retry, text, true);
+        if (!Within(retry, LeastRetry, MostRetry))
+            RefuseText(PlannerField::Retry, text, Outside(PlannerField::Retry));
+        return retry;
+    }
+
     int LineCount(const std::string& text) const {
         const std::optional<std::uint64_t> lines = WholeUnits(Read(PlannerField::Lines, text), 0);
         if (!lines || *lines < 1 || *lines > std::uint64_t(MostLines))
@@ -76,6 +86,8 @@ struct Reader {
             return "is outside the accepted traffic, " + PlannerRangeText(field, printed);
         case PlannerField::Blocking:
             return "is outside the accepted blocking, " + PlannerRangeText(field, printed);
+        case PlannerField::Retry:
+            return "is outside the accepted retry shares, " + PlannerRangeText(field, printed);
         case PlannerField::Lines:
         case PlannerField::Step:
             break;
@@ -84,49 +96,40 @@ struct Reader {
     }
 };
 
-// log10 of 1/B on lines lines and on one line fewer (1/B(0) = 1), from the
-// recurrence in long double with its value scaled down by powers of two
-// as it grows, so that no blocking is too small for it. Exact to about
-// 10^-14 relatively, enough to propose five digits for a proof to settle.
-struct LogReciprocals {
-    long double last;
-    long double before;
-};
-
-LogReciprocals LogReciprocalsOf(const Decimal& traffic, int lines) {
-    constexpr long double Scale = 0x1p-1024L;
-    constexpr long double ScaleLog10 = 1024 * 0.30102999566398119521373889472449302677L;
-    const long double inverse = 1 / Approximate<long double>(traffic).value;
-    long double reciprocal = 1;
-    long double before = 1;
-    long double one = 1;
-    long double scaled = 0;
-    long double scaledBefore = 0;
-    for (int k = 1; k <= lines; ++k) {
-        before = reciprocal;
-        scaledBefore = scaled;
-        reciprocal = reciprocal * (static_cast<long double>(k) * inverse) + one;
-        if (reciprocal > 0x1p1024L) {
-            reciprocal *= Scale;
-            one *= Scale;
-            scaled += ScaleLog10;
-        }
-    }
-    return {std::log10(reciprocal) + scaled, std::log10(before) + scaledBefore};
-}
-
-// The exact blocking rounded half up to five significant digits, proven by
-// its midpoints: B lies at or above the lower one and below the upper one.
-Significant BlockingFigure(const Decimal& traffic, int lines) {
-    Significant figure = SignificantNear(-LogReciprocalsOf(traffic, lines).last);
+// The figure a value rounds to, half up, proposed by a floating estimate of
+// its log10 and proven at the midpoints: side gives the exact sign of the
+// value minus a midpoint, and the value must lie at or above the lower one
+// and below the upper one.
+template <typename Side> Significant ProvenFigure(long double log10Estimate, Side side) {
+    Significant figure = SignificantNear(log10Estimate);
     for (;;) {
-        if (CompareBlocking(traffic, lines, LowerMidpoint(figure)) < 0)
+        if (side(LowerMidpoint(figure)) < 0)
             figure = NextDown(figure);
-        else if (CompareBlocking(traffic, lines, UpperMidpoint(figure)) >= 0)
+        else if (side(UpperMidpoint(figure)) >= 0)
             figure = NextUp(figure);
         else
             return figure;
     }
+}
+
+long double Estimate(const Decimal& value) {
+    return Approximate<long double>(value).value;
+}
+
+// The blocking per attempt (the plain blocking without retries) rounded to
+// five significant digits; the lines must have a steady state.
+Significant BlockingFigure(const Decimal& traffic, int lines, const Decimal& retry) {
+    return ProvenFigure(*Log10BlockingPerAttempt(Estimate(traffic), lines, Estimate(retry)),
+                        [&](const Decimal& midpoint) {
+                            return ComparePerAttempt(traffic, lines, retry, midpoint);
+                        });
+}
+
+std::string BlockingFigureText(const Decimal& traffic, int lines, const Decimal& retry,
+                               char separator) {
+    if (!HasSteadyState(traffic, retry, lines))
+        return NoSteadyState;
+    return SignificantText(BlockingFigure(traffic, lines, retry), separator);
 }
 
 std::string TrafficText(std::uint64_t units, std::uint64_t stepUnits, char separator) {
@@ -135,15 +138,17 @@ std::string TrafficText(std::uint64_t units, std::uint64_t stepUnits, char separ
 
 // The largest multiple of the step within the target on the lines, in steps:
 // a one-row table.
-std::uint64_t MostSteps(int lines, const Decimal& target, std::uint64_t stepUnits) {
+std::uint64_t MostSteps(int lines, const Decimal& target, std::uint64_t stepUnits,
+                        const Decimal& retry) {
     std::uint64_t most = 0;
-    TrafficTable(lines, lines, {target}, stepUnits,
-                 [&](int, const std::vector<std::uint64_t>& steps) { most = steps.front(); });
+    TrafficTable(
+        lines, lines, {target}, stepUnits,
+        [&](int, const std::vector<std::uint64_t>& steps) { most = steps.front(); }, retry);
     return most;
 }
 
 void AnswerLines(PlannerAnswer& answer, char separator) {
-    answer.lines = LeastLines(answer.traffic, {answer.blocking}).front();
+    answer.lines = LeastLines(answer.traffic, {answer.blocking}, answer.retry).front();
     if (answer.lines > MostLines)
         Refuse(PlannerField::Lines,
                "the answer, " + Lines(answer.lines) + ", is outside the accepted line counts, " +
@@ -152,8 +157,15 @@ void AnswerLines(PlannerAnswer& answer, char separator) {
     answer.text = std::to_string(answer.lines);
 }
 
-void AnswerBlocking(PlannerAnswer& answer, char separator) {
-    const Significant figure = BlockingFigure(answer.traffic, answer.lines);
+void AnswerBlocking(PlannerAnswer& answer, char separator, const std::string& trafficText) {
+    if (!HasSteadyState(answer.traffic, answer.retry, answer.lines))
+        Refuse(PlannerField::Blocking,
+               "there is no steady state: when every blocked caller retries, " +
+                   Printed(std::string(TrimBlanks(trafficText)), separator) + " erlangs on " +
+                   Lines(answer.lines) +
+                   " are blocked ever more often; a blocking needs more lines than erlangs",
+               true);
+    const Significant figure = BlockingFigure(answer.traffic, answer.lines, answer.retry);
     answer.blocking = DecimalOf(figure);
     answer.text = SignificantText(figure, separator);
     if (!Within(answer.blocking, LowestBlocking, HighestBlocking))
@@ -177,14 +189,16 @@ void AnswerTraffic(PlannerAnswer& answer, const Reader& reader, const std::strin
         answer.stepUnits = *WholeUnits(step, StepDecimals);
     }
     answer.stepText = Printed(StepText(answer.stepUnits), reader.printed);
-    const std::uint64_t steps = MostSteps(answer.lines, answer.blocking, answer.stepUnits);
+    const std::uint64_t steps =
+        MostSteps(answer.lines, answer.blocking, answer.stepUnits, answer.retry);
     const std::string within = "a blocking of " +
                                Printed(std::string(TrimBlanks(blockingText)), reader.printed) +
                                " on " + Lines(answer.lines);
     if (steps == 0) {
         std::string reason =
             "no positive multiple of the step " + answer.stepText + " erlangs is within " + within;
-        const std::uint64_t finestSteps = MostSteps(answer.lines, answer.blocking, finest);
+        const std::uint64_t finestSteps =
+            MostSteps(answer.lines, answer.blocking, finest, answer.retry);
         if (finestSteps == 0)
             reason += ", nor of any step the planner accepts";
         else
@@ -215,6 +229,8 @@ std::string PlannerRangeText(PlannerField field, char printedSeparator) {
                        printedSeparator);
     case PlannerField::Blocking:
         return Printed(std::string(LowestBlocking) + " to " + HighestBlocking, printedSeparator);
+    case PlannerField::Retry:
+        return Printed(std::string(LeastRetry) + " to " + MostRetry, printedSeparator);
     case PlannerField::Lines:
         break;
     case PlannerField::Step:
@@ -243,12 +259,13 @@ PlannerAnswer Plan(Quantity unknown, const PlannerTexts& texts, char typedSepara
             break;
         }
     }
+    answer.retry = reader.Retry(texts.retry);
     switch (unknown) {
     case Quantity::Lines:
         AnswerLines(answer, printedSeparator);
         break;
     case Quantity::Blocking:
-        AnswerBlocking(answer, printedSeparator);
+        AnswerBlocking(answer, printedSeparator, texts.traffic);
         break;
     case Quantity::Erlang:
         AnswerTraffic(answer, reader, texts.step, texts.blocking);
@@ -259,145 +276,134 @@ PlannerAnswer Plan(Quantity unknown, const PlannerTexts& texts, char typedSepara
 
 namespace {
 
-// whole × 10^exponent, exactly.
-struct Scaled {
-    BigUnsigned whole;
-    std::int64_t exponent = 0;
-};
+// The traffic figures. With A, R and n fixed, each is a function of the
+// blocking per attempt P alone that rises or falls with it:
+//   offered with retries E = A / (1 - R P), rising;
+//   retried R E P and lost (1 - R) E P, rising;
+//   share finally lost (1 - R) P / (1 - R P), rising;
+//   carried E (1 - P) = A (1 - P) / (1 - R P), falling (A itself when R = 1);
+//   mean occupancy of a line, the carried over n.
+// So a figure lies on the same side of a midpoint m as P lies of the P* at
+// which the figure equals m (on the other side where it falls). Each P* is a
+// quotient of decimals, so one exact comparison (ComparePerAttempt) settles
+// the side, and no floating format limits how small a figure may be.
+enum class TrafficFigure { Carried, Lost, Occupancy, Offered, Retried, FinallyLost };
 
-Scaled ScaledOf(const Decimal& value) {
-    return {BigUnsigned::FromDigits(value.digits), value.IsZero() ? 0 : value.exponent};
-}
-
-Scaled operator*(const Scaled& a, const Scaled& b) {
-    return {a.whole * b.whole, a.exponent + b.exponent};
-}
-
-// Brings both to the smaller exponent.
-void Align(Scaled& a, Scaled& b) {
-    Scaled& larger = a.exponent > b.exponent ? a : b;
-    const std::int64_t smaller = std::min(a.exponent, b.exponent);
-    larger.whole *= BigUnsigned::PowerOfTen(std::uint64_t(larger.exponent - smaller));
-    larger.exponent = smaller;
-}
-
-Scaled operator+(Scaled a, Scaled b) {
-    Align(a, b);
-    a.whole += b.whole;
-    return a;
-}
-
-int Sign(Scaled a, Scaled b) {
-    Align(a, b);
-    const std::strong_ordering order = a.whole <=> b.whole;
-    return order < 0 ? -1 : order > 0 ? 1 : 0;
-}
-
-// The traffic figures, each a function of the exact blocking B: the lost
-// traffic A B, rising with B; the carried A (1 - B) and the occupancy of a
-// line A (1 - B) / n, falling.
-enum class TrafficFigure { Carried, Lost, Occupancy };
-
-// B as numerator over denominator: a decimal bound over 1, or the exact
-// fraction.
-struct BlockingValue {
-    Scaled numerator;
-    Scaled denominator;
-};
-
-// The sign of figure(B) - value, in whole numbers.
-int FigureSign(TrafficFigure figure, const Scaled& traffic, int lines, const BlockingValue& b,
-               const Scaled& value) {
-    const Scaled lost = traffic * b.numerator;
-    switch (figure) {
-    case TrafficFigure::Lost:
-        return Sign(lost, value * b.denominator);
-    case TrafficFigure::Carried:
-        return Sign(traffic * b.denominator, lost + value * b.denominator);
-    case TrafficFigure::Occupancy:
-        break;
-    }
-    return Sign(traffic * b.denominator,
-                lost + Scaled{BigUnsigned(std::uint64_t(lines)), 0} * value * b.denominator);
-}
-
-// A decimal of seventeen digits near 10^log10Value times factor.
-Decimal DecimalNear(long double log10Value, long double factor) {
-    constexpr int Digits = 17;
-    const long double power = std::floor(log10Value);
-    const long double scaled = std::pow(10.0L, log10Value - power + (Digits - 1)) * factor;
-    Decimal value = DecimalOfUnits(static_cast<std::uint64_t>(std::llround(scaled)), 0);
-    value.exponent += static_cast<std::int64_t>(power) - (Digits - 1);
-    return value;
-}
-
-// Proves the traffic figures' rounding. Mostly a narrow interval around B,
-// itself proven by two exact comparisons, settles which side of a midpoint a
-// figure lies on; where it straddles one, B's exact fraction decides. Both
-// ways no floating range limits how small a figure may be.
-class FigureProof {
+class TrafficFigures {
 public:
-    FigureProof(const Decimal& traffic, int lines, long double log10Blocking)
-        : decimalTraffic_(traffic)
-        , traffic_(ScaledOf(traffic))
-        , lines_(lines) {
-        // The estimate is good to about 1e-14; a bound a thousand times
-        // wider is proven at once unless the comparisons find it false.
-        const Decimal low = DecimalNear(log10Blocking, 1 - 1e-11L);
-        const Decimal high = DecimalNear(log10Blocking, 1 + 1e-11L);
-        if (CompareBlocking(traffic, lines, low) >= 0 && CompareBlocking(traffic, lines, high) <= 0)
-            bounds_ = {BlockingValue{ScaledOf(low), {BigUnsigned(1), 0}},
-                       BlockingValue{ScaledOf(high), {BigUnsigned(1), 0}}};
+    TrafficFigures(const Decimal& traffic, int lines, const Decimal& retry)
+        : traffic_(traffic)
+        , lines_(lines)
+        , retry_(retry)
+        , stay_(Difference(DecimalOf("1"), retry)) {
+        const long double fresh = Estimate(traffic);
+        const long double share = Estimate(retry);
+        log10Blocking_ = *Log10BlockingPerAttempt(fresh, lines, share);
+        const long double offered = fresh / (1 - share * std::pow(10.0L, log10Blocking_));
+        // 1 - P = 1/B(n-1) (n / E) B(n): no cancellation near P = 1, nor in
+        // 1 - R P = (1 - R) + R (1 - P).
+        const LogReciprocals logs = Log10Reciprocals(offered, lines);
+        log10Unblocked_ = logs.before + std::log10(static_cast<long double>(lines)) -
+                          std::log10(offered) - logs.last;
+        const long double unblocked = std::pow(10.0L, log10Unblocked_);
+        log10Kept_ = std::log10((1 - share) + share * unblocked);
+        log10Offered_ = std::log10(fresh) - log10Kept_;
+        log10Retry_ = std::log10(share);
+        log10Stay_ = std::log10(1 - share);
     }
 
-    Significant Figure(TrafficFigure figure, long double log10Estimate) {
-        Significant proposed = SignificantNear(log10Estimate);
-        for (;;) {
-            const int below = Side(figure, LowerMidpoint(proposed));
-            const int above = Side(figure, UpperMidpoint(proposed));
-            if (below < 0)
-                proposed = NextDown(proposed);
-            else if (above >= 0)
-                proposed = NextUp(proposed);
-            else
-                return proposed;
-        }
+    // The figure's text, or "0" for one that retrying every blocked call
+    // makes nothing.
+    std::string Text(TrafficFigure figure, char separator) const {
+        if (stay_.IsZero() &&
+            (figure == TrafficFigure::Lost || figure == TrafficFigure::FinallyLost))
+            return "0";
+        return SignificantText(
+            ProvenFigure(Log10Estimate(figure),
+                         [&](const Decimal& midpoint) { return Side(figure, midpoint); }),
+            separator);
     }
 
 private:
-    // The sign of figure(B) - midpoint, exactly.
-    int Side(TrafficFigure figure, const Decimal& midpoint) {
-        const Scaled value = ScaledOf(midpoint);
-        if (bounds_) {
-            const int atLow = FigureSign(figure, traffic_, lines_, bounds_->first, value);
-            const int atHigh = FigureSign(figure, traffic_, lines_, bounds_->second, value);
-            if (atLow == atHigh && atLow != 0)
-                return atLow;
+    long double Log10Estimate(TrafficFigure figure) const {
+        const long double carried = log10Offered_ + log10Unblocked_;
+        switch (figure) {
+        case TrafficFigure::Carried:
+            return carried;
+        case TrafficFigure::Lost:
+            return log10Stay_ + log10Offered_ + log10Blocking_;
+        case TrafficFigure::Occupancy:
+            return carried - std::log10(static_cast<long double>(lines_));
+        case TrafficFigure::Offered:
+            return log10Offered_;
+        case TrafficFigure::Retried:
+            return log10Retry_ + log10Offered_ + log10Blocking_;
+        case TrafficFigure::FinallyLost:
+            break;
         }
-        if (!exact_) {
-            Fraction blocking = BlockingFraction(decimalTraffic_, lines_);
-            exact_ = BlockingValue{{std::move(blocking.numerator), 0},
-                                   {std::move(blocking.denominator), 0}};
-        }
-        return FigureSign(figure, traffic_, lines_, *exact_, value);
+        return log10Stay_ + log10Blocking_ - log10Kept_;
     }
 
-    const Decimal& decimalTraffic_;
-    Scaled traffic_;
+    // The sign of P - numerator / denominator.
+    int PerAttempt(Decimal numerator, Decimal denominator) const {
+        return ComparePerAttempt(traffic_, lines_, retry_,
+                                 DecimalQuotient(std::move(numerator), std::move(denominator)));
+    }
+
+    // The sign of the figure minus m, exactly.
+    int Side(TrafficFigure figure, const Decimal& m) const {
+        switch (figure) {
+        case TrafficFigure::Carried:
+            return CarriedSide(m);
+        case TrafficFigure::Occupancy:
+            return CarriedSide(Product(m, DecimalOfUnits(std::uint64_t(lines_), 0)));
+        case TrafficFigure::Offered:
+            // E is above A for every P above 0 (R > 0).
+            if (Compare(m, traffic_) <= 0)
+                return 1;
+            return PerAttempt(Difference(m, traffic_), Product(retry_, m));
+        case TrafficFigure::Retried:
+            return PerAttempt(m, Product(retry_, Sum(traffic_, m)));
+        case TrafficFigure::Lost:
+            return PerAttempt(m, Sum(Product(stay_, traffic_), Product(retry_, m)));
+        case TrafficFigure::FinallyLost:
+            break;
+        }
+        return PerAttempt(m, Sum(stay_, Product(retry_, m)));
+    }
+
+    // The carried traffic is below A for every P above 0, unless R = 1.
+    int CarriedSide(const Decimal& m) const {
+        if (stay_.IsZero())
+            return Compare(traffic_, m);
+        if (Compare(m, traffic_) >= 0)
+            return -1;
+        return -PerAttempt(Difference(traffic_, m), Difference(traffic_, Product(retry_, m)));
+    }
+
+    const Decimal& traffic_;
     int lines_;
-    std::optional<std::pair<BlockingValue, BlockingValue>> bounds_;
-    std::optional<BlockingValue> exact_;
+    const Decimal& retry_;
+    // 1 - R.
+    Decimal stay_;
+    long double log10Blocking_ = 0;
+    long double log10Unblocked_ = 0;
+    // log10 (1 - R P).
+    long double log10Kept_ = 0;
+    long double log10Offered_ = 0;
+    long double log10Retry_ = 0;
+    long double log10Stay_ = 0;
 };
 
 } // namespace
 
 // Every figure is proven: the blocking figures as the blocking answer is, the
-// traffic figures by FigureProof.
+// traffic figures by TrafficFigures.
 std::vector<CheckFigure> PlannerCheck(const PlannerAnswer& answer, char printedSeparator) {
     std::vector<CheckFigure> figures;
     const auto blocking = [&](std::string name, const Decimal& traffic, int lines) {
         figures.push_back(
-            {std::move(name), SignificantText(BlockingFigure(traffic, lines), printedSeparator)});
+            {std::move(name), BlockingFigureText(traffic, lines, answer.retry, printedSeparator)});
     };
     if (answer.unknown == Quantity::Erlang) {
         const std::uint64_t units = *WholeUnits(answer.traffic, StepDecimals);
@@ -410,22 +416,18 @@ std::vector<CheckFigure> PlannerCheck(const PlannerAnswer& answer, char printedS
         for (int lines = std::max(1, answer.lines - 1); lines <= answer.lines + 1; ++lines)
             blocking("blocking with " + Lines(lines), answer.traffic, lines);
     }
-    // 1 - B = (x(n) - 1) / x(n) = x(n-1) (n / A) / x(n), with x = 1/B: no
-    // cancellation near B = 1.
-    const LogReciprocals logs = LogReciprocalsOf(answer.traffic, answer.lines);
-    const long double logTraffic = std::log10(Approximate<long double>(answer.traffic).value);
-    const long double logUnblocked =
-        logs.before + std::log10(static_cast<long double>(answer.lines)) - logTraffic - logs.last;
-    const long double carried = logTraffic + logUnblocked;
-    FigureProof proof(answer.traffic, answer.lines, -logs.last);
-    const auto figure = [&](std::string name, TrafficFigure which, long double log10Value) {
-        figures.push_back(
-            {std::move(name), SignificantText(proof.Figure(which, log10Value), printedSeparator)});
+    const TrafficFigures traffic(answer.traffic, answer.lines, answer.retry);
+    const auto figure = [&](std::string name, TrafficFigure which) {
+        figures.push_back({std::move(name), traffic.Text(which, printedSeparator)});
     };
-    figure("carried traffic in erlangs", TrafficFigure::Carried, carried);
-    figure("lost traffic in erlangs", TrafficFigure::Lost, logTraffic - logs.last);
-    figure("mean occupancy per line", TrafficFigure::Occupancy,
-           carried - std::log10(static_cast<long double>(answer.lines)));
+    figure("carried traffic in erlangs", TrafficFigure::Carried);
+    figure("lost traffic in erlangs", TrafficFigure::Lost);
+    figure("mean occupancy per line", TrafficFigure::Occupancy);
+    if (!answer.retry.IsZero()) {
+        figure("offered traffic with retries in erlangs", TrafficFigure::Offered);
+        figure("retried traffic in erlangs", TrafficFigure::Retried);
+        figure("share of callers finally lost", TrafficFigure::FinallyLost);
+    }
     return figures;
 }
 

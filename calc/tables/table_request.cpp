@@ -107,6 +107,8 @@ struct TablePlan {
     std::size_t highest = 0;
     std::vector<Decimal> traffics;
     std::vector<std::string> keys;
+    // The share of blocked callers who retry; zero for none.
+    Decimal retry;
     char separator = '.';
     TableRow header;
 
@@ -206,6 +208,19 @@ void ReadTraffics(TablePlan& plan, const Reader& reader, const std::vector<std::
     }
 }
 
+// Zero or nothing leaves every byte of the table as without retries.
+void ReadRetry(TablePlan& plan, const Reader& reader, const std::string& text) {
+    if (TrimBlanks(text).empty())
+        return;
+    plan.retry = reader.Read(TableOption::Retry, text, true);
+    if (!Within(plan.retry, LeastRetry, MostRetry))
+        Refuse(TableOption::Retry, text,
+               "is outside the accepted retry shares, " + reader.Own(LeastRetry) + " to " +
+                   reader.Own(MostRetry));
+    if (!plan.retry.IsZero())
+        plan.header.key += " (retry " + PercentageJoined(reader.Echo(text)) + ")";
+}
+
 } // namespace
 
 TableRequest::TableRequest(const TableOptions& options, char typedSeparator, char printedSeparator,
@@ -224,6 +239,7 @@ TableRequest::TableRequest(const TableOptions& options, char typedSeparator, cha
         ReadTargets(*plan, reader, options.blocking);
         ReadStep(*plan, reader, options.step, options.blocking[plan->highest]);
     }
+    ReadRetry(*plan, reader, options.retry);
     plan_ = std::move(plan);
 }
 
@@ -248,13 +264,16 @@ const TableRequest::Widest& TableRequest::WidestRow() const {
             std::max_element(plan.traffics.begin(), plan.traffics.end(),
                              [](const Decimal& a, const Decimal& b) { return Compare(a, b) < 0; });
         const std::size_t index = std::size_t(largest - plan.traffics.begin());
-        widest_ = Widest{index, plan.LinesRow(index, LeastLines(*largest, plan.targets))};
+        widest_ =
+            Widest{index, plan.LinesRow(index, LeastLines(*largest, plan.targets, plan.retry))};
     } else {
         // More lines carry more traffic: the last row is the widest.
-        TrafficTable(plan.lastLines, plan.lastLines, plan.targets, plan.stepUnits,
-                     [&](int lines, const std::vector<std::uint64_t>& steps) {
-                         widest_ = Widest{RowCount() - 1, plan.TrafficRow(lines, steps)};
-                     });
+        TrafficTable(
+            plan.lastLines, plan.lastLines, plan.targets, plan.stepUnits,
+            [&](int lines, const std::vector<std::uint64_t>& steps) {
+                widest_ = Widest{RowCount() - 1, plan.TrafficRow(lines, steps)};
+            },
+            plan.retry);
     }
     return *widest_;
 }
@@ -280,7 +299,8 @@ void TableRequest::Rows(const std::function<void(const TableRow&)>& row) const {
             if (widest_ && widest_->index == index)
                 row(widest_->row);
             else
-                row(plan.LinesRow(index, LeastLines(plan.traffics[index], plan.targets)));
+                row(plan.LinesRow(index,
+                                  LeastLines(plan.traffics[index], plan.targets, plan.retry)));
         }
         return;
     }
@@ -288,10 +308,12 @@ void TableRequest::Rows(const std::function<void(const TableRow&)>& row) const {
     // last row ends them.
     const bool kept = widest_.has_value();
     if (plan.firstLines <= plan.lastLines - int(kept))
-        TrafficTable(plan.firstLines, plan.lastLines - int(kept), plan.targets, plan.stepUnits,
-                     [&](int lines, const std::vector<std::uint64_t>& steps) {
-                         row(plan.TrafficRow(lines, steps));
-                     });
+        TrafficTable(
+            plan.firstLines, plan.lastLines - int(kept), plan.targets, plan.stepUnits,
+            [&](int lines, const std::vector<std::uint64_t>& steps) {
+                row(plan.TrafficRow(lines, steps));
+            },
+            plan.retry);
     if (kept)
         row(widest_->row);
 }
