@@ -71,6 +71,12 @@ QuantityOption OptionFor(Quantity quantity) {
     std::terminate();
 }
 
+// The retry share of Extended Erlang B, as the requests and the tables read it.
+std::string RetryDescription() {
+    return "Share of blocked calls tried again (Extended Erlang B), " +
+           PlannerRangeText(PlannerField::Retry, '.') + " or a percentage (40%)";
+}
+
 std::string OptionName(PlannerField field) {
     switch (field) {
     case PlannerField::Traffic:
@@ -81,6 +87,8 @@ std::string OptionName(PlannerField field) {
         break;
     case PlannerField::Step:
         return "--step";
+    case PlannerField::Retry:
+        return "--retry";
     }
     return "--lines";
 }
@@ -100,7 +108,7 @@ constexpr std::array RequestCommands{
                    Quantity::Erlang},
 };
 
-// What to type for the two questions most people come with. The tests run
+// What to type for the questions most people come with. The tests run
 // every example, so none of them goes stale.
 struct Example {
     const char* arguments;
@@ -115,6 +123,9 @@ constexpr std::array Examples{
             "without --window 9.729, the cell of the table"},
     Example{"table --lines 1-50 --blocking 0.01 0.05",
             "prints the traffic that 1 to 50 lines carry at blockings of 0.01 and 0.05"},
+    Example{"lines --traffic 100 --blocking 0.01 --retry 0.5",
+            "prints 118: the lines for 100 fresh erlangs when half the blocked calls are "
+            "tried again; 117 without --retry"},
 };
 
 constexpr const char* HelpCommandName = "help";
@@ -218,6 +229,7 @@ struct RequestState {
     std::array<std::pair<Quantity, SingleOption>, 2> known;
     std::unique_ptr<TrafficSources> sources;
     SingleOption step;
+    SingleOption retry;
     bool window = false;
     bool explain = false;
 };
@@ -305,6 +317,8 @@ int RunPlanner(RequestState& state, const std::optional<CallTraffic>& derived, s
     }
     if (state.step.Given())
         texts.step = state.step.Value();
+    if (state.retry.Given())
+        texts.retry = state.retry.Value();
     const char separator = DefaultFormatSettings().DecimalSeparator;
     try {
         const PlannerAnswer answer = Plan(state.front.Unknown(), texts, separator, separator);
@@ -344,6 +358,8 @@ int RunRequest(RequestState& state, std::ostream& out, std::ostream& err) {
     }
     if (state.window && state.step.Given())
         throw UsageFault("--step cannot be used with --window");
+    if (state.window && state.retry.Given())
+        throw UsageFault("--retry cannot be used with --window: the window knows no retries");
     std::optional<CallTraffic> derived;
     if (fromCalls) {
         try {
@@ -361,6 +377,7 @@ int RunRequest(RequestState& state, std::ostream& out, std::ostream& err) {
 struct TableState {
     SingleOption lines;
     SingleOption step;
+    SingleOption retry;
     std::vector<std::string> linesFor;
     std::vector<std::string> blocking;
     CLI::Option* linesForOption = nullptr;
@@ -381,6 +398,8 @@ int RunTableState(const TableState& state, std::ostream& out, std::ostream& err)
         options.lines = state.lines.Value();
     if (state.step.Given())
         options.step = state.step.Value();
+    if (state.retry.Given())
+        options.retry = state.retry.Value();
     options.linesFor = state.linesFor;
     if (!state.blocking.empty())
         options.blocking = state.blocking;
@@ -529,12 +548,20 @@ void CommandLine::AddRequest(const RequestCommand& request) {
                   "ERLANGS");
         synopsis += " [--step ERLANGS]";
     }
+    AddSingle(*subcommand, state->retry, "--retry",
+              RetryDescription() +
+                  ": the traffic is the fresh traffic and the blocking the blocking per attempt; "
+                  "0 unless given",
+              "SHARE");
+    synopsis += " [--retry SHARE]";
     subcommand->add_flag("--window", state->window,
                          "Answer as the desktop window does: its ranges, its 0.05-erlang traffic "
                          "grid, three decimals and its messages");
     subcommand->add_flag("--explain", state->explain,
                          "After the answer, the figures to check it by: the blocking nearby, "
-                         "the carried and lost traffic and the occupancy of a line");
+                         "the carried and lost traffic and the occupancy of a line; with "
+                         "--retry also the offered and retried traffic and the share of callers "
+                         "finally lost");
     synopsis += " [--window] [--explain]";
     commands_.push_back({subcommand, synopsis, [state](std::ostream& out, std::ostream& err) {
                              return RunRequest(*state, out, err);
@@ -573,6 +600,11 @@ void CommandLine::AddTable() {
                              " to " + HighestTarget + " (default: " + Joined(defaults.blocking) +
                              ")")
             ->type_name("TARGET");
+    AddSingle(*subcommand, state->retry, "--retry",
+              RetryDescription() +
+                  ": the cells are the fresh traffic, or the lines for it, at the blocking per "
+                  "attempt, and the header says so (default: 0)",
+              "SHARE");
     subcommand->add_flag("--csv", state->csv,
                          "Comma-separated values with a header row, always with a point");
     subcommand->add_flag("--csv-locale", state->csvLocale,
@@ -581,7 +613,7 @@ void CommandLine::AddTable() {
                          "elsewhere the same as --csv");
     commands_.push_back({subcommand,
                          " [--lines RANGE | --lines-for ERLANGS...] [--blocking TARGET...] "
-                         "[--step ERLANGS] [--csv | --csv-locale]",
+                         "[--step ERLANGS] [--retry SHARE] [--csv | --csv-locale]",
                          [state](std::ostream& out, std::ostream& err) {
                              return RunTableState(*state, out, err);
                          }});

@@ -23,6 +23,8 @@ const char* OptionName(TableOption option) {
         return "--blocking";
     case TableOption::Step:
         return "--step";
+    case TableOption::Retry:
+        return "--retry";
     }
     return "";
 }

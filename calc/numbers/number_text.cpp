@@ -104,6 +104,11 @@ std::string PointForSeparator(std::string_view text, char separator) {
     return copy;
 }
 
+std::string SeparatorForPoints(std::string text, char separator) {
+    std::replace(text.begin(), text.end(), '.', separator);
+    return text;
+}
+
 std::string WithoutTrailingZeros(std::string text, char separator) {
     const std::size_t point = text.find(separator);
     if (point == std::string::npos)

@@ -67,6 +67,10 @@ std::optional<NumberParts> ParseNumber(std::string_view text);
 // reader takes it; later ones stay and make the text no number.
 std::string PointForSeparator(std::string_view text, char separator);
 
+// The program's own numbers, written with points ("0.000001 to 10000"), with
+// separator in each point's place, as a message or header shows them.
+std::string SeparatorForPoints(std::string text, char separator);
+
 // text without the tabs, line feeds, carriage returns and spaces around it.
 std::string_view TrimBlanks(std::string_view text);
 

@@ -26,11 +26,6 @@ using namespace planner_limits;
     Refuse(field, QuotedText(text) + " " + why);
 }
 
-std::string Printed(std::string text, char separator) {
-    std::replace(text.begin(), text.end(), '.', separator);
-    return text;
-}
-
 std::string Lines(int lines) {
     return std::to_string(lines) + (lines == 1 ? " line" : " lines");
 }
@@ -161,8 +156,8 @@ void AnswerBlocking(PlannerAnswer& answer, char separator, const std::string& tr
     if (!HasSteadyState(answer.traffic, answer.retry, answer.lines))
         Refuse(PlannerField::Blocking,
                "there is no steady state: when every blocked caller retries, " +
-                   Printed(std::string(TrimBlanks(trafficText)), separator) + " erlangs on " +
-                   Lines(answer.lines) +
+                   SeparatorForPoints(std::string(TrimBlanks(trafficText)), separator) +
+                   " erlangs on " + Lines(answer.lines) +
                    " are blocked ever more often; a blocking needs more lines than erlangs",
                true);
     const Significant figure = BlockingFigure(answer.traffic, answer.lines, answer.retry);
@@ -188,12 +183,13 @@ void AnswerTraffic(PlannerAnswer& answer, const Reader& reader, const std::strin
             RefuseText(PlannerField::Step, stepText, *fault);
         answer.stepUnits = *WholeUnits(step, StepDecimals);
     }
-    answer.stepText = Printed(StepText(answer.stepUnits), reader.printed);
+    answer.stepText = StepText(answer.stepUnits, reader.printed);
     const std::uint64_t steps =
         MostSteps(answer.lines, answer.blocking, answer.stepUnits, answer.retry);
-    const std::string within = "a blocking of " +
-                               Printed(std::string(TrimBlanks(blockingText)), reader.printed) +
-                               " on " + Lines(answer.lines);
+    const std::string within =
+        "a blocking of " +
+        SeparatorForPoints(std::string(TrimBlanks(blockingText)), reader.printed) + " on " +
+        Lines(answer.lines);
     if (steps == 0) {
         std::string reason =
             "no positive multiple of the step " + answer.stepText + " erlangs is within " + within;
@@ -202,8 +198,8 @@ void AnswerTraffic(PlannerAnswer& answer, const Reader& reader, const std::strin
         if (finestSteps == 0)
             reason += ", nor of any step the planner accepts";
         else
-            reason += "; a step of at most " +
-                      Printed(StepText(finestSteps * finest), reader.printed) + " erlangs is";
+            reason += "; a step of at most " + StepText(finestSteps * finest, reader.printed) +
+                      " erlangs is";
         Refuse(PlannerField::Traffic, reason, true);
     }
     const std::uint64_t units = steps * answer.stepUnits;
@@ -225,18 +221,19 @@ PlannerRefused::PlannerRefused(PlannerRefusal refusal)
 std::string PlannerRangeText(PlannerField field, char printedSeparator) {
     switch (field) {
     case PlannerField::Traffic:
-        return Printed(std::string(LeastTraffic) + " to " + MostTraffic + " erlangs",
-                       printedSeparator);
+        return SeparatorForPoints(std::string(LeastTraffic) + " to " + MostTraffic + " erlangs",
+                                  printedSeparator);
     case PlannerField::Blocking:
-        return Printed(std::string(LowestBlocking) + " to " + HighestBlocking, printedSeparator);
+        return SeparatorForPoints(std::string(LowestBlocking) + " to " + HighestBlocking,
+                                  printedSeparator);
     case PlannerField::Retry:
-        return Printed(std::string(LeastRetry) + " to " + MostRetry, printedSeparator);
+        return SeparatorForPoints(std::string(LeastRetry) + " to " + MostRetry, printedSeparator);
     case PlannerField::Lines:
         break;
     case PlannerField::Step:
-        return Printed(StepText(table_limits::FinestStepUnits) + " to " +
-                           StepText(table_limits::CoarsestStepUnits) + " erlangs",
-                       printedSeparator);
+        return SeparatorForPoints(StepText(table_limits::FinestStepUnits) + " to " +
+                                      StepText(table_limits::CoarsestStepUnits) + " erlangs",
+                                  printedSeparator);
     }
     return "whole numbers from 1 to " + std::to_string(MostLines);
 }

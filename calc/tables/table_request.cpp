@@ -46,16 +46,11 @@ struct Reader {
 
     // A number of the program's own, written with a point, for a refusal:
     // the user reads it with the separator they type with.
-    std::string Own(std::string text) const {
-        std::replace(text.begin(), text.end(), '.', typed);
-        return text;
-    }
+    std::string Own(std::string text) const { return SeparatorForPoints(std::move(text), typed); }
 
     // The text as typed, with the separator this table prints.
     std::string Echo(const std::string& text) const {
-        std::string echo(TrimBlanks(PointForSeparator(text, typed)));
-        std::replace(echo.begin(), echo.end(), '.', printed);
-        return echo;
+        return SeparatorForPoints(std::string(TrimBlanks(PointForSeparator(text, typed))), printed);
     }
 };
 

@@ -434,6 +434,170 @@ INSTANTIATE_TEST_SUITE_P(
         BothLocales),
     RequestRunName);
 
+// Callers who retry. The expected figures come from a fixed point solved
+// apart from the program: E = A + R E B(E, n) by bisection on E in 80-digit
+// decimals (python3's decimal), then each figure rounded half up to five
+// significant digits; a lines or traffic answer is the first count, or the
+// last multiple of 0.001, whose blocking per attempt B(E, n) is within the
+// target. R = 0.4 keeps the retried and the lost traffic apart, and the
+// retries counted from E rather than from A.
+const std::string ExplainedWithRetries = "118\n"
+                                         "blocking with 117 lines: 0.010556\n"
+                                         "blocking with 118 lines: 0.0087877\n"
+                                         "blocking with 119 lines: 0.0072697\n"
+                                         "carried traffic in erlangs: 99.471\n"
+                                         "lost traffic in erlangs: 0.52912\n"
+                                         "mean occupancy per line: 0.84297\n"
+                                         "offered traffic with retries in erlangs: 100.35\n"
+                                         "retried traffic in erlangs: 0.35275\n"
+                                         "share of callers finally lost: 0.0052912\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Retries, PlannerRuns,
+    ::testing::Combine(
+        ::testing::Values(
+            RequestRun{"LinesWithoutRetries",
+                       {"lines", "--traffic", "100", "--blocking", "0.01"},
+                       0,
+                       "117\n",
+                       ""},
+            RequestRun{"LinesWhenHalfRetry",
+                       {"lines", "--traffic", "100", "--blocking", "0.01", "--retry", "0.5"},
+                       0,
+                       "118\n",
+                       ""},
+            RequestRun{"RetryZeroIsPlainErlangB",
+                       {"lines", "--traffic", "100", "--blocking", "0.01", "--retry", "0"},
+                       0,
+                       "117\n",
+                       ""},
+            RequestRun{"RetryAsPercentage",
+                       {"lines", "--traffic", "100", "--blocking", "0.01", "--retry", "50%"},
+                       0,
+                       "118\n",
+                       ""},
+            RequestRun{"RetryAsPercentageWithSpace",
+                       {"lines", "--traffic", "100", "--blocking", "0.01", "--retry", "50 %"},
+                       0,
+                       "118\n",
+                       ""},
+            RequestRun{"BlockingPerAttempt",
+                       {"blocking", "--traffic", "100", "--lines", "118", "--retry", "0.4"},
+                       0,
+                       "0.0087877\n",
+                       ""},
+            // Without retries 9.729.
+            RequestRun{"TrafficIsTheFreshTraffic",
+                       {"traffic", "--lines", "14", "--blocking", "0.05", "--retry", "0.4"},
+                       0,
+                       "9.534\n",
+                       ""},
+            // Every blocked call tried again: 10 erlangs settle on 11 lines,
+            // never on 10, so a lines request is still answered.
+            RequestRun{"EveryoneRetriesLines",
+                       {"lines", "--traffic", "10", "--blocking", "0.5", "--retry", "1"},
+                       0,
+                       "11\n",
+                       ""},
+            RequestRun{"EveryoneRetriesBlockingWithASteadyState",
+                       {"blocking", "--traffic", "10", "--lines", "11", "--retry", "1"},
+                       0,
+                       "0.45919\n",
+                       ""},
+            RequestRun{
+                "ExplainWithRetries",
+                {"lines", "--traffic", "100", "--blocking", "0.01", "--retry", "0.4", "--explain"},
+                0,
+                ExplainedWithRetries,
+                ""},
+            RequestRun{
+                "ExplainTrafficWithRetries",
+                {"traffic", "--lines", "14", "--blocking", "0.05", "--retry", "0.4", "--explain"},
+                0,
+                "9.534\n"
+                "step in erlangs: 0.001\n"
+                "blocking at 9.534 erlangs: 0.049975\n"
+                "blocking at 9.535 erlangs: 0.050002\n"
+                "carried traffic in erlangs: 9.2423\n"
+                "lost traffic in erlangs: 0.29171\n"
+                "mean occupancy per line: 0.66016\n"
+                "offered traffic with retries in erlangs: 9.7285\n"
+                "retried traffic in erlangs: 0.19447\n"
+                "share of callers finally lost: 0.030596\n",
+                ""},
+            // With R = 1 nobody is lost for good, and 10 erlangs on 10 lines
+            // never settle.
+            RequestRun{
+                "ExplainWithoutASteadyStateBelow",
+                {"lines", "--traffic", "10", "--blocking", "0.5", "--retry", "1", "--explain"},
+                0,
+                "11\n"
+                "blocking with 10 lines: none: no steady state\n"
+                "blocking with 11 lines: 0.45919\n"
+                "blocking with 12 lines: 0.24999\n"
+                "carried traffic in erlangs: 10.000\n"
+                "lost traffic in erlangs: 0\n"
+                "mean occupancy per line: 0.90909\n"
+                "offered traffic with retries in erlangs: 18.491\n"
+                "retried traffic in erlangs: 8.4907\n"
+                "share of callers finally lost: 0\n",
+                ""},
+            RequestRun{"BlockingWithoutASteadyState",
+                       {"blocking", "--traffic", "10", "--lines", "10", "--retry", "1"},
+                       1,
+                       "",
+                       "trunkwise-cli: there is no steady state: when every blocked caller "
+                       "retries, 10 erlangs on 10 lines are blocked ever more often; a blocking "
+                       "needs more lines than erlangs\n"},
+            RequestRun{"RetryAboveOne",
+                       {"lines", "--traffic", "100", "--blocking", "0.01", "--retry", "1.5"},
+                       1,
+                       "",
+                       "trunkwise-cli: --retry: \"1.5\" is outside the accepted retry shares, "
+                       "0 to 1\n"},
+            RequestRun{"RetryNegative",
+                       {"blocking", "--traffic", "100", "--lines", "118", "--retry", "-0.1"},
+                       1,
+                       "",
+                       "trunkwise-cli: --retry: \"-0.1\" is outside the accepted retry shares, "
+                       "0 to 1\n"},
+            RequestRun{"RetryPercentageAboveAHundred",
+                       {"traffic", "--lines", "14", "--blocking", "0.05", "--retry", "150%"},
+                       1,
+                       "",
+                       "trunkwise-cli: --retry: \"150%\" is outside the accepted retry shares, "
+                       "0 to 1\n"},
+            RequestRun{"RetryNotANumber",
+                       {"lines", "--traffic", "100", "--blocking", "0.01", "--retry", "x"},
+                       1,
+                       "",
+                       "trunkwise-cli: --retry: \"x\" is not a number\n"},
+            // Aligned tables: the header's key names the share as typed, a
+            // percentage joined as the targets' are; the cells are the
+            // fresh traffic, or the lines for it.
+            RequestRun{"TableHeaderNamesTheRetry",
+                       {"table", "--lines", "13-14", "--blocking", "0.05", "--retry", "0.4"},
+                       0,
+                       "lines (retry 0.4)   0.05\n"
+                       "               13  8.658\n"
+                       "               14  9.534\n",
+                       ""},
+            RequestRun{"TableHeaderNamesTheRetryPercentage",
+                       {"table", "--lines", "13-14", "--blocking", "0.05", "--retry", "40 %"},
+                       0,
+                       "lines (retry 40%)   0.05\n"
+                       "               13  8.658\n"
+                       "               14  9.534\n",
+                       ""},
+            RequestRun{"ReverseTableHeaderNamesTheRetry",
+                       {"table", "--lines-for", "100", "--blocking", "0.01", "--retry", "0.5"},
+                       0,
+                       "erlangs (retry 0.5)  0.01\n"
+                       "                100   118\n",
+                       ""}),
+        BothLocales),
+    RequestRunName);
+
 // Per-call rates, one call each way, as published tables give them:
 //  - "Media bandwidth" of a traffic-engineering guide, Ethernet at 18 bytes:
 //    documentation.avaya.com/en-us/home/bundle/avaya-aura/
@@ -674,7 +838,35 @@ INSTANTIATE_TEST_SUITE_P(
                  "lines     0.5   0.01\n"
                  "    5   8.400  1.350\n"
                  "    6  10.350  1.900\n",
-                 ""}),
+                 ""},
+        // The retry share in the header's key, as its targets are: with the
+        // point for programs, with the locale's separator for a spreadsheet.
+        // The cells are the fresh traffic at R = 0.4 (see ExplainedWithRetries).
+        ExactRun{"RetryInTheCsvHeader",
+                 {"table", "--lines", "13-14", "--blocking", "0.05", "--retry", "0.4", "--csv"},
+                 0,
+                 "lines (retry 0.4),0.05\n13,8.658\n14,9.534\n",
+                 ""},
+        ExactRun{"CommaLocaleRetryInTheCsvHeaderKeepsPoint",
+                 {"table", "--lines", "13-14", "--blocking", "0,05", "--retry", "0,4", "--csv"},
+                 0,
+                 "lines (retry 0.4),0.05\n13,8.658\n14,9.534\n",
+                 "",
+                 CommaLocale},
+        ExactRun{
+            "RetryInTheLocaleCsvHeaderUnderAComma",
+            {"table", "--lines", "13-14", "--blocking", "0,05", "--retry", "0,4", "--csv-locale"},
+            0,
+            "lines (retry 0,4);0,05\n13;8,658\n14;9,534\n",
+            "",
+            CommaLocale},
+        ExactRun{
+            "RetryPercentageInTheLocaleCsvOfTheReverseTable",
+            {"table", "--lines-for", "100", "--blocking", "1 %", "--retry", "50 %", "--csv-locale"},
+            0,
+            "erlangs (retry 50%);1%\n100;118\n",
+            "",
+            CommaLocale}),
     CaseName());
 
 TEST(TableShape, DefaultTableHasEveryLineCountAndClassicTargets) {
@@ -872,6 +1064,12 @@ INSTANTIATE_TEST_SUITE_P(
             "TrafficTooLarge",
             {"table", "--lines-for", "1e99999"},
             R"(--lines-for: "1e99999" is outside the accepted traffic, above 0 and up to 10000 erlangs)"},
+        TableRefusal{"RetryAboveOne",
+                     {"table", "--lines", "14", "--retry", "1.01"},
+                     R"(--retry: "1.01" is outside the accepted retry shares, 0 to 1)"},
+        TableRefusal{"RetryNotANumber",
+                     {"table", "--lines-for", "10", "--retry", "half"},
+                     R"(--retry: "half" is not a number)"},
         TableRefusal{"ControlBytesEscaped",
                      {"table", "--blocking", "a\x1b[31mred\xff"},
                      R"(--blocking: "a\x1B[31mred\xFF" is not a number)"}),
@@ -1011,7 +1209,7 @@ TEST(CommandLineInformation, HelpExamplesRunAsPrinted) {
         }
         ++run;
     }
-    EXPECT_EQ(run, 3);
+    EXPECT_EQ(run, 4);
 }
 
 // The help subcommand prints what --help prints, for the program and for
@@ -1142,6 +1340,9 @@ TEST(CommandLineInformation, HelpStatesTheLimitsAndDefaultsThatApply) {
     const std::string plannerTraffic = PlannerRangeText(PlannerField::Traffic, '.');
     const std::string plannerBlocking = PlannerRangeText(PlannerField::Blocking, '.');
     const std::string plannerLines = PlannerRangeText(PlannerField::Lines, '.');
+    const std::string retries = PlannerRangeText(PlannerField::Retry, '.');
+    const std::string noRetry = planner_limits::LeastRetry;
+    const std::string allRetry = planner_limits::MostRetry;
     const std::string mostLines = std::to_string(planner_limits::MostLines);
     const std::vector<StatedLimit> limits{
         {"lines", "--traffic", lowTraffic + " to " + highTraffic, lowTraffic, Below(lowTraffic),
@@ -1206,6 +1407,42 @@ TEST(CommandLineInformation, HelpStatesTheLimitsAndDefaultsThatApply) {
          HighestTarget,
          Above(HighestTarget),
          {"--lines", "1"}},
+        {"lines",
+         "--retry",
+         retries,
+         allRetry,
+         Above(allRetry),
+         {"--traffic", "1", "--blocking", "0.01"}},
+        {"lines",
+         "--retry",
+         retries,
+         noRetry,
+         "-" + Above(noRetry),
+         {"--traffic", "1", "--blocking", "0.01"}},
+        {"blocking",
+         "--retry",
+         retries,
+         allRetry,
+         Above(allRetry),
+         {"--traffic", "1", "--lines", "2"}},
+        {"traffic",
+         "--retry",
+         retries,
+         allRetry,
+         Above(allRetry),
+         {"--lines", "2", "--blocking", "0.01"}},
+        {"table",
+         "--retry",
+         retries,
+         allRetry,
+         Above(allRetry),
+         {"--lines", "1-2", "--blocking", "0.01"}},
+        {"table",
+         "--retry",
+         retries,
+         noRetry,
+         "-" + Above(noRetry),
+         {"--lines-for", "1", "--blocking", "0.01"}},
         {"table", "--step", fewest + " to " + coarsest, fewest, Below(fewest), {"--lines", "1"}},
         {"table",
          "--step",
@@ -1231,8 +1468,11 @@ TEST(CommandLineInformation, HelpStatesTheLimitsAndDefaultsThatApply) {
     std::string blocking;
     for (const std::string& target : defaults.blocking)
         blocking += (blocking.empty() ? "" : " ") + target;
+    // No retries unless given: the least share.
     for (const auto& [option, stated] :
-         {std::pair{std::string("--step"), defaults.step}, {std::string("--blocking"), blocking}}) {
+         {std::pair{std::string("--step"), defaults.step},
+          {std::string("--blocking"), blocking},
+          {std::string("--retry"), std::string(planner_limits::LeastRetry)}}) {
         EXPECT_NE(OptionDescription(tableHelp, option).find("(default: " + stated + ")"),
                   std::string::npos)
             << option;
@@ -1245,6 +1485,21 @@ TEST(CommandLineInformation, HelpStatesTheLimitsAndDefaultsThatApply) {
               std::string::npos);
     EXPECT_EQ(RunCli({"table", "--csv"}).out,
               RunCli({"table", "--lines", defaults.lines, "--csv"}).out);
+    // A request without --retry answers as with the share the help says it takes.
+    for (const auto& [command, known] :
+         {std::pair{"lines", std::vector<std::string>{"--traffic", "100", "--blocking", "0.01"}},
+          {"blocking", {"--traffic", "100", "--lines", "118"}},
+          {"traffic", {"--lines", "14", "--blocking", "0.05", "--explain"}}}) {
+        const std::string stated = std::string(planner_limits::LeastRetry) + " unless given";
+        EXPECT_NE(OptionDescription(RunCli({command, "--help"}).out, "--retry").find(stated),
+                  std::string::npos)
+            << command;
+        std::vector<std::string> arguments{command};
+        arguments.insert(arguments.end(), known.begin(), known.end());
+        const ChildResult without = RunCli(arguments);
+        arguments.insert(arguments.end(), {"--retry", planner_limits::LeastRetry});
+        EXPECT_EQ(RunCli(arguments).out, without.out) << Joined(arguments);
+    }
     // The CCS that the help says are 1 erlang carry 1 erlang's traffic.
     const std::string ccs = std::to_string(CcsPerErlang);
     EXPECT_NE(
@@ -1348,6 +1603,10 @@ INSTANTIATE_TEST_SUITE_P(
                 "--blocking",
                 {std::string(table_limits::LowestTarget) + " to " + table_limits::HighestTarget,
                  "(default: " + Spaced(TableOptions().blocking) + ")"}},
+            HelpStatement{
+                "Retry", "lines", "--retry", {PlannerRangeText(PlannerField::Retry, '.')}},
+            HelpStatement{
+                "TableRetry", "table", "--retry", {PlannerRangeText(PlannerField::Retry, '.')}},
             HelpStatement{"TableStep",
                           "table",
                           "--step",
@@ -1449,16 +1708,18 @@ TEST(TableStreaming, FirstRowComesBeforeTheTableIsDone) {
 // when none was given.
 const std::string LinesUsage =
     "Usage: trunkwise-cli lines (--traffic TEXT | --calls N --holding TIME | --ccs N)\n"
-    "                           --blocking TEXT [--window] [--explain]\n"
+    "                           --blocking TEXT [--retry SHARE] [--window]\n"
+    "                           [--explain]\n"
     "Run 'trunkwise-cli lines --help' for more information.\n";
 const std::string BlockingUsage =
     "Usage: trunkwise-cli blocking (--traffic TEXT | --calls N --holding TIME |\n"
-    "                              --ccs N) --lines TEXT [--window] [--explain]\n"
+    "                              --ccs N) --lines TEXT [--retry SHARE] [--window]\n"
+    "                              [--explain]\n"
     "Run 'trunkwise-cli blocking --help' for more information.\n";
 const std::string TableUsage =
     "Usage: trunkwise-cli table [--lines RANGE | --lines-for ERLANGS...]\n"
     "                           [--blocking TARGET...] [--step ERLANGS]\n"
-    "                           [--csv | --csv-locale]\n"
+    "                           [--retry SHARE] [--csv | --csv-locale]\n"
     "Run 'trunkwise-cli table --help' for more information.\n";
 const std::string BandwidthUsage =
     "Usage: trunkwise-cli bandwidth --lines N [--codec CODEC] [--ptime MS]\n"
@@ -1466,14 +1727,16 @@ const std::string BandwidthUsage =
     "Run 'trunkwise-cli bandwidth --help' for more information.\n";
 const std::string Usage =
     "Usage: trunkwise-cli lines     (--traffic TEXT | --calls N --holding TIME |\n"
-    "                               --ccs N) --blocking TEXT [--window] [--explain]\n"
-    "       trunkwise-cli blocking  (--traffic TEXT | --calls N --holding TIME |\n"
-    "                               --ccs N) --lines TEXT [--window] [--explain]\n"
-    "       trunkwise-cli traffic   --lines TEXT --blocking TEXT [--step ERLANGS]\n"
+    "                               --ccs N) --blocking TEXT [--retry SHARE]\n"
     "                               [--window] [--explain]\n"
+    "       trunkwise-cli blocking  (--traffic TEXT | --calls N --holding TIME |\n"
+    "                               --ccs N) --lines TEXT [--retry SHARE] [--window]\n"
+    "                               [--explain]\n"
+    "       trunkwise-cli traffic   --lines TEXT --blocking TEXT [--step ERLANGS]\n"
+    "                               [--retry SHARE] [--window] [--explain]\n"
     "       trunkwise-cli table     [--lines RANGE | --lines-for ERLANGS...]\n"
     "                               [--blocking TARGET...] [--step ERLANGS]\n"
-    "                               [--csv | --csv-locale]\n"
+    "                               [--retry SHARE] [--csv | --csv-locale]\n"
     "       trunkwise-cli bandwidth --lines N [--codec CODEC] [--ptime MS]\n"
     "                               [--link LINK] [--srtp] [--explain]\n"
     "Run 'trunkwise-cli --help' for more information.\n";
@@ -1673,6 +1936,13 @@ INSTANTIATE_TEST_SUITE_P(
                      2,
                      "trunkwise-cli: --lines-for cannot be used with --step",
                      TableUsage},
+        UsageMessage{
+            "RetryWithTheWindow",
+            {"lines", "--window", "--traffic", "9", "--blocking", "0.05", "--retry", "0.5"},
+            2,
+            "trunkwise-cli: --retry cannot be used with --window: the window knows no "
+            "retries",
+            LinesUsage},
         UsageMessage{"BothKindsOfCsv",
                      {"table", "--csv-locale", "--csv"},
                      2,

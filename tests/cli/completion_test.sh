@@ -54,7 +54,7 @@ expect "" bandwidth --codec ""
 offered=" $(completions lines --traffic 9 "") "
 [[ $offered == *" --blocking "* && $offered != *" --traffic "* ]] ||
     fail "after 'trunkwise-cli lines --traffic 9 ' offered '$offered'"
-expect "--csv --csv-locale --help --lines --lines-for --step" table --blocking 0.01 0.05 ""
+expect "--csv --csv-locale --help --lines --lines-for --retry --step" table --blocking 0.01 0.05 ""
 
 # Whatever a subcommand's help lists, Tab offers, and the options of the
 # request each subcommand answers are among them.
@@ -64,8 +64,8 @@ for subcommand in lines blocking traffic table bandwidth; do
     [ -n "$listed" ] || fail "$subcommand --help lists no options"
     expect "$listed" "$subcommand" ""
 done
-for pair in "lines --traffic --blocking" "blocking --traffic --lines" \
-    "traffic --lines --blocking" "table --lines --blocking --step --csv --csv-locale" \
+for pair in "lines --traffic --blocking --retry" "blocking --traffic --lines --retry" \
+    "traffic --lines --blocking --retry" "table --lines --blocking --step --retry --csv --csv-locale" \
     "bandwidth --lines --codec --ptime --link --srtp --explain"; do
     read -r subcommand options <<<"$pair"
     for option in $options; do

@@ -64,6 +64,11 @@ TableOptions Reverse(std::vector<std::string> traffics, std::vector<std::string>
     return options;
 }
 
+TableOptions Retried(TableOptions options, std::string retry) {
+    options.retry = std::move(retry);
+    return options;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Table, TablesThroughTheCore,
     ::testing::Values(
@@ -92,7 +97,19 @@ INSTANTIATE_TEST_SUITE_P(
                     Reverse({"13,5"}, {"0,01"}),
                     true,
                     "de_DE.UTF-8",
-                    ','}),
+                    ','},
+        ThroughCore{"GermanAlignedWithRetries",
+                    {"--lines", "100-120", "--blocking", "0,01", "5 %", "--retry", "0,4"},
+                    Retried(Options("100-120", {"0,01", "5 %"}, "0.001"), "0,4"),
+                    false,
+                    "de_DE.UTF-8",
+                    ','},
+        ThroughCore{"ReverseCsvWithRetries",
+                    {"--lines-for", "9", "100", "--blocking", "0.01", "--retry", "40%", "--csv"},
+                    Retried(Reverse({"9", "100"}, {"0.01"}), "40%"),
+                    true,
+                    "C",
+                    '.'}),
     CaseName());
 
 } // namespace

@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 namespace {
@@ -104,5 +106,73 @@ INSTANTIATE_TEST_SUITE_P(
                       FractionReading{"SignFirst", "%5", '.', std::nullopt},
                       FractionReading{"CommaUnderAPoint", "5,5%", '.', std::nullopt}),
     CaseName());
+
+// The arithmetic a traffic with retries is formed by, 1 - R b and A v / (v -
+// R u): every digit kept, carries and borrows across the point and across
+// exponents far apart.
+struct Arithmetic {
+    const char* name;
+    std::string a;
+    std::string b;
+    std::string product;
+    std::string sum;
+    // Empty where b is above a.
+    std::string difference;
+};
+
+class DecimalArithmetic : public ::testing::TestWithParam<Arithmetic> {};
+
+TEST_P(DecimalArithmetic, KeepsEveryDigit) {
+    const Arithmetic& c = GetParam();
+    const Decimal a = DecimalOf(c.a);
+    const Decimal b = DecimalOf(c.b);
+    const auto same = [](const Decimal& value, const std::string& expected) {
+        const Decimal wanted = DecimalOf(expected);
+        return value.digits == wanted.digits && value.exponent == wanted.exponent &&
+               !value.negative;
+    };
+    EXPECT_TRUE(same(Product(a, b), c.product));
+    EXPECT_TRUE(same(Product(b, a), c.product));
+    EXPECT_TRUE(same(Sum(a, b), c.sum));
+    EXPECT_TRUE(same(Sum(b, a), c.sum));
+    if (c.difference.empty())
+        EXPECT_THROW(Difference(a, b), std::logic_error);
+    else
+        EXPECT_TRUE(same(Difference(a, b), c.difference));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Operands, DecimalArithmetic,
+    ::testing::Values(
+        Arithmetic{"OneLessAShareOfABlocking", "1", "0.02", "0.02", "1.02", "0.98"},
+        Arithmetic{"BorrowsThroughEveryPlace", "1", "0.000000000000000000000000000001",
+                   "0.000000000000000000000000000001", "1.000000000000000000000000000001",
+                   "0.999999999999999999999999999999"},
+        Arithmetic{"CarriesThroughEveryPlace", "0.999999999999999999999999999999",
+                   "0.000000000000000000000000000001", "9.99999999999999999999999999999e-31", "1",
+                   "0.999999999999999999999999999998"},
+        Arithmetic{"ThirtyDigitsByThirty", "123456789012345678901234567890",
+                   "987654321098765432109876543210",
+                   "121932631137021795226185032733622923332237463801111263526900",
+                   "1111111110111111111011111111100", ""},
+        Arithmetic{"ExponentsFarApart", "5e20", "5e-20", "25",
+                   "500000000000000000000.00000000000000000005",
+                   "499999999999999999999.99999999999999999995"},
+        Arithmetic{"TrailingZerosDropped", "2.5", "0.4", "1", "2.9", "2.1"},
+        Arithmetic{"EqualOperands", "0.4", "0.4", "0.16", "0.8", "0"},
+        Arithmetic{"Zero", "0", "7", "0", "7", ""}),
+    CaseName());
+
+TEST(DecimalQuotients, AreTheirFractionAndApproximateWithinTheirBound) {
+    // 3 / 0.7 = 30 / 7.
+    const DecimalQuotient quotient(DecimalOf("3"), DecimalOf("0.7"));
+    const Fraction fraction = FractionOf(quotient);
+    EXPECT_TRUE(fraction.numerator * BigUnsigned(7) == fraction.denominator * BigUnsigned(30));
+    const Approximation<double> approximation = Approximate<double>(quotient);
+    EXPECT_LE(std::abs(approximation.value - 30.0 / 7.0),
+              approximation.error * (30.0 / 7.0) + 1e-15);
+    EXPECT_FALSE(quotient.IsDecimal());
+    EXPECT_TRUE(DecimalQuotient(DecimalOf("3")).IsDecimal());
+}
 
 } // namespace

@@ -174,6 +174,46 @@ TEST(TrafficTable, PrintsTheUsersSeparatorAndEchoesTargetsAsTyped) {
     EXPECT_EQ(CsvLine(reverse[1], ','), "2,5;7;5");
 }
 
+TableOptions WithRetry(TableOptions options, std::string retry) {
+    options.retry = std::move(retry);
+    return options;
+}
+
+// With callers who retry, a cell is the fresh traffic (or the lines for it)
+// at the blocking per attempt, and the key says so with the share as typed.
+// The cells were checked in exact fractions outside the program: B(100.561 /
+// 0.995, 118) <= 0.01 < B(100.562 / 0.995, 118), and with every caller
+// retrying at 0.1 on 180 lines, B(173.004 / 0.9) <= 0.1 < B(173.005 / 0.9).
+TEST(RetryTable, KeyNamesTheShareAsTypedAndCellsAreFreshTraffic) {
+    const auto forward = Rows(WithRetry(Traffic("118", {"0,01"}, "0,001"), "0,5"), ',', ',');
+    EXPECT_EQ(forward[0].key, "lines (retry 0,5)");
+    EXPECT_EQ(forward[1].cells, std::vector<std::string>{"100,561"});
+    const auto csv = Rows(WithRetry(Traffic("180", {"0.1"}, "0.001"), "100 %"), '.', '.');
+    EXPECT_EQ(CsvLine(csv[0]), "lines (retry 100%),0.1");
+    EXPECT_EQ(CsvLine(csv[1]), "180,173.004");
+    const auto reverse = Rows(WithRetry(Reverse({"100"}, {"0.01"}), "50%"), '.', ',');
+    EXPECT_EQ(CsvLine(reverse[0], ','), "erlangs (retry 50%);0,01");
+    EXPECT_EQ(CsvLine(reverse[1], ','), "100;118");
+    EXPECT_EQ(Rows(Reverse({"100"}, {"0.01"}))[1].cells, std::vector<std::string>{"117"});
+}
+
+TEST(RetryTable, NoShareOrZeroLeavesEveryTextAsWithout) {
+    const TableOptions forward = Traffic("1-40", {"0.001", "0.05", "0.5"}, "0.01");
+    const TableOptions reverse = Reverse({"0.5", "9", "250"}, {"0.001", "0.3"});
+    for (const std::string zero : {"", "0", " 0,0 ", "0 %"}) {
+        SCOPED_TRACE(zero);
+        const auto same = [](const std::vector<TableRow>& a, const std::vector<TableRow>& b) {
+            ASSERT_EQ(a.size(), b.size());
+            for (std::size_t index = 0; index < a.size(); ++index) {
+                EXPECT_EQ(a[index].key, b[index].key);
+                EXPECT_EQ(a[index].cells, b[index].cells);
+            }
+        };
+        same(Rows(WithRetry(forward, zero), ','), Rows(forward, ','));
+        same(Rows(WithRetry(reverse, zero), ','), Rows(reverse, ','));
+    }
+}
+
 // A refusal is read where the values were typed: the program's own numbers
 // take the typed separator, whatever the cells print, and the quoted text
 // stays as typed.
@@ -422,7 +462,18 @@ INSTANTIATE_TEST_SUITE_P(
                 R"("" is not a number)", Traffic("1", {"0.01"}, "0.001")},
         Refusal{"RangeQuotedWhole", Traffic("1e-5", {"0.01"}, "0.001"), TableOption::Lines,
                 R"("1e-5" is outside the accepted line counts, whole numbers from 1 to 10000)",
-                Traffic("1-10000", {"0.01"}, "0.001")}),
+                Traffic("1-10000", {"0.01"}, "0.001")},
+        Refusal{"RetryAboveOne", WithRetry(Reverse({"9"}), "1.5"), TableOption::Retry,
+                R"("1.5" is outside the accepted retry shares, 0 to 1)",
+                WithRetry(Reverse({"9"}), "1")},
+        Refusal{"RetryPercentageAboveAll", WithRetry(Traffic("1", {"0.01"}, "0.001"), "101%"),
+                TableOption::Retry, R"("101%" is outside the accepted retry shares, 0 to 1)",
+                WithRetry(Traffic("1", {"0.01"}, "0.001"), "100%")},
+        Refusal{"RetryBelowZero", WithRetry(Reverse({"9"}), "-0.1"), TableOption::Retry,
+                R"("-0.1" is outside the accepted retry shares, 0 to 1)",
+                WithRetry(Reverse({"9"}), "0")},
+        Refusal{"RetryNotANumber", WithRetry(Reverse({"9"}), "half"), TableOption::Retry,
+                R"("half" is not a number)", WithRetry(Reverse({"9"}), "0.5")}),
     CaseName());
 
 // A front's limits, as the page sets them.
