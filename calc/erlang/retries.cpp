@@ -28,6 +28,22 @@ int ComparePerAttempt(const Decimal& fresh, int lines, const Decimal& retry,
     return CompareBlocking(OfferedAt(fresh, retry, blocking), lines, blocking);
 }
 
+namespace {
+
+// musl's logarithms and powers of a 113-bit long double, WebAssembly's, are
+// its double ones: log10 of a value just above 1 loses what lies above it,
+// and 1 - R 10^y cancels to nothing near y = 0, where R = 1 finds P (the
+// bracket's top alone was log10(1) = 0, at which the traffic is infinite).
+// So a value near 1 goes through log1p and 10^y - 1 through expm1, which keep
+// those digits in any format.
+constexpr long double Ln10 = 2.30258509299404568401799145468436420760L;
+
+long double Log10Above1(long double value) {
+    return std::log1p(value - 1) / Ln10;
+}
+
+} // namespace
+
 LogReciprocals Log10Reciprocals(long double traffic, int lines) {
     constexpr long double Scale = 0x1p-1024L;
     constexpr long double ScaleLog10 = 1024 * 0.30102999566398119521373889472449302677L;
@@ -47,7 +63,10 @@ LogReciprocals Log10Reciprocals(long double traffic, int lines) {
             scaled += ScaleLog10;
         }
     }
-    return {std::log10(reciprocal) + scaled, std::log10(before) + scaledBefore};
+    const auto log10 = [](long double value, long double scaled) {
+        return scaled == 0 ? Log10Above1(value) : std::log10(value) + scaled;
+    };
+    return {log10(reciprocal, scaled), log10(before, scaledBefore)};
 }
 
 std::optional<long double> Log10BlockingPerAttempt(long double fresh, int lines,
@@ -57,12 +76,14 @@ std::optional<long double> Log10BlockingPerAttempt(long double fresh, int lines,
         return plain;
     if (retry >= 1 && fresh >= lines)
         return std::nullopt;
-    // At or above zero where P is at most 10^y.
+    // At or above zero where P is at most 10^y; 1 - R 10^y is
+    // (1 - R) - R (10^y - 1).
     const auto side = [&](long double y) {
-        return y + Log10Reciprocals(fresh / (1 - retry * std::pow(10.0L, y)), lines).last;
+        return y +
+               Log10Reciprocals(fresh / ((1 - retry) - retry * std::expm1(y * Ln10)), lines).last;
     };
     long double low = plain;
-    long double high = std::log10(1 - 0x1p-60L);
+    long double high = std::log1p(-0x1p-60L) / Ln10;
     long double atLow = side(low);
     long double atHigh = side(high);
     if (atLow >= 0)
