@@ -2,7 +2,9 @@
 
 #include "calc/erlang/exact_blocking.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace trunkwise {
 
@@ -38,64 +40,76 @@ namespace {
 // those digits in any format.
 constexpr long double Ln10 = 2.30258509299404568401799145468436420760L;
 
-long double Log10Above1(long double value) {
-    return std::log1p(value - 1) / Ln10;
+template <typename Real> Real Log10Above1(Real value) {
+    return std::log1p(value - 1) / static_cast<Real>(Ln10);
 }
 
-} // namespace
+template <typename Real> struct Log10Pair {
+    Real last;
+    Real before;
+};
 
-LogReciprocals Log10Reciprocals(long double traffic, int lines) {
-    constexpr long double Scale = 0x1p-1024L;
-    constexpr long double ScaleLog10 = 1024 * 0.30102999566398119521373889472449302677L;
-    const long double inverse = 1 / traffic;
-    long double reciprocal = 1;
-    long double before = 1;
-    long double one = 1;
-    long double scaled = 0;
-    long double scaledBefore = 0;
+template <typename Real> Log10Pair<Real> Reciprocals(Real traffic, int lines) {
+    // Far below the format's largest value, double's included.
+    constexpr int ScaleBits = std::min(1024, std::numeric_limits<Real>::max_exponent / 2);
+    const Real top = std::ldexp(Real(1), ScaleBits);
+    const Real scale = std::ldexp(Real(1), -ScaleBits);
+    const Real scaleLog10 =
+        ScaleBits * static_cast<Real>(0.30102999566398119521373889472449302677L);
+    const Real inverse = 1 / traffic;
+    Real reciprocal = 1;
+    Real before = 1;
+    Real one = 1;
+    Real scaled = 0;
+    Real scaledBefore = 0;
     for (int k = 1; k <= lines; ++k) {
         before = reciprocal;
         scaledBefore = scaled;
-        reciprocal = reciprocal * (static_cast<long double>(k) * inverse) + one;
-        if (reciprocal > 0x1p1024L) {
-            reciprocal *= Scale;
-            one *= Scale;
-            scaled += ScaleLog10;
+        reciprocal = reciprocal * (static_cast<Real>(k) * inverse) + one;
+        if (reciprocal > top) {
+            reciprocal *= scale;
+            one *= scale;
+            scaled += scaleLog10;
         }
     }
-    const auto log10 = [](long double value, long double scaled) {
+    const auto log10 = [](Real value, Real scaled) {
         return scaled == 0 ? Log10Above1(value) : std::log10(value) + scaled;
     };
     return {log10(reciprocal, scaled), log10(before, scaledBefore)};
 }
 
-std::optional<long double> Log10BlockingPerAttempt(long double fresh, int lines,
-                                                   long double retry) {
-    const long double plain = -Log10Reciprocals(fresh, lines).last;
+template <typename Real> std::optional<Real> BlockingPerAttempt(Real fresh, int lines, Real retry) {
+    const Real plain = -Reciprocals(fresh, lines).last;
     if (retry <= 0)
         return plain;
     if (retry >= 1 && fresh >= lines)
         return std::nullopt;
+    const Real ln10 = static_cast<Real>(Ln10);
     // At or above zero where P is at most 10^y; 1 - R 10^y is
     // (1 - R) - R (10^y - 1).
-    const auto side = [&](long double y) {
-        return y +
-               Log10Reciprocals(fresh / ((1 - retry) - retry * std::expm1(y * Ln10)), lines).last;
+    const auto side = [&](Real y) {
+        return y + Reciprocals(fresh / ((1 - retry) - retry * std::expm1(y * ln10)), lines).last;
     };
-    long double low = plain;
-    long double high = std::log1p(-0x1p-60L) / Ln10;
-    long double atLow = side(low);
-    long double atHigh = side(high);
+    // Just below 1, where the recurrence still tells the traffic's 1/B from
+    // 1: a few units in the last place above it at the least.
+    constexpr int TopBits = std::numeric_limits<Real>::digits > 53 ? 60 : 40;
+    Real low = plain;
+    Real high = std::log1p(-std::ldexp(Real(1), -TopBits)) / ln10;
+    Real atLow = side(low);
+    Real atHigh = side(high);
     if (atLow >= 0)
         return low;
     if (atHigh < 0)
         return high;
+    // Down to a few units in the format's last place, and never finer than
+    // the estimates need.
+    const Real close = std::max(Real(1e-16L), 8 * std::numeric_limits<Real>::epsilon());
     // Illinois: the side kept twice in a row has its value halved, so the
     // bracket closes from both ends.
     int kept = 0;
-    for (int round = 0; round < 200 && high - low > 1e-16L * (1 + std::abs(low)); ++round) {
-        const long double y = high - atHigh * (high - low) / (atHigh - atLow);
-        const long double at = side(y);
+    for (int round = 0; round < 200 && high - low > close * (1 + std::abs(low)); ++round) {
+        const Real y = high - atHigh * (high - low) / (atHigh - atLow);
+        const Real at = side(y);
         if (at >= 0) {
             high = y;
             atHigh = at;
@@ -111,6 +125,22 @@ std::optional<long double> Log10BlockingPerAttempt(long double fresh, int lines,
         }
     }
     return (low + high) / 2;
+}
+
+} // namespace
+
+LogReciprocals Log10Reciprocals(long double traffic, int lines) {
+    const Log10Pair<long double> logs = Reciprocals(traffic, lines);
+    return {logs.last, logs.before};
+}
+
+std::optional<long double> Log10BlockingPerAttempt(long double fresh, int lines,
+                                                   long double retry) {
+    return BlockingPerAttempt(fresh, lines, retry);
+}
+
+std::optional<double> Log10BlockingPerAttempt(double fresh, int lines, double retry) {
+    return BlockingPerAttempt(fresh, lines, retry);
 }
 
 } // namespace trunkwise
