@@ -887,8 +887,8 @@
     }
     const local = (text) => escapeHtml(separator === '.' ? text : text.replaceAll('.', separator));
     const header = reply[1].split('\t');
-    byId('table').tHead.innerHTML = '<tr>' + header.map((text, index) =>
-      '<th scope="col">' + (index === 0 ? escapeHtml(text) : local(text)) + '</th>').join('') + '</tr>';
+    byId('table').tHead.innerHTML = '<tr>' + header.map((text) =>
+      '<th scope="col">' + local(text) + '</th>').join('') + '</tr>';
     const rows = reply.slice(2).filter((line) => line !== '');
     byId('table').tBodies[0].innerHTML = rows.map((line) => {
       const cells = line.split('\t');

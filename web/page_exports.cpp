@@ -197,23 +197,33 @@ struct ChartPoint {
 
 // The chart's points, from line 1 to past the answer's lines; none without
 // traffic. With callers who retry, each is the blocking per attempt, solved
-// in floating point for that count alone: the chart only shows it.
+// in double for that count alone: the chart only shows it, and long double is
+// emulated in the browser. Its ratio to the plain blocking, which it is at
+// least, scales the plain curve's value, as a blocking far past the answer
+// lies below double's least.
 std::vector<ChartPoint> ChartCurve(const trunkwise::AnswerCheck& check, long double retry = 0) {
+    using trunkwise::Log10BlockingPerAttempt;
     if (check.traffic <= 0)
         return {};
     const int last = ChartLastLines(check.lines);
-    std::vector<ChartPoint> points;
-    if (retry > 0) {
-        for (const int n : ChartLines(last, check.lines)) {
-            const std::optional<long double> log10 =
-                trunkwise::Log10BlockingPerAttempt(check.traffic, n, retry);
-            points.push_back({n, log10 ? std::optional(std::pow(10.0L, *log10)) : std::nullopt});
-        }
-        return points;
-    }
     const std::vector<long double> blocking = trunkwise::BlockingCurve(check.traffic, last);
-    for (const int n : ChartLines(last, check.lines))
-        points.push_back({n, blocking.at(static_cast<std::size_t>(n - 1))});
+    const auto traffic = static_cast<double>(check.traffic);
+    std::vector<ChartPoint> points;
+    for (const int n : ChartLines(last, check.lines)) {
+        const long double plain = blocking.at(static_cast<std::size_t>(n - 1));
+        if (retry <= 0) {
+            points.push_back({n, plain});
+            continue;
+        }
+        const std::optional<double> log10 =
+            Log10BlockingPerAttempt(traffic, n, static_cast<double>(retry));
+        if (!log10) {
+            points.push_back({n, std::nullopt});
+            continue;
+        }
+        const double above = *log10 - *Log10BlockingPerAttempt(traffic, n, 0.0);
+        points.push_back({n, plain * std::pow(10.0L, static_cast<long double>(above))});
+    }
     return points;
 }
 
