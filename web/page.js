@@ -663,7 +663,8 @@
     const width = Math.max(280, Math.round(byId('chartFigure').clientWidth) || 640);
     const height = width < 480 ? 260 : 320;
     chart.setAttribute('viewBox', '0 0 ' + width + ' ' + height);
-    const left = 64, right = 16, top = 16, bottom = 48;
+    // Room on the left for the longest name of the axis beside its numbers.
+    const left = 74, right = 16, top = 16, bottom = 48;
     const x = (n) => left + (n - 1) / Math.max(1, last - 1) * (width - left - right);
     const y = (b) => top + (Math.log10(b) / lowestDecade) * (height - top - bottom);
     const drawing = document.createDocumentFragment();
@@ -898,10 +899,12 @@
     // The header's first cell names the retry share; the caption says what
     // it changes.
     const retries = /\(retry /.test(header[0]);
+    const fresh = retries ? 'fresh ' : '';
+    const target = retries ? 'target for the blocking per attempt' : 'blocking target';
     byId('tableCaption').textContent = (reverse
-      ? 'Lines for each traffic value (rows, erlangs) and blocking target (columns)'
-      : 'Traffic in erlangs for each number of lines (rows) and blocking target (columns)') +
-      (retries ? ', the traffic fresh and the blocking per attempt' : '');
+      ? 'Lines for each ' + fresh + 'traffic value (rows, erlangs) and ' + target + ' (columns)'
+      : (retries ? 'Fresh traffic' : 'Traffic') + ' in erlangs for each number of lines (rows) and ' +
+        target + ' (columns)') + (retries ? ', with blocked callers retrying' : '');
     if (csvAddress) URL.revokeObjectURL(csvAddress);
     csvAddress = URL.createObjectURL(new Blob([core.tableCsv()], { type: 'text/csv' }));
     byId('tableCsv').href = csvAddress;

@@ -276,9 +276,8 @@ std::string PlannerHints() {
          {"blocking", Json("a fraction from " + PlannerRangeText(PlannerField::Blocking, '.') +
                            ", or a percentage such as 5%")},
          {"lines", Json("lines, " + PlannerRangeText(PlannerField::Lines, '.'))},
-         {"retry", Json("the share of blocked calls tried again, a fraction from " +
-                        PlannerRangeText(PlannerField::Retry, '.') +
-                        " or a percentage such as 40%; empty for none")}});
+         {"retry", Json("a fraction from " + PlannerRangeText(PlannerField::Retry, '.') +
+                        ", or a percentage such as 40%; empty for none")}});
 }
 
 // An exact decimal written out with a point, for the page's address: the

@@ -885,8 +885,7 @@ class Retries(PlannerForm):
         field = self.element("txtRetry")
         self.assertEqual(field.accessible_name, "Blocked callers who retry")
         self.assertEqual(self.element("Unit4").text,
-                         "the share of blocked calls tried again, a fraction from 0 to 1 or a "
-                         "percentage such as 40%; empty for none")
+                         "a fraction from 0 to 1, or a percentage such as 40%; empty for none")
         self.assertEqual(field.get_attribute("inputmode"), "decimal")
         # Seen where it is read: the groups from left to right and top to
         # bottom come in the order of the page, at any width.
