@@ -90,9 +90,12 @@ template <typename Real> std::optional<Real> BlockingPerAttempt(Real fresh, int 
     const auto side = [&](Real y) {
         return y + Reciprocals(fresh / ((1 - retry) - retry * std::expm1(y * ln10)), lines).last;
     };
-    // Just below 1, where the recurrence still tells the traffic's 1/B from
-    // 1: a few units in the last place above it at the least.
-    constexpr int TopBits = std::numeric_limits<Real>::digits > 53 ? 60 : 40;
+    // Below 1 by the square root of the format's precision: at the top
+    // 1/B - 1 = N / E is only (N / A) 2^-TopBits, and the side's sign there is
+    // its difference from 2^-TopBits, which must stand well clear of the last
+    // place even where N lies just above A. A P above the top is within
+    // 2^-TopBits of it.
+    constexpr int TopBits = std::numeric_limits<Real>::digits / 2;
     Real low = plain;
     Real high = std::log1p(-std::ldexp(Real(1), -TopBits)) / ln10;
     Real atLow = side(low);
@@ -110,6 +113,8 @@ template <typename Real> std::optional<Real> BlockingPerAttempt(Real fresh, int 
     for (int round = 0; round < 200 && high - low > close * (1 + std::abs(low)); ++round) {
         const Real y = high - atHigh * (high - low) / (atHigh - atLow);
         const Real at = side(y);
+        if (at == 0)
+            return y;
         if (at >= 0) {
             high = y;
             atHigh = at;
