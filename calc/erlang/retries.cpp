@@ -34,10 +34,8 @@ namespace {
 
 // musl's logarithms and powers of a 113-bit long double, WebAssembly's, are
 // its double ones: log10 of a value just above 1 loses what lies above it,
-// and 1 - R 10^y cancels to nothing near y = 0, where R = 1 finds P (the
-// bracket's top alone was log10(1) = 0, at which the traffic is infinite).
-// So a value near 1 goes through log1p and 10^y - 1 through expm1, which keep
-// those digits in any format.
+// as 1/B does near the bracket's top below. So a value near 1 goes through
+// log1p, which keeps those digits in any format.
 constexpr long double Ln10 = 2.30258509299404568401799145468436420760L;
 
 template <typename Real> Real Log10Above1(Real value) {
@@ -85,34 +83,40 @@ template <typename Real> std::optional<Real> BlockingPerAttempt(Real fresh, int 
     if (retry >= 1 && fresh >= lines)
         return std::nullopt;
     const Real ln10 = static_cast<Real>(Ln10);
-    // At or above zero where P is at most 10^y; 1 - R 10^y is
-    // (1 - R) - R (10^y - 1).
+    // At or above zero where P is at most b = 10^y. 1 - R b is formed as
+    // (1 - R) + R (1 - b), which keeps its digits as b nears 1.
     const auto side = [&](Real y) {
-        return y + Reciprocals(fresh / ((1 - retry) - retry * std::expm1(y * ln10)), lines).last;
+        const Real unblocked = -std::expm1(y * ln10);
+        return y + Reciprocals(fresh / ((1 - retry) + retry * unblocked), lines).last;
     };
-    // Below 1 by the square root of the format's precision: at the top
-    // 1/B - 1 = N / E is only (N / A) 2^-TopBits, and the side's sign there is
-    // its difference from 2^-TopBits, which must stand well clear of the last
-    // place even where N lies just above A. A P above the top is within
-    // 2^-TopBits of it.
-    constexpr int TopBits = std::numeric_limits<Real>::digits / 2;
     Real low = plain;
-    Real high = std::log1p(-std::ldexp(Real(1), -TopBits)) / ln10;
     Real atLow = side(low);
-    Real atHigh = side(high);
     if (atLow >= 0)
         return low;
+    // The bracket's top: b = 1 - 2^-k for k doubling, each b it finds below
+    // P raising the bottom instead. Past 1 - 2^-32 the estimate is 1 to every
+    // digit a figure shows; up to there the recurrence tells 1/B from 1 in
+    // double as well.
+    Real high = 0;
+    Real atHigh = -1;
+    for (int k = 1; k <= 32 && atHigh < 0; k *= 2) {
+        const Real y = std::log1p(-std::ldexp(Real(1), -k)) / ln10;
+        const Real at = side(y);
+        (at >= 0 ? high : low) = y;
+        (at >= 0 ? atHigh : atLow) = at;
+    }
     if (atHigh < 0)
-        return high;
-    // Down to a few units in the format's last place, and never finer than
-    // the estimates need.
-    const Real close = std::max(Real(1e-16L), 8 * std::numeric_limits<Real>::epsilon());
+        return low;
     // Illinois: the side kept twice in a row has its value halved, so the
-    // bracket closes from both ends.
+    // bracket closes from both ends. It closes to about 10^-12 of log10 P: a
+    // proposal that close is off by a figure only near a midpoint, where the
+    // exact comparisons settle it.
     int kept = 0;
-    for (int round = 0; round < 200 && high - low > close * (1 + std::abs(low)); ++round) {
+    for (int round = 0; round < 100 && high - low > Real(1e-12L) * (1 + std::abs(low)); ++round) {
         const Real y = high - atHigh * (high - low) / (atHigh - atLow);
         const Real at = side(y);
+        // The root itself: the next step would stay at it, and the bracket
+        // would close no further.
         if (at == 0)
             return y;
         if (at >= 0) {

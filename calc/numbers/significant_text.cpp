@@ -44,6 +44,22 @@ Significant NextDown(Significant figure) {
     return {figure.digits - 1, figure.exponent};
 }
 
+constexpr std::int64_t FiguresPerPower = MostDigits - LeastDigits + 1;
+
+std::int64_t FigureIndex(Significant figure) {
+    return figure.exponent * FiguresPerPower + (figure.digits - LeastDigits);
+}
+
+Significant FigureOfIndex(std::int64_t index) {
+    std::int64_t exponent = index / FiguresPerPower;
+    std::int64_t rest = index % FiguresPerPower;
+    if (rest < 0) {
+        rest += FiguresPerPower;
+        --exponent;
+    }
+    return {static_cast<std::uint32_t>(LeastDigits + rest), exponent};
+}
+
 Decimal DecimalOf(Significant figure) {
     return DecimalOfWhole(figure.digits, figure.exponent);
 }

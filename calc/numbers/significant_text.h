@@ -32,6 +32,11 @@ Significant SignificantNear(long double log10Value);
 Significant NextUp(Significant figure);
 Significant NextDown(Significant figure);
 
+// The figures in order as whole numbers, for a search among them: NextUp
+// adds one.
+std::int64_t FigureIndex(Significant figure);
+Significant FigureOfIndex(std::int64_t index);
+
 // The figure, and the midpoints between it and its neighbours: a value
 // rounds to figure (half up) when it lies at or above the lower midpoint and
 // below the upper one.

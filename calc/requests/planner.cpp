@@ -1,6 +1,7 @@
 #include "calc/requests/planner.h"
 
 #include "calc/erlang/exact_blocking.h"
+#include "calc/erlang/last_holding.h"
 #include "calc/erlang/retries.h"
 #include "calc/numbers/big_unsigned.h"
 #include "calc/numbers/quoted_text.h"
@@ -93,18 +94,22 @@ struct Reader {
 
 // The figure a value rounds to, half up, proposed by a floating estimate of
 // its log10 and proven at the midpoints: side gives the exact sign of the
-// value minus a midpoint, and the value must lie at or above the lower one
-// and below the upper one.
+// value minus a midpoint. The figure is the last whose lower midpoint the
+// value reaches; mostly the estimate's, settled by two comparisons, and
+// otherwise found by a gallop from it, so that an estimate far off costs a
+// few comparisons more, not one per figure between.
 template <typename Side> Significant ProvenFigure(long double log10Estimate, Side side) {
-    Significant figure = SignificantNear(log10Estimate);
-    for (;;) {
-        if (side(LowerMidpoint(figure)) < 0)
-            figure = NextDown(figure);
-        else if (side(UpperMidpoint(figure)) >= 0)
-            figure = NextUp(figure);
-        else
-            return figure;
+    const auto reaches = [&](std::int64_t index) {
+        return side(LowerMidpoint(FigureOfIndex(index))) >= 0;
+    };
+    std::int64_t index = FigureIndex(SignificantNear(log10Estimate));
+    if (!reaches(index)) {
+        std::int64_t above = index;
+        for (std::int64_t stride = 1; !reaches(index = above - stride); stride *= 2)
+            above = index;
+        return FigureOfIndex(LastHolding(index, std::optional<std::int64_t>(above), reaches));
     }
+    return FigureOfIndex(LastHolding(index, std::optional<std::int64_t>(), reaches));
 }
 
 long double Estimate(const Decimal& value) {
