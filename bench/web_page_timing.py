@@ -15,8 +15,9 @@ drawing of the figures and the chart alone (the core computes them within
 the press's one call). These are the window's mode; the planner's, the
 page's default, is timed the same way for its typical answer and its
 largest ones (nearly 10000 lines), from the Calc press until the answer, its
-sentence, its figures and its chart are on the page. Prints the median and
-the largest of each, and the size of the folder.
+sentence, its figures and its chart are on the page, and with callers who
+retry for the largest of those too. Prints the median and the largest of
+each, and the size of the folder.
 """
 
 import os
@@ -73,17 +74,17 @@ CHART_REQUEST = """
 """
 
 
-# The same in the planner's mode, which takes its unknown from a click.
+# The same in the planner's mode, which takes its unknown from a click, with
+# its fields' texts by id.
 PLANNER_REQUEST = """
-    const [radio, first, firstText, second, secondText] = arguments;
+    const [radio, texts] = arguments;
     const set = (id, text) => {
         const field = document.getElementById(id);
         field.value = text;
         field.dispatchEvent(new Event('input'));
     };
     document.getElementById(radio).click();
-    set(first, firstText);
-    set(second, secondText);
+    for (const [id, text] of Object.entries(texts)) set(id, text);
     const start = performance.now();
     document.getElementById('btnCalc').click();
     document.getElementById('chart').getBBox();
@@ -93,9 +94,16 @@ PLANNER_REQUEST = """
 """
 
 PLANNER_REQUESTS = (
-    ("typical lines", ("radioLines", "txtErlang", "9", "txtBlocking", "0.05")),
-    ("traffic on 9800 lines", ("radioErlang", "txtLines", "9800", "txtBlocking", "0.01")),
-    ("blocking on 10000 lines", ("radioBlocking", "txtErlang", "9900", "txtLines", "10000")),
+    ("typical lines", ("radioLines", {"txtErlang": "9", "txtBlocking": "0.05", "txtRetry": ""})),
+    ("traffic on 9800 lines",
+     ("radioErlang", {"txtLines": "9800", "txtBlocking": "0.01", "txtRetry": ""})),
+    ("blocking on 10000 lines",
+     ("radioBlocking", {"txtErlang": "9900", "txtLines": "10000", "txtRetry": ""})),
+    # With callers who retry, each of the chart's points is solved on its own.
+    ("lines for 9000 erlangs, every blocked caller retrying",
+     ("radioLines", {"txtErlang": "9000", "txtBlocking": "0.01", "txtRetry": "1"})),
+    ("blocking on 10000 lines, half retrying",
+     ("radioBlocking", {"txtErlang": "9800", "txtLines": "10000", "txtRetry": "0.5"})),
 )
 
 

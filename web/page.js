@@ -37,14 +37,24 @@
   let form = null;
   let boxOpen = false;
   let separator = '.';
-  // The planner's calculator: the unknown, by the core's number, and the
-  // three fields' texts, in the order of the quantities' numbers.
+  // The planner's calculator: the unknown, by the core's number, the three
+  // fields' texts, in the order of the quantities' numbers, and the retry
+  // share's.
   let planner = null;
   let windowMode = new URLSearchParams(location.search).get('mode') === 'window';
   const windowModeBox = byId('windowMode');
   const alertLine = byId('calcAlert');
-  const fieldNames = { erlang: 'BHT (Erl.)', blocking: 'Blocking', lines: 'Lines' };
+  // The planner's fields by the names of its request's fields, which the
+  // address uses too.
   const queryNames = { erlang: 'traffic', blocking: 'blocking', lines: 'lines' };
+  const plannerFields = {
+    traffic: { id: 'txtErlang', name: 'BHT (Erl.)' },
+    blocking: { id: 'txtBlocking', name: 'Blocking' },
+    lines: { id: 'txtLines', name: 'Lines' },
+    retry: { id: 'txtRetry', name: 'Blocked callers who retry' },
+  };
+  // The planner's alone: the window knows no retries.
+  const retryField = byId('txtRetry');
   // Each mode's range hints; the window's stand in the page as it loads.
   const hints = { window: {}, planner: {} };
 
@@ -70,12 +80,13 @@
       calculate: json(module.cwrap('tw_calculate', 'string', [])),
       stop: module.cwrap('tw_stop', null, []),
       reset: module.cwrap('tw_reset', null, []),
-      plan: json(module.cwrap('tw_plan', 'string', ['number', 'string', 'string', 'string'])),
+      plan: json(module.cwrap('tw_plan', 'string',
+        ['number', 'string', 'string', 'string', 'string'])),
       warmUp: module.cwrap('tw_warm_up', null, []),
       callTraffic: module.cwrap('tw_call_traffic', 'string', ['string', 'string']),
       tableDefaults: module.cwrap('tw_table_defaults', 'string', []),
       table: module.cwrap('tw_table', 'string',
-        ['number', 'string', 'string', 'string', 'string']),
+        ['number', 'string', 'string', 'string', 'string', 'string']),
       tableCsv: module.cwrap('tw_table_csv', 'string', []),
       tableCsvLocal: module.cwrap('tw_table_csv_local', 'string', []),
       bandwidthChoices: module.cwrap('tw_bandwidth_choices', 'string', []),
@@ -291,23 +302,30 @@
   }
 
   // The answer as a sentence, from the values the core read and the texts
-  // it answered with.
+  // it answered with. With callers who retry the traffic is the fresh
+  // traffic and the blocking the blocking per attempt, and the sentence says
+  // so.
   function sentence(unknown, answer) {
     const traffic = localNumber(answer.values.traffic);
     const target = localNumber(answer.values.blocking);
     const lines = answer.values.lines;
-    const erlangs = count(traffic, 'erlang', 'erlangs');
+    const retries = answer.values.retry !== '0';
+    const erlangs = count(traffic, 'erlang', 'erlangs') +
+      (retries ? ' with a retry share of ' + localNumber(answer.values.retry) : '');
+    const blocking = retries ? 'a blocking per attempt' : 'a blocking';
+    const perAttempt = retries ? ' per attempt' : '';
     if (unknown === contract.quantity.lines) {
       return erlangs + (traffic === '1' ? ' needs ' : ' need ') + count(lines, 'line', 'lines') +
-        ' for a blocking of at most ' + target + '; on ' + count(lines, 'line', 'lines') +
-        (traffic === '1' ? ' it blocks ' : ' they block ') + answer.blockingOnLines + '.';
+        ' for ' + blocking + ' of at most ' + target + '; on ' + count(lines, 'line', 'lines') +
+        (traffic === '1' ? ' it blocks ' : ' they block ') + answer.blockingOnLines + perAttempt +
+        '.';
     }
     if (unknown === contract.quantity.blocking) {
       return erlangs + ' on ' + count(lines, 'line', 'lines') +
-        (traffic === '1' ? ' blocks ' : ' block ') + answer.text + '.';
+        (traffic === '1' ? ' blocks ' : ' block ') + answer.text + perAttempt + '.';
     }
     return count(lines, 'line', 'lines') + (lines === '1' ? ' carries' : ' carry') +
-      ' at most ' + erlangs + ' within a blocking of ' + target +
+      ' at most ' + erlangs + ' within ' + blocking + ' of ' + target +
       (answer.defaultStep ? '' : ', in steps of ' + localNumber(answer.step) + ' erlangs') + '.';
   }
 
@@ -320,6 +338,7 @@
     for (const name of Object.keys(contract.quantity)) {
       if (name !== unknownName) query.set(queryNames[name], values[queryNames[name]]);
     }
+    if (values.retry !== '0') query.set('retry', values.retry);
     query.set('mode', 'planner');
     return query;
   }
@@ -345,24 +364,30 @@
     if (new URLSearchParams(location.search).has('unknown')) modeAddress();
   }
 
-  function refuse(field, text) {
-    for (const each of fields) each.removeAttribute('aria-invalid');
-    say(alertLine, text, true);
-    if (field !== undefined) {
-      fields[field].setAttribute('aria-invalid', 'true');
-      fields[field].focus();
+  function clearInvalid() {
+    for (const each of [...fields, retryField]) each.removeAttribute('aria-invalid');
+  }
+
+  // field: the planner's field refused, by the core's number, or null.
+  function refuse(field, reason) {
+    clearInvalid();
+    if (field === null) {
+      say(alertLine, reason, true);
+      return;
     }
+    const { id, name } = plannerFields[named(contract.plannerField, field)];
+    say(alertLine, name + ': ' + reason, true);
+    byId(id).setAttribute('aria-invalid', 'true');
+    byId(id).focus();
   }
 
   function plannerRequest() {
-    const reply = core.plan(planner.unknown, ...planner.texts);
-    for (const each of fields) each.removeAttribute('aria-invalid');
+    const reply = core.plan(planner.unknown, ...planner.texts, planner.retry);
+    clearInvalid();
     if (reply.refused !== undefined) {
       clearAnswer();
       render();
-      refuse(reply.field === null ? undefined : reply.field,
-        (reply.field === null ? '' : fieldNames[named(contract.quantity, reply.field)] + ': ') +
-        reply.refused);
+      refuse(reply.field, reply.refused);
       return;
     }
     say(alertLine, '', false);
@@ -377,6 +402,7 @@
       erlang: localNumber(reply.values.traffic),
       blocking: localNumber(reply.values.blocking),
       lines: reply.values.lines,
+      retry: reply.values.retry === '0' ? '' : localNumber(reply.values.retry),
     };
     if (planner.unknown === contract.quantity.blocking) texts.blocking = reply.text;
     showCheck(reply.check, texts);
@@ -413,7 +439,8 @@
     const names = hints[windowMode ? 'window' : 'planner'];
     for (const [id, text] of Object.entries(names)) byId(id).textContent = text;
     say(alertLine, '', false);
-    for (const each of fields) each.removeAttribute('aria-invalid');
+    clearInvalid();
+    byId('GroupBox4').hidden = windowMode;
     byId('calcAnswerRow').hidden = true;
     byId('calcAnswer').textContent = '';
     const radioGroup = calculator.querySelector('.radios');
@@ -431,7 +458,8 @@
     if (windowMode) {
       core.reset();
     } else {
-      planner = { unknown: contract.quantity.lines, texts: ['', '', ''] };
+      planner = { unknown: contract.quantity.lines, texts: ['', '', ''], retry: '' };
+      retryField.value = '';
     }
     if (help.open) help.close();
     showMode();
@@ -456,6 +484,8 @@
       planner.texts[number] = number === planner.unknown
         ? '' : (query.get(queryNames[name]) || '').replace('.', separator);
     }
+    planner.retry = (query.get('retry') || '').replace('.', separator);
+    retryField.value = planner.retry;
     render();
     plannerRequest();
   }
@@ -563,21 +593,29 @@
     return list;
   }
 
-  // texts: the traffic, blocking and lines to name, as the user reads them.
+  // texts: the traffic, blocking, lines and retry share (empty for none) to
+  // name, as the user reads them.
   function showCheck(check, texts = {
-    erlang: fieldText('erlang'), blocking: fieldText('blocking'), lines: fieldText('lines'),
+    erlang: fieldText('erlang'), blocking: fieldText('blocking'), lines: fieldText('lines'), retry: '',
   }) {
     const start = performance.now();
     const answeredBlocking = form.checked === contract.quantity.blocking;
-    byId('checkFor').textContent = 'For ' + texts.erlang + ' erlangs, a blocking ' +
-      (answeredBlocking ? 'of ' : 'target of ') + texts.blocking + ' and ' + texts.lines +
+    byId('checkFor').textContent = 'For ' + trafficWords(texts) + ', a blocking ' +
+      (answeredBlocking ? 'of ' : 'target of ') + texts.blocking +
+      (check.perAttempt ? ' per attempt' : '') + ' and ' + texts.lines +
       (texts.lines === '1' ? ' line:' : ' lines:');
     byId('checkFigures').replaceChildren(figureList(check.figures));
     drawChart({
       traffic: check.traffic, lineCount: check.lines, blocking: check.blocking, target: check.target,
       points: check.curve, answerText: check.answerText, texts, answeredBlocking,
+      perAttempt: check.perAttempt, mostUnsettled: check.mostUnsettled,
     });
     document.documentElement.dataset.chartMs = (performance.now() - start).toFixed(2);
+  }
+
+  // "9 erlangs", or "100 erlangs with a retry share of 0.5".
+  function trafficWords(texts) {
+    return texts.erlang + ' erlangs' + (texts.retry ? ' with a retry share of ' + texts.retry : '');
   }
 
   // Round steps for the line axis: at most about ten ticks.
@@ -599,8 +637,14 @@
   // The blocking of the answer's traffic on 1 line up to past the answer, on
   // a log scale, with the target as a dashed line and the answer marked; the
   // core gives the points, each a line count, its blocking as a number and
-  // as a text, at most 500 of them, spread evenly.
-  function drawChart({ traffic, lineCount, blocking, target, points, answerText, texts, answeredBlocking }) {
+  // as a text, at most 500 of them, spread evenly. With callers who retry the
+  // blocking is per attempt, and where every blocked caller retries the
+  // fewest lines have no steady state, up to mostUnsettled: those points
+  // have no number, and the chart leaves them out and says why.
+  function drawChart({
+    traffic, lineCount, blocking, target, points, answerText, texts, answeredBlocking, perAttempt,
+    mostUnsettled,
+  }) {
     const chart = byId('chart');
     if (!(traffic > 0)) {
       byId('chartFigure').hidden = true;
@@ -609,8 +653,9 @@
       return;
     }
     const last = points[points.length - 1][0];
-    const values = points.map(([, value]) => value);
-    const smallest = Math.min(values[values.length - 1], target);
+    // The last point always settles: the answer's lines do, and more lines
+    // carry more.
+    const smallest = Math.min(points[points.length - 1][1], target);
     const lowestDecade = Math.max(-12, Math.floor(Math.log10(smallest > 0 ? smallest : 1e-12)));
     // Drawn at the size it shows at, so that its text stays readable on a
     // phone as well.
@@ -618,7 +663,8 @@
     const width = Math.max(280, Math.round(byId('chartFigure').clientWidth) || 640);
     const height = width < 480 ? 260 : 320;
     chart.setAttribute('viewBox', '0 0 ' + width + ' ' + height);
-    const left = 64, right = 16, top = 16, bottom = 48;
+    // Room on the left for the longest name of the axis beside its numbers.
+    const left = 74, right = 16, top = 16, bottom = 48;
     const x = (n) => left + (n - 1) / Math.max(1, last - 1) * (width - left - right);
     const y = (b) => top + (Math.log10(b) / lowestDecade) * (height - top - bottom);
     const drawing = document.createDocumentFragment();
@@ -640,9 +686,17 @@
     drawing.append(svgElement('line', { class: 'axis', x1: left, x2: width - right, y1: height - bottom, y2: height - bottom }));
     drawing.append(svgElement('line', { class: 'axis', x1: left, x2: left, y1: top, y2: height - bottom }));
     drawing.append(svgElement('text', { x: (left + width - right) / 2, y: height - 8, 'text-anchor': 'middle' }, 'lines'));
+    const blockingName = perAttempt ? 'blocking per attempt' : 'blocking';
     drawing.append(svgElement('text', { x: 14, y: (top + height - bottom) / 2, 'text-anchor': 'middle',
-      transform: 'rotate(-90 14 ' + (top + height - bottom) / 2 + ')' }, 'blocking, log scale'));
-    const shown = points.filter(([, value]) => value >= Math.pow(10, lowestDecade));
+      transform: 'rotate(-90 14 ' + (top + height - bottom) / 2 + ')' }, blockingName + ', log scale'));
+    if (mostUnsettled > 0) {
+      // Half a line either side of the counts, so that a single count shows.
+      const from = Math.max(left, x(0.5));
+      const to = Math.min(width - right, x(mostUnsettled + 0.5));
+      drawing.prepend(svgElement('rect', { class: 'unsettled', x: from, y: top, width: to - from,
+        height: height - top - bottom }));
+    }
+    const shown = points.filter(([, value]) => value !== null && value >= Math.pow(10, lowestDecade));
     drawing.append(svgElement('polyline', { class: 'curve',
       points: shown.map(([n, value]) => x(n).toFixed(1) + ',' + y(value).toFixed(1)).join(' ') }));
     const targetName = answeredBlocking ? 'answer' : 'target';
@@ -657,11 +711,18 @@
         lineCount + (lineCount === 1 ? ' line' : ' lines')));
     }
     chart.replaceChildren(drawing);
-    chart.setAttribute('aria-label', 'Blocking against lines at ' + texts.erlang +
-      ' erlangs, on a log scale: ' + answerText + ' with ' + lineCount +
-      (lineCount === 1 ? ' line' : ' lines') + ', ' + targetName + ' ' + texts.blocking +
-      '. The numbers are in the table below the chart.');
-    byId('chartTableCaption').textContent = 'Blocking against lines at ' + texts.erlang + ' erlangs';
+    const unsettled = mostUnsettled > 0 ? 'No steady state at ' +
+      (mostUnsettled === 1 ? '1 line' : mostUnsettled + ' lines or fewer') +
+      ': every blocked caller retries and the traffic reaches the lines.' : '';
+    byId('chartUnsettled').textContent = unsettled;
+    byId('chartUnsettled').hidden = unsettled === '';
+    const title = (perAttempt ? 'Blocking per attempt' : 'Blocking') + ' against lines at ' +
+      trafficWords(texts);
+    chart.setAttribute('aria-label', title + ', on a log scale: ' + answerText + ' with ' + lineCount +
+      (lineCount === 1 ? ' line' : ' lines') + ', ' + targetName + ' ' + texts.blocking + '. ' +
+      (unsettled ? unsettled + ' ' : '') + 'The numbers are in the table below the chart.');
+    byId('chartTableCaption').textContent = title;
+    byId('chartTableBlocking').textContent = blockingName;
     const body = byId('chartTable').tBodies[0];
     const rows = document.createDocumentFragment();
     points.forEach(([n, , text]) => {
@@ -755,6 +816,7 @@
     linesFor: { id: 'tableTraffic', name: 'Table traffic values' },
     blocking: { id: 'tableTargets', name: 'Table targets' },
     step: { id: 'tableStep', name: 'Table step' },
+    retry: { id: 'tableRetry', name: 'Table retry' },
   };
   let csvAddress = null;
   // A spreadsheet set to a decimal comma reads the point's CSV wrongly, so
@@ -815,7 +877,7 @@
       return;
     }
     const reply = core.table(reverse ? 1 : 0, byId('tableLines').value, byId('tableTraffic').value,
-      byId('tableTargets').value, byId('tableStep').value).split('\n');
+      byId('tableTargets').value, byId('tableStep').value, byId('tableRetry').value).split('\n');
     const [kind, option, reason] = reply[0].split('\t');
     if (kind === 'refused') {
       clearTable();
@@ -826,17 +888,23 @@
     }
     const local = (text) => escapeHtml(separator === '.' ? text : text.replaceAll('.', separator));
     const header = reply[1].split('\t');
-    byId('table').tHead.innerHTML = '<tr>' + header.map((text, index) =>
-      '<th scope="col">' + (index === 0 ? escapeHtml(text) : local(text)) + '</th>').join('') + '</tr>';
+    byId('table').tHead.innerHTML = '<tr>' + header.map((text) =>
+      '<th scope="col">' + local(text) + '</th>').join('') + '</tr>';
     const rows = reply.slice(2).filter((line) => line !== '');
     byId('table').tBodies[0].innerHTML = rows.map((line) => {
       const cells = line.split('\t');
       return '<tr><th scope="row">' + local(cells[0]) + '</th>' +
         cells.slice(1).map((cell) => '<td>' + local(cell) + '</td>').join('') + '</tr>';
     }).join('');
-    byId('tableCaption').textContent = reverse
-      ? 'Lines for each traffic value (rows, erlangs) and blocking target (columns)'
-      : 'Traffic in erlangs for each number of lines (rows) and blocking target (columns)';
+    // The header's first cell names the retry share; the caption says what
+    // it changes.
+    const retries = /\(retry /.test(header[0]);
+    const fresh = retries ? 'fresh ' : '';
+    const target = retries ? 'target for the blocking per attempt' : 'blocking target';
+    byId('tableCaption').textContent = (reverse
+      ? 'Lines for each ' + fresh + 'traffic value (rows, erlangs) and ' + target + ' (columns)'
+      : (retries ? 'Fresh traffic' : 'Traffic') + ' in erlangs for each number of lines (rows) and ' +
+        target + ' (columns)') + (retries ? ', with blocked callers retrying' : '');
     if (csvAddress) URL.revokeObjectURL(csvAddress);
     csvAddress = URL.createObjectURL(new Blob([core.tableCsv()], { type: 'text/csv' }));
     byId('tableCsv').href = csvAddress;
@@ -861,6 +929,7 @@
       hints.window[id] = byId(id).textContent;
       hints.planner[id] = contract.plannerHints[name];
     }
+    hints.planner[retryField.getAttribute('aria-describedby')] = contract.plannerHints.retry;
     if (separator === '.') return;
     for (const hint of document.querySelectorAll('.unit')) {
       hint.textContent = hint.textContent.replace(/(\d)\.(\d)/g, '$1' + separator + '$2');
@@ -890,6 +959,15 @@
       field.addEventListener('input', pass);
       field.addEventListener('change', pass);
     });
+    const passRetry = () => {
+      if (planner.retry === retryField.value) return;
+      planner.retry = retryField.value;
+      retryField.removeAttribute('aria-invalid');
+      clearAnswer();
+      render();
+    };
+    retryField.addEventListener('input', passRetry);
+    retryField.addEventListener('change', passRetry);
     windowModeBox.addEventListener('change', switchMode);
     byId('btnCopyLink').addEventListener('click', copyLink);
     help.addEventListener('keydown', helpKey);

@@ -5,6 +5,7 @@
 // a field's with its length, so that it reaches the core whole; what the
 // script needs after a press comes back in one JSON reply.
 
+#include "calc/erlang/retries.h"
 #include "calc/numbers/number_text.h"
 #include "calc/requests/answer_check.h"
 #include "calc/requests/call_traffic.h"
@@ -187,37 +188,68 @@ std::vector<int> ChartLines(int last, int answer) {
     return lines;
 }
 
-// The answer's traffic, lines, blocking and target as numbers, its check
-// figures, the text of its blocking, and the blocking of its traffic on the
-// chart's line counts: each point the count, the number, then the text to
-// show; no points without traffic.
-// The chart's blockings, from line 1 to past the answer's lines.
-std::vector<long double> ChartCurve(const trunkwise::AnswerCheck& check) {
+// A point of the chart: a line count and its blocking, none where there is
+// no steady state.
+struct ChartPoint {
+    int lines = 0;
+    std::optional<long double> blocking;
+};
+
+// The chart's points, from line 1 to past the answer's lines; none without
+// traffic. With callers who retry, each is the blocking per attempt, solved
+// in double for that count alone: the chart only shows it, and long double is
+// emulated in the browser. Its ratio to the plain blocking, which it is at
+// least, scales the plain curve's value, as a blocking far past the answer
+// lies below double's least.
+std::vector<ChartPoint> ChartCurve(const trunkwise::AnswerCheck& check, long double retry = 0) {
+    using trunkwise::Log10BlockingPerAttempt;
     if (check.traffic <= 0)
         return {};
-    return trunkwise::BlockingCurve(check.traffic, ChartLastLines(check.lines));
+    const int last = ChartLastLines(check.lines);
+    const std::vector<long double> blocking = trunkwise::BlockingCurve(check.traffic, last);
+    const auto traffic = static_cast<double>(check.traffic);
+    std::vector<ChartPoint> points;
+    for (const int n : ChartLines(last, check.lines)) {
+        const long double plain = blocking.at(static_cast<std::size_t>(n - 1));
+        if (retry <= 0) {
+            points.push_back({n, plain});
+            continue;
+        }
+        const std::optional<double> log10 =
+            Log10BlockingPerAttempt(traffic, n, static_cast<double>(retry));
+        if (!log10) {
+            points.push_back({n, std::nullopt});
+            continue;
+        }
+        const double above = *log10 - *Log10BlockingPerAttempt(traffic, n, 0.0);
+        points.push_back({n, plain * std::pow(10.0L, static_cast<long double>(above))});
+    }
+    return points;
 }
 
-// blocking: ChartCurve(check), which a caller may have needed already.
-std::string CheckJson(const trunkwise::AnswerCheck& check,
-                      const std::vector<long double>& blocking) {
+// The answer's traffic, lines, blocking and target as numbers, its check
+// figures, the text of its blocking, whether that is the blocking per
+// attempt, the most lines without a steady state (0 for none) and the chart's
+// points: each the count, the number or null, then the text to show.
+// points: ChartCurve(check), which a caller may have needed already.
+std::string CheckJson(const trunkwise::AnswerCheck& check, const std::vector<ChartPoint>& points,
+                      bool perAttempt = false, int mostUnsettled = 0) {
     const trunkwise::TFormatSettings& settings = trunkwise::DefaultFormatSettings();
     std::vector<std::string> figures;
     for (const trunkwise::CheckFigure& figure : check.figures)
         figures.push_back(JsonArray({Json(figure.name), Json(figure.value)}));
     std::vector<std::string> curve;
-    if (!blocking.empty()) {
-        for (const int n : ChartLines(ChartLastLines(check.lines), check.lines)) {
-            const long double value = blocking.at(static_cast<std::size_t>(n - 1));
-            curve.push_back(JsonArray(
-                {std::to_string(n), Number(value), Json(trunkwise::FigureText(value, settings))}));
-        }
-    }
+    for (const auto& [n, value] : points)
+        curve.push_back(JsonArray(
+            {std::to_string(n), value ? Number(*value) : "null",
+             Json(value ? trunkwise::FigureText(*value, settings) : trunkwise::NoSteadyState)}));
     return JsonObject({{"traffic", Number(check.traffic)},
                        {"lines", std::to_string(check.lines)},
                        {"blocking", Number(check.blocking)},
                        {"answerText", Json(trunkwise::FigureText(check.blocking, settings))},
                        {"target", Number(check.target)},
+                       {"perAttempt", Json(perAttempt)},
+                       {"mostUnsettled", std::to_string(mostUnsettled)},
                        {"figures", JsonArray(figures)},
                        {"curve", JsonArray(curve)}});
 }
@@ -234,8 +266,8 @@ std::string Check() {
                                             trunkwise::DefaultFormatSettings()));
 }
 
-// The planner's ranges as the page's hints give them, by quantity, with
-// points for the page to write in the browser's way.
+// The planner's ranges as the page's hints give them, by quantity and for
+// the retry share, with points for the page to write in the browser's way.
 std::string PlannerHints() {
     using trunkwise::PlannerField;
     using trunkwise::PlannerRangeText;
@@ -243,15 +275,9 @@ std::string PlannerHints() {
         {{"erlang", Json("busy hour traffic, " + PlannerRangeText(PlannerField::Traffic, '.'))},
          {"blocking", Json("a fraction from " + PlannerRangeText(PlannerField::Blocking, '.') +
                            ", or a percentage such as 5%")},
-         {"lines", Json("lines, " + PlannerRangeText(PlannerField::Lines, '.'))}});
-}
-
-trunkwise::Quantity QuantityOfField(trunkwise::PlannerField field) {
-    using trunkwise::PlannerField;
-    using trunkwise::Quantity;
-    return field == PlannerField::Traffic    ? Quantity::Erlang
-           : field == PlannerField::Blocking ? Quantity::Blocking
-                                             : Quantity::Lines;
+         {"lines", Json("lines, " + PlannerRangeText(PlannerField::Lines, '.'))},
+         {"retry", Json("a fraction from " + PlannerRangeText(PlannerField::Retry, '.') +
+                        ", or a percentage such as 40%; empty for none")}});
 }
 
 // An exact decimal written out with a point, for the page's address: the
@@ -268,6 +294,20 @@ std::string PointText(const trunkwise::Decimal& value) {
         return text + "0." + std::string(static_cast<std::size_t>(-whole), '0') + value.digits;
     return text + value.digits.substr(0, static_cast<std::size_t>(whole)) + "." +
            value.digits.substr(static_cast<std::size_t>(whole));
+}
+
+// The most lines on which traffic erlangs find no steady state with the
+// retry share, 0 where every count has one. Without one on n lines there is
+// none on fewer either, and the answer's lines always have one.
+int MostUnsettled(const trunkwise::PlannerAnswer& answer) {
+    int settled = answer.lines;
+    int unsettled = 0;
+    while (settled - unsettled > 1) {
+        const int middle = unsettled + (settled - unsettled) / 2;
+        (trunkwise::HasSteadyState(answer.traffic, answer.retry, middle) ? settled : unsettled) =
+            middle;
+    }
+    return unsettled;
 }
 
 } // namespace
@@ -288,6 +328,7 @@ EMSCRIPTEN_KEEPALIVE void tw_start(const char* decimalSeparator) {
 EMSCRIPTEN_KEEPALIVE const char* tw_contract() {
     using trunkwise::CallInput;
     using trunkwise::Outcome;
+    using trunkwise::PlannerField;
     using trunkwise::Quantity;
     using trunkwise::TableOption;
     Reply = JsonObject(
@@ -298,10 +339,15 @@ EMSCRIPTEN_KEEPALIVE const char* tw_contract() {
          {"outcome", JsonObject({{"answer", Json(Outcome::Answer)},
                                  {"message", Json(Outcome::Message)},
                                  {"report", Json(Outcome::Report)}})},
+         {"plannerField", JsonObject({{"traffic", Json(PlannerField::Traffic)},
+                                      {"blocking", Json(PlannerField::Blocking)},
+                                      {"lines", Json(PlannerField::Lines)},
+                                      {"retry", Json(PlannerField::Retry)}})},
          {"tableOption", JsonObject({{"lines", Json(TableOption::Lines)},
                                      {"linesFor", Json(TableOption::LinesFor)},
                                      {"blocking", Json(TableOption::Blocking)},
-                                     {"step", Json(TableOption::Step)}})},
+                                     {"step", Json(TableOption::Step)},
+                                     {"retry", Json(TableOption::Retry)}})},
          {"callInput",
           JsonObject({{"calls", Json(CallInput::Calls)}, {"holding", Json(CallInput::Holding)}})},
          {"plannerHints", PlannerHints()},
@@ -384,14 +430,15 @@ EMSCRIPTEN_KEEPALIVE const char* tw_table_defaults() {
 }
 
 // A table of line counts, or with reverse of traffic values, from the texts
-// of the fields; empty lines, targets or step take the defaults, as omitted
-// options do on the command line. Either "refused", the option and the
+// of the fields; empty lines, targets or step take the defaults, and an empty
+// retry share none, as omitted options do on the command line. Either "refused", the option and the
 // reason, tab-separated, the reason saying so when only the page's limits
 // refuse the table; or "table", then the header and every row, a line each, tab-separated, as the
 // CSV prints them. The CSVs themselves wait for tw_table_csv and
 // tw_table_csv_local.
 EMSCRIPTEN_KEEPALIVE const char* tw_table(int reverse, const char* lines, const char* traffic,
-                                          const char* targets, const char* step) {
+                                          const char* targets, const char* step,
+                                          const char* retry) {
     trunkwise::TableOptions options;
     if (reverse)
         options.linesFor = Words(traffic);
@@ -403,6 +450,8 @@ EMSCRIPTEN_KEEPALIVE const char* tw_table(int reverse, const char* lines, const 
     }
     if (!Words(targets).empty())
         options.blocking = Words(targets);
+    if (!Words(retry).empty())
+        options.retry = retry;
     TableCsv.clear();
     TableCsvLocal.clear();
     try {
@@ -483,14 +532,15 @@ EMSCRIPTEN_KEEPALIVE void tw_stop() {
 }
 
 // The planner's request, the one place where its rule meets the page: the
-// unknown's number and the three fields' texts as typed. Either
-// {"refused": why, quoting the text, "field": the quantity's number or null}
-// or the answer: its text for the unknown's field, "values" as the request
-// read them with point decimals (traffic, blocking, lines), the traffic
-// "step" and whether it is the default, the blocking on the answer's lines
-// ("blockingOnLines") and the answer's check (see CheckJson).
+// unknown's number and the texts of the three fields and of the retry share
+// as typed. Either {"refused": why, quoting the text, "field": the planner
+// field's number or null} or the answer: its text for the unknown's field,
+// "values" as the request read them with point decimals (traffic, blocking,
+// lines, retry), the traffic "step" and whether it is the default, the
+// blocking on the answer's lines ("blockingOnLines") and the answer's check
+// (see CheckJson).
 EMSCRIPTEN_KEEPALIVE const char* tw_plan(int unknown, const char* traffic, const char* blocking,
-                                         const char* lines) {
+                                         const char* lines, const char* retry) {
     using trunkwise::PlannerField;
     using trunkwise::Quantity;
     if (!IsQuantity(unknown))
@@ -498,24 +548,27 @@ EMSCRIPTEN_KEEPALIVE const char* tw_plan(int unknown, const char* traffic, const
     const char separator = Separator();
     trunkwise::PlannerAnswer answer;
     try {
-        answer = trunkwise::Plan(QuantityOf(unknown), {traffic, blocking, lines, ""}, separator,
-                                 separator);
+        answer = trunkwise::Plan(QuantityOf(unknown), {traffic, blocking, lines, "", retry},
+                                 separator, separator);
     } catch (const trunkwise::PlannerRefused& refused) {
         const PlannerField field = refused.Refusal().field;
-        Reply = JsonObject(
-            {{"refused", Json(refused.Refusal().reason)},
-             {"field", field == PlannerField::Step ? "null" : Json(QuantityOfField(field))}});
+        Reply = JsonObject({{"refused", Json(refused.Refusal().reason)},
+                            {"field", field == PlannerField::Step ? "null" : Json(field)}});
         return Reply.c_str();
     }
     trunkwise::AnswerCheck check;
     const std::string trafficText = PointText(answer.traffic);
+    const std::string retryText = PointText(answer.retry);
     check.traffic = std::strtold(trafficText.c_str(), nullptr);
     check.lines = answer.lines;
     // One curve, the chart's, also gives the blocking on the answer's lines:
     // in the emulated extended format of the browser a curve of thousands of
     // lines is most of the press's time.
-    const std::vector<long double> curve = ChartCurve(check);
-    check.blocking = curve.at(static_cast<std::size_t>(answer.lines - 1));
+    const std::vector<ChartPoint> curve =
+        ChartCurve(check, std::strtold(retryText.c_str(), nullptr));
+    for (const ChartPoint& point : curve)
+        if (point.lines == answer.lines && point.blocking)
+            check.blocking = *point.blocking;
     check.target = answer.unknown == Quantity::Blocking
                        ? check.blocking
                        : std::strtold(PointText(answer.blocking).c_str(), nullptr);
@@ -527,15 +580,17 @@ EMSCRIPTEN_KEEPALIVE const char* tw_plan(int unknown, const char* traffic, const
     for (const trunkwise::CheckFigure& figure : check.figures)
         if (figure.name == onLines)
             blockingOnLines = figure.value;
+    const bool retries = !answer.retry.IsZero();
     Reply = JsonObject(
         {{"text", Json(answer.text)},
          {"values", JsonObject({{"traffic", Json(trafficText)},
                                 {"blocking", Json(PointText(answer.blocking))},
-                                {"lines", Json(std::to_string(answer.lines))}})},
+                                {"lines", Json(std::to_string(answer.lines))},
+                                {"retry", Json(retryText)}})},
          {"step", Json(answer.stepText)},
          {"defaultStep", Json(answer.stepUnits == trunkwise::planner_limits::DefaultStepUnits)},
          {"blockingOnLines", Json(blockingOnLines)},
-         {"check", CheckJson(check, curve)}});
+         {"check", CheckJson(check, curve, retries, retries ? MostUnsettled(answer) : 0)}});
     return Reply.c_str();
 }
 

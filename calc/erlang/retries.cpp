@@ -2,7 +2,9 @@
 
 #include "calc/erlang/exact_blocking.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace trunkwise {
 
@@ -28,54 +30,78 @@ int ComparePerAttempt(const Decimal& fresh, int lines, const Decimal& retry,
     return CompareBlocking(OfferedAt(fresh, retry, blocking), lines, blocking);
 }
 
-LogReciprocals Log10Reciprocals(long double traffic, int lines) {
-    constexpr long double Scale = 0x1p-1024L;
-    constexpr long double ScaleLog10 = 1024 * 0.30102999566398119521373889472449302677L;
-    const long double inverse = 1 / traffic;
-    long double reciprocal = 1;
-    long double before = 1;
-    long double one = 1;
-    long double scaled = 0;
-    long double scaledBefore = 0;
+namespace {
+
+// musl's logarithms and powers of a 113-bit long double, WebAssembly's, are
+// its double ones: log10 of a value just above 1 loses what lies above it,
+// as 1/B does near the bracket's top below. So a value near 1 goes through
+// log1p, which keeps those digits in any format.
+constexpr long double Ln10 = 2.30258509299404568401799145468436420760L;
+
+template <typename Real> Real Log10Above1(Real value) {
+    return std::log1p(value - 1) / static_cast<Real>(Ln10);
+}
+
+template <typename Real> struct Log10Pair {
+    Real last;
+    Real before;
+};
+
+template <typename Real> Log10Pair<Real> Reciprocals(Real traffic, int lines) {
+    // Far below the format's largest value, double's included.
+    constexpr int ScaleBits = std::min(1024, std::numeric_limits<Real>::max_exponent / 2);
+    const Real top = std::ldexp(Real(1), ScaleBits);
+    const Real scale = std::ldexp(Real(1), -ScaleBits);
+    const Real scaleLog10 =
+        ScaleBits * static_cast<Real>(0.30102999566398119521373889472449302677L);
+    const Real inverse = 1 / traffic;
+    Real reciprocal = 1;
+    Real before = 1;
+    Real one = 1;
+    Real scaled = 0;
+    Real scaledBefore = 0;
     for (int k = 1; k <= lines; ++k) {
         before = reciprocal;
         scaledBefore = scaled;
-        reciprocal = reciprocal * (static_cast<long double>(k) * inverse) + one;
-        if (reciprocal > 0x1p1024L) {
-            reciprocal *= Scale;
-            one *= Scale;
-            scaled += ScaleLog10;
+        reciprocal = reciprocal * (static_cast<Real>(k) * inverse) + one;
+        if (reciprocal > top) {
+            reciprocal *= scale;
+            one *= scale;
+            scaled += scaleLog10;
         }
     }
-    return {std::log10(reciprocal) + scaled, std::log10(before) + scaledBefore};
+    const auto log10 = [](Real value, Real scaled) {
+        return scaled == 0 ? Log10Above1(value) : std::log10(value) + scaled;
+    };
+    return {log10(reciprocal, scaled), log10(before, scaledBefore)};
 }
 
-std::optional<long double> Log10BlockingPerAttempt(long double fresh, int lines,
-                                                   long double retry) {
-    const long double plain = -Log10Reciprocals(fresh, lines).last;
+template <typename Real> std::optional<Real> BlockingPerAttempt(Real fresh, int lines, Real retry) {
+    const Real plain = -Reciprocals(fresh, lines).last;
     if (retry <= 0)
         return plain;
     if (retry >= 1 && fresh >= lines)
         return std::nullopt;
-    constexpr long double Ln10 = 2.30258509299404568401799145468436421L;
+    const Real ln10 = static_cast<Real>(Ln10);
     // At or above zero where P is at most b = 10^y. 1 - R b is formed as
     // (1 - R) + R (1 - b), which keeps its digits as b nears 1.
-    const auto side = [&](long double y) {
-        const long double unblocked = -std::expm1(y * Ln10);
-        return y + Log10Reciprocals(fresh / ((1 - retry) + retry * unblocked), lines).last;
+    const auto side = [&](Real y) {
+        const Real unblocked = -std::expm1(y * ln10);
+        return y + Reciprocals(fresh / ((1 - retry) + retry * unblocked), lines).last;
     };
-    long double low = plain;
-    long double atLow = side(low);
+    Real low = plain;
+    Real atLow = side(low);
     if (atLow >= 0)
         return low;
     // The bracket's top: b = 1 - 2^-k for k doubling, each b it finds below
     // P raising the bottom instead. Past 1 - 2^-32 the estimate is 1 to every
-    // digit a figure shows.
-    long double high = 0;
-    long double atHigh = -1;
+    // digit a figure shows; up to there the recurrence tells 1/B from 1 in
+    // double as well.
+    Real high = 0;
+    Real atHigh = -1;
     for (int k = 1; k <= 32 && atHigh < 0; k *= 2) {
-        const long double y = std::log1p(-std::ldexp(1.0L, -k)) / Ln10;
-        const long double at = side(y);
+        const Real y = std::log1p(-std::ldexp(Real(1), -k)) / ln10;
+        const Real at = side(y);
         (at >= 0 ? high : low) = y;
         (at >= 0 ? atHigh : atLow) = at;
     }
@@ -86,12 +112,11 @@ std::optional<long double> Log10BlockingPerAttempt(long double fresh, int lines,
     // proposal that close is off by a figure only near a midpoint, where the
     // exact comparisons settle it.
     int kept = 0;
-    for (int round = 0; round < 100 && high - low > 1e-12L * (1 + std::abs(low)); ++round) {
-        const long double y = high - atHigh * (high - low) / (atHigh - atLow);
-        const long double at = side(y);
-        // A root hit exactly would otherwise stay the bracket's end while
-        // the other end's value is halved on and on, and the middle of a
-        // bracket that no longer closes would be returned.
+    for (int round = 0; round < 100 && high - low > Real(1e-12L) * (1 + std::abs(low)); ++round) {
+        const Real y = high - atHigh * (high - low) / (atHigh - atLow);
+        const Real at = side(y);
+        // The root itself: the next step would stay at it, and the bracket
+        // would close no further.
         if (at == 0)
             return y;
         if (at >= 0) {
@@ -109,6 +134,22 @@ std::optional<long double> Log10BlockingPerAttempt(long double fresh, int lines,
         }
     }
     return (low + high) / 2;
+}
+
+} // namespace
+
+LogReciprocals Log10Reciprocals(long double traffic, int lines) {
+    const Log10Pair<long double> logs = Reciprocals(traffic, lines);
+    return {logs.last, logs.before};
+}
+
+std::optional<long double> Log10BlockingPerAttempt(long double fresh, int lines,
+                                                   long double retry) {
+    return BlockingPerAttempt(fresh, lines, retry);
+}
+
+std::optional<double> Log10BlockingPerAttempt(double fresh, int lines, double retry) {
+    return BlockingPerAttempt(fresh, lines, retry);
 }
 
 } // namespace trunkwise

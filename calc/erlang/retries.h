@@ -67,5 +67,8 @@ LogReciprocals Log10Reciprocals(long double traffic, int lines);
 // log10 b between the blocking without retries, which P is at least, and
 // just below 1.
 std::optional<long double> Log10BlockingPerAttempt(long double fresh, int lines, long double retry);
+// The same in double, for drawing: where long double is emulated, as in
+// WebAssembly, it is many times faster, and a chart needs no more digits.
+std::optional<double> Log10BlockingPerAttempt(double fresh, int lines, double retry);
 
 } // namespace trunkwise

@@ -292,12 +292,12 @@ class Tables(PlannerCase):
     def local(self, text):
         return text.replace(".", self.separator)
 
-    def make(self, lines=None, targets=None, step=None, traffic=None):
+    def make(self, lines=None, targets=None, step=None, traffic=None, retry=None):
         if traffic is not None:
             self.driver.find_element(By.XPATH, "//label[normalize-space()="
                                      "'Lines for traffic values']").click()
         values = (("Table lines", lines), ("Table traffic values", traffic),
-                  ("Table targets", targets), ("Table step", step))
+                  ("Table targets", targets), ("Table step", step), ("Table retry", retry))
         for name, text in values:
             if text is not None:
                 field = self.named(name)
@@ -319,16 +319,34 @@ class Tables(PlannerCase):
             fetch(arguments[0]).then((r) => r.arrayBuffer())
                 .then((b) => done([...new Uint8Array(b)]));""", link.get_attribute("href"))
 
-    def test_default_table_as_the_command_line_prints_it(self):
+    # The page's fields, the command line's options for them, and the
+    # header's first cell as the page shows it.
+    CSV_TABLES = [
+        ({}, [], "lines"),
+        ({"retry": "0.4"}, ["--retry", "0.4"], "lines (retry 0.4)"),
+        ({"retry": "40%"}, ["--retry", "40%"], "lines (retry 40%)"),
+        ({"retry": "0"}, ["--retry", "0"], "lines"),
+        ({"traffic": "10 13.5", "retry": "0.4"}, ["--lines-for", "10", "13.5", "--retry", "0.4"],
+         "erlangs (retry 0.4)"),
+    ]
+
+    def test_tables_as_the_command_line_prints_them(self):
         self.assertEqual(self.named("Table lines").get_attribute("value"), "1-180")
         self.assertEqual(self.named("Table targets").get_attribute("value"),
                          self.local("0.001 0.002 0.005 0.01 0.02 0.05 0.1"))
-        self.assertEqual(self.make(), "180 rows.")
-        code, csv, _ = cli("table", "--csv")
-        self.assertEqual(code, 0)
-        self.assertEqual(bytes(self.downloaded()), csv)
-        rows = [line.split(",") for line in csv.decode().splitlines()]
-        self.assertEqual(self.shown(), [[self.local(cell) for cell in row] for row in rows])
+        self.assertEqual(self.named("Table retry").get_attribute("value"), "")
+        for fields, arguments, key in self.CSV_TABLES:
+            with self.subTest(fields=fields):
+                self.setUp()
+                said = self.make(**{name: self.local(value) for name, value in fields.items()})
+                code, csv, _ = cli("table", *map(self.local, arguments), "--csv",
+                                   locale=self.locale)
+                self.assertEqual(code, 0)
+                rows = [line.split(",") for line in csv.decode().splitlines()]
+                self.assertEqual(said, "%d rows." % (len(rows) - 1))
+                self.assertEqual(bytes(self.downloaded()), csv)
+                self.assertEqual(self.shown(), [[self.local(cell) for cell in row] for row in rows])
+                self.assertEqual(self.shown()[0][0], self.local(key))
 
     def test_reverse_table_and_typed_targets(self):
         traffic = self.local("10 13.5")
@@ -345,7 +363,9 @@ class Tables(PlannerCase):
         for fields, arguments in (({}, []),
                                   ({"traffic": self.local("10 13.5"),
                                     "targets": self.local("0.01 0.02")},
-                                   ["--lines-for", "10", "13.5", "--blocking", "0.01", "0.02"])):
+                                   ["--lines-for", "10", "13.5", "--blocking", "0.01", "0.02"]),
+                                  ({"retry": self.local("0.4")}, ["--retry", self.local("0.4")]),
+                                  ({"retry": "40%"}, ["--retry", "40%"])):
             with self.subTest(fields=fields):
                 self.setUp()
                 self.make(**fields)
@@ -380,6 +400,10 @@ class Tables(PlannerCase):
         ("Table step", "--step", {"lines": "1-500", "targets": "0.999", "step": "0.000001"},
          ["--lines", "1-500", "--blocking", "0.999", "--step", "0.000001"]),
         ("Table traffic values", "--lines-for", {"traffic": "10 abc"}, ["--lines-for", "10", "abc"]),
+        ("Table retry", "--retry", {"retry": "1.5"}, ["--retry", "1.5"]),
+        ("Table retry", "--retry", {"retry": "x"}, ["--retry", "x"]),
+        ("Table retry", "--retry", {"traffic": "10", "retry": "-0.1"},
+         ["--lines-for", "10", "--retry", "-0.1"]),
     ]
 
     def test_refusals_give_the_command_line_reasons(self):
@@ -577,7 +601,7 @@ class TrunkBandwidthGerman(TrunkBandwidth):
     locale = "de_DE.UTF-8"
 
 
-class PlannerMode(PlannerCase):
+class PlannerForm(PlannerCase):
     """The calculator by the planner's rule, as the page opens by default."""
     query = ""
     separator = "."
@@ -596,6 +620,9 @@ class PlannerMode(PlannerCase):
         for field, text in typed.items():
             self.type_into(field, self.local(text))
         self.element("btnCalc").click()
+
+
+class PlannerMode(PlannerForm):
 
     def test_first_sight(self):
         self.assertFalse(self.element("windowMode").is_selected())
@@ -698,9 +725,11 @@ class PlannerMode(PlannerCase):
         self.assertEqual(self.address(), "?mode=planner")
 
     def test_switching_mode_starts_each_afresh(self):
-        self.ask("radioErlang", {"txtLines": "14", "txtBlocking": "0.05"})
+        self.ask("radioErlang", {"txtLines": "14", "txtBlocking": "0.05", "txtRetry": "0.5"})
         self.element("windowMode").click()
         self.assertEqual(self.address(), "?mode=window")
+        # The window knows no retries.
+        self.assertFalse(self.element("txtRetry").is_displayed())
         self.assertEqual(self.checked(), ["radioLines"])
         # The window's first sight, as the window writes it in every language.
         self.assertEqual(self.texts(), ["", "0.001", ""])
@@ -716,10 +745,13 @@ class PlannerMode(PlannerCase):
         self.element("windowMode").click()
         self.assertEqual(self.address(), "?mode=planner")
         self.assertEqual(self.texts(), ["", "", ""])
+        self.assertEqual(self.element("txtRetry").get_attribute("value"), "")
+        self.assertTrue(self.element("txtRetry").is_displayed())
         self.assertEqual(self.element("Unit3").text, "lines, whole numbers from 1 to 10000")
         self.driver.get("file://" + page_test.PAGE + "?mode=window")
         self.wait_ready()
         self.assertTrue(self.element("windowMode").is_selected())
+        self.assertFalse(self.element("txtRetry").is_displayed())
 
     def test_tab_goes_in_reading_order_and_on_out_of_the_calculator(self):
         self.element("txtErlang").click()
@@ -727,11 +759,11 @@ class PlannerMode(PlannerCase):
             .key_up(Keys.SHIFT).perform()
         self.assertEqual(self.focused(), "windowMode")
         visited = []
-        for _ in range(6):
+        for _ in range(7):
             self.keys(Keys.TAB)
             visited.append(self.focused())
-        self.assertEqual(visited, ["radioLines", "txtErlang", "txtBlocking", "btnCalc",
-                                   "btnHelp", "callsCount"])
+        self.assertEqual(visited, ["radioLines", "txtErlang", "txtBlocking", "txtRetry",
+                                   "btnCalc", "btnHelp", "callsCount"])
 
     def test_escape_closes_help_which_covers_no_field(self):
         self.element("btnHelp").click()
@@ -822,6 +854,196 @@ class PlannerMode(PlannerCase):
 
 
 class PlannerModeGerman(PlannerMode):
+    language = "de-DE"
+    separator = ","
+
+
+# 100 erlangs on 118 lines with half the blocked callers retrying, checked
+# against a fixed point solved in 60-digit decimals.
+RETRIED_118 = [
+    ["blocking with 117 lines", "0.010776"],
+    ["blocking with 118 lines", "0.0089453"],
+    ["blocking with 119 lines", "0.0073813"],
+    ["carried traffic in erlangs", "99.551"],
+    ["lost traffic in erlangs", "0.44928"],
+    ["mean occupancy per line", "0.84365"],
+    ["offered traffic with retries in erlangs", "100.45"],
+    ["retried traffic in erlangs", "0.44928"],
+    ["share of callers finally lost", "0.0044928"],
+]
+
+UNSETTLED = "every blocked caller retries and the traffic reaches the lines."
+
+
+class Retries(PlannerForm):
+    """Blocked callers who retry, in the planner's calculator."""
+
+    def retry_text(self):
+        return self.element("txtRetry").get_attribute("value")
+
+    def test_named_with_its_range_and_read_after_blocking(self):
+        field = self.element("txtRetry")
+        self.assertEqual(field.accessible_name, "Blocked callers who retry")
+        self.assertEqual(self.element("Unit4").text,
+                         "a fraction from 0 to 1, or a percentage such as 40%; empty for none")
+        self.assertEqual(field.get_attribute("inputmode"), "decimal")
+        # Seen where it is read: the groups from left to right and top to
+        # bottom come in the order of the page, at any width.
+        for width in (1100, 360):
+            with self.subTest(width=width):
+                if width < 500:
+                    self.phone(width)
+                boxes = self.driver.execute_script("""
+                    return [...document.querySelectorAll('.client .groupbox')].map((box) => {
+                        const r = box.getBoundingClientRect();
+                        return [box.id, Math.round(r.top), Math.round(r.left)];});""")
+                self.assertEqual([id_ for id_, _, _ in sorted(boxes, key=lambda b: (b[1], b[2]))],
+                                 ["GroupBox1", "GroupBox2", "GroupBox4", "GroupBox3"])
+
+    # unknown, what is typed, the four fields then, the retry field when the
+    # address opens again, the sentence, the address.
+    RETRY_ANSWERS = [
+        ("radioLines", {"txtErlang": "100", "txtBlocking": "0.01", "txtRetry": "0.5"},
+         ["100", "0.01", "118"], "0.5", "0.5",
+         "100 erlangs with a retry share of 0.5 need 118 lines for a blocking per attempt of at "
+         "most 0.01; on 118 lines they block 0.0089453 per attempt.",
+         "?unknown=lines&traffic=100&blocking=0.01&retry=0.5&mode=planner"),
+        ("radioLines", {"txtErlang": "100", "txtBlocking": "0.01", "txtRetry": "50%"},
+         ["100", "0.01", "118"], "50%", "0.5",
+         "100 erlangs with a retry share of 0.5 need 118 lines for a blocking per attempt of at "
+         "most 0.01; on 118 lines they block 0.0089453 per attempt.",
+         "?unknown=lines&traffic=100&blocking=0.01&retry=0.5&mode=planner"),
+        # No retries, however written, is the plain answer and its address.
+        ("radioLines", {"txtErlang": "100", "txtBlocking": "0.01", "txtRetry": ""},
+         ["100", "0.01", "117"], "", "",
+         "100 erlangs need 117 lines for a blocking of at most 0.01; on 117 lines they block "
+         "0.0097901.", "?unknown=lines&traffic=100&blocking=0.01&mode=planner"),
+        ("radioLines", {"txtErlang": "100", "txtBlocking": "0.01", "txtRetry": "0"},
+         ["100", "0.01", "117"], "0", "",
+         "100 erlangs need 117 lines for a blocking of at most 0.01; on 117 lines they block "
+         "0.0097901.", "?unknown=lines&traffic=100&blocking=0.01&mode=planner"),
+        ("radioBlocking", {"txtErlang": "100", "txtLines": "118", "txtRetry": "0.5"},
+         ["100", "0.0089453", "118"], "0.5", "0.5",
+         "100 erlangs with a retry share of 0.5 on 118 lines block 0.0089453 per attempt.",
+         "?unknown=blocking&traffic=100&lines=118&retry=0.5&mode=planner"),
+        ("radioErlang", {"txtLines": "118", "txtBlocking": "0.01", "txtRetry": "0.5"},
+         ["100.561", "0.01", "118"], "0.5", "0.5",
+         "118 lines carry at most 100.561 erlangs with a retry share of 0.5 within a blocking "
+         "per attempt of 0.01.", "?unknown=traffic&blocking=0.01&lines=118&retry=0.5&mode=planner"),
+        ("radioLines", {"txtErlang": "10", "txtBlocking": "0.01", "txtRetry": "1"},
+         ["10", "0.01", "18"], "1", "1",
+         "10 erlangs with a retry share of 1 need 18 lines for a blocking per attempt of at most "
+         "0.01; on 18 lines they block 0.0075936 per attempt.",
+         "?unknown=lines&traffic=10&blocking=0.01&retry=1&mode=planner"),
+    ]
+
+    def test_answers_and_their_link_with_retries(self):
+        for radio, typed, texts, retry, reopened, sentence, query in self.RETRY_ANSWERS:
+            with self.subTest(radio=radio, typed=typed):
+                self.setUp()
+                self.ask(radio, typed)
+                self.assertEqual(self.texts(), [self.local(text) for text in texts])
+                self.assertEqual(self.retry_text(), self.local(retry))
+                self.assertEqual(self.said(), self.local(sentence))
+                self.assertEqual(self.address(), query)
+                self.driver.get("file://" + page_test.PAGE + query)
+                self.wait_ready()
+                self.assertEqual(self.texts(), [self.local(text) for text in texts])
+                self.assertEqual(self.retry_text(), self.local(reopened))
+                self.assertEqual(self.said(), self.local(sentence))
+
+    def test_refusals_name_the_field(self):
+        for typed, field, said in (
+                ({"txtRetry": "1.5"}, "txtRetry", 'Blocked callers who retry: "%s" is outside '
+                 'the accepted retry shares, 0 to 1' % self.local("1.5")),
+                ({"txtRetry": "150%"}, "txtRetry", 'Blocked callers who retry: "150%" is '
+                 'outside the accepted retry shares, 0 to 1'),
+                ({"txtRetry": "x"}, "txtRetry", 'Blocked callers who retry: "x" is not a number')):
+            with self.subTest(typed=typed):
+                self.ask("radioLines", dict({"txtErlang": "100", "txtBlocking": "0.01"}, **typed))
+                self.assertEqual(self.element("calcAlert").text, said)
+                self.assertEqual(self.focused(), field)
+                self.assertEqual(self.element(field).get_attribute("aria-invalid"), "true")
+                self.assertEqual(self.texts()[2], "")
+                self.assertFalse(self.element("calcAnswerRow").is_displayed())
+        # Every blocked caller retrying on no more lines than erlangs: no
+        # steady state, hence no blocking to give.
+        self.ask("radioBlocking", {"txtErlang": "10", "txtLines": "10", "txtRetry": "1"})
+        self.assertTrue(self.element("calcAlert").text.startswith(
+            "Blocking: there is no steady state"), self.element("calcAlert").text)
+        self.assertEqual(self.texts()[1], "")
+        self.assertEqual(self.boxes(), [])
+
+    def test_typing_a_share_takes_the_answer_away(self):
+        self.ask("radioLines", {"txtErlang": "100", "txtBlocking": "0.01", "txtRetry": "0.5"})
+        self.element("txtRetry").send_keys("5")
+        self.assertEqual(self.texts(), ["100", self.local("0.01"), ""])
+        self.assertFalse(self.element("calcAnswerRow").is_displayed())
+        self.assertEqual(self.figures(), [])
+        self.assertFalse(self.element("chartFigure").is_displayed())
+        self.assertEqual(self.address(), "?mode=planner")
+        self.keys(Keys.ENTER)
+        self.assertEqual(self.retry_text(), self.local("0.55"))
+        self.assertTrue(self.said().startswith(
+            "100 erlangs with a retry share of %s need" % self.local("0.55")), self.said())
+
+    def test_figures_add_the_retried_traffic(self):
+        self.ask("radioLines", {"txtErlang": "100", "txtBlocking": "0.01", "txtRetry": "0.5"})
+        self.assertEqual(self.element("checkFor").text, self.local(
+            "For 100 erlangs with a retry share of 0.5, a blocking target of 0.01 per attempt "
+            "and 118 lines:"))
+        self.assertEqual(self.figures(), [[name, self.local(value)] for name, value in RETRIED_118])
+
+    def chart_rows(self):
+        return self.driver.execute_script(
+            "return [...document.querySelectorAll('#chartTable tbody tr')]"
+            ".map((r) => [...r.cells].map((c) => c.textContent))")
+
+    def test_chart_of_the_blocking_per_attempt(self):
+        self.ask("radioLines", {"txtErlang": "100", "txtBlocking": "0.01", "txtRetry": "0.5"})
+        label = self.element("chart").get_attribute("aria-label")
+        self.assertTrue(label.startswith(
+            self.local("Blocking per attempt against lines at 100 erlangs with a retry share of "
+                       "0.5, on a log scale: 0.0089453 with 118 lines")), label)
+        self.assertEqual(self.element("chartTableBlocking").get_attribute("textContent"),
+                         "blocking per attempt")
+        self.assertIn("blocking per attempt, log scale",
+                      self.element("chart").get_attribute("textContent"))
+        rows = self.chart_rows()
+        self.assertEqual(rows[116:119], [["117", self.local("0.010776")],
+                                         ["118", self.local("0.0089453")],
+                                         ["119", self.local("0.0073813")]])
+        self.assertFalse(self.element("chartUnsettled").is_displayed())
+
+    # fresh traffic with every blocked caller retrying, what the chart then
+    # says, and its first count that settles.
+    UNSETTLED_CHARTS = [
+        ("10", "No steady state at 10 lines or fewer: " + UNSETTLED, 11, "0.45919"),
+        ("1.5", "No steady state at 1 line: " + UNSETTLED, 2, "0.58856"),
+        ("0.5", "", 1, "0.50000"),
+    ]
+
+    def test_no_steady_state_draws_nothing_and_says_why(self):
+        for traffic, said, first, blocking in self.UNSETTLED_CHARTS:
+            with self.subTest(traffic=traffic):
+                self.ask("radioLines", {"txtErlang": traffic, "txtBlocking": "0.01",
+                                        "txtRetry": "1"})
+                self.assertEqual(self.element("chartUnsettled").get_attribute("textContent"), said)
+                self.assertEqual(self.element("chartUnsettled").is_displayed(), said != "")
+                if said:
+                    self.assertIn(said, self.element("chart").get_attribute("aria-label"))
+                rows = self.chart_rows()
+                self.assertEqual(rows[:first], [[str(n), "none: no steady state"]
+                                                for n in range(1, first)] +
+                                 [[str(first), self.local(blocking)]])
+                # The curve starts at the first count that settles.
+                xs = self.driver.execute_script("""
+                    const curve = document.querySelector('#chart polyline.curve');
+                    return [...curve.points].map((p) => p.x);""")
+                self.assertEqual(len(xs), len(rows) - first + 1)
+
+
+class RetriesGerman(Retries):
     language = "de-DE"
     separator = ","
 
