@@ -75,11 +75,23 @@ std::vector<std::string> TargetsNear(const Retrying& state, bool deep) {
     return targets;
 }
 
-// The estimate of log10 P that proposes a figure's digits and draws the
-// chart closes its bracket to 10^-12 of 1 + |log10 P|.
-void ExpectEstimate(long double estimate, const Retrying& state, const std::string& where) {
-    const double exact = log10(state.blocking).convert_to<double>();
-    EXPECT_NEAR(double(estimate), exact, 1e-12 * (1 + std::abs(exact))) << where;
+// The estimates of log10 P: in long double it proposes a figure's digits
+// and closes its bracket to 10^-12 of 1 + |log10 P|; in double it draws the
+// page's chart, where the recurrence's own rounding over many lines counts
+// as much.
+void ExpectEstimates(const std::string& fresh, int lines, const std::string& retry,
+                     const std::optional<Retrying>& state, const std::string& where) {
+    const std::optional<long double> extended =
+        Log10BlockingPerAttempt(std::stold(fresh), lines, std::stold(retry));
+    const std::optional<double> plain =
+        Log10BlockingPerAttempt(std::stod(fresh), lines, std::stod(retry));
+    ASSERT_EQ(extended.has_value(), state.has_value()) << where;
+    ASSERT_EQ(plain.has_value(), state.has_value()) << where;
+    if (!state)
+        return;
+    const double exact = log10(state->blocking).convert_to<double>();
+    EXPECT_NEAR(double(*extended), exact, 1e-12 * (1 + std::abs(exact))) << where;
+    EXPECT_NEAR(*plain, exact, 1e-10 * (1 + std::abs(exact))) << where << " in double";
 }
 
 struct Draw {
@@ -140,12 +152,7 @@ TEST(RetryComparison, HasTheSignOfTheSolvedBlocking) {
         }
         // The estimate that proposes digits and draws the chart, and none
         // without a steady state.
-        const std::optional<long double> estimate =
-            Log10BlockingPerAttempt(std::stold(draw.fresh), draw.lines, std::stold(draw.retry));
-        ASSERT_EQ(estimate.has_value(), state.has_value()) << where;
-        if (state) {
-            ExpectEstimate(*estimate, *state, where);
-        }
+        ExpectEstimates(draw.fresh, draw.lines, draw.retry, state, where);
     }
 }
 
@@ -252,10 +259,7 @@ TEST_P(RetryEstimate, IsTheSolvedBlockingNearSaturation) {
     const std::optional<Retrying> state = SolveRetrying(row.fresh, row.lines, row.retry);
     ASSERT_TRUE(state);
     ASSERT_TRUE(Settled(*state));
-    const std::optional<long double> estimate =
-        Log10BlockingPerAttempt(std::stold(row.fresh), row.lines, std::stold(row.retry));
-    ASSERT_TRUE(estimate);
-    ExpectEstimate(*estimate, *state, "");
+    ExpectEstimates(row.fresh, row.lines, row.retry, state, "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Reference, RetryEstimate,
