@@ -261,9 +261,9 @@ BENCHMARK_CAPTURE(BM_PlanExplained, blocking_most_lines_retry_0_5, Quantity::Blo
     ->Unit(benchmark::kMicrosecond);
 // A share a hair below 1: the carried traffic is then A within about
 // 1 - R, and the blocking at which it meets a midpoint lies as close to 1,
-// so its comparisons need more digits than binary128 holds. With 100
-// erlangs they are quick; with a traffic of 30 digits on the most lines,
-// carried traffic and occupancy go to whole numbers (11 s here).
+// where no floating format tells it from its plain blocking. A comparison of
+// P with 0.99 first settles those (with a traffic of 30 digits on the most
+// lines, carried traffic and occupancy took 11 s in whole numbers before).
 BENCHMARK_CAPTURE(BM_PlanExplained, lines_100erl_1pct_retry_30_nines, Quantity::Lines, "100",
                   "0.01", "", "0.999999999999999999999999999999")
     ->Unit(benchmark::kMillisecond);

@@ -23,9 +23,19 @@ bool HasSteadyState(const Decimal& fresh, const Decimal& retry, int lines) {
            Compare(fresh, DecimalOfUnits(std::uint64_t(lines), 0)) < 0;
 }
 
+// A blocking within a hair of 1 offers a traffic near A / (1 - R), which for
+// R near 1 is vast: its plain blocking and the target then agree in every
+// floating digit, and only whole numbers tell them apart, at seconds on
+// thousands of lines. A check figure's midpoint can ask for one such blocking
+// when P itself is far lower, so P is first compared with a round blocking
+// below it, at a traffic every format resolves.
 int ComparePerAttempt(const Decimal& fresh, int lines, const Decimal& retry,
                       const DecimalQuotient& blocking) {
     if (Compare(blocking.numerator, blocking.denominator) >= 0)
+        return -1;
+    static const Decimal Round = DecimalOf("0.99");
+    if (Compare(blocking.numerator, Product(Round, blocking.denominator)) > 0 &&
+        CompareBlocking(OfferedAt(fresh, retry, Round), lines, Round) <= 0)
         return -1;
     return CompareBlocking(OfferedAt(fresh, retry, blocking), lines, blocking);
 }
