@@ -103,18 +103,25 @@ template <typename Real> std::optional<Real> BlockingPerAttempt(Real fresh, int 
     Real atLow = side(low);
     if (atLow >= 0)
         return low;
-    // The bracket's top: b = 1 - 2^-k for k doubling, each b it finds below
-    // P raising the bottom instead. Past 1 - 2^-32 the estimate is 1 to every
-    // digit a figure shows; up to there the recurrence tells 1/B from 1 in
-    // double as well.
     Real high = 0;
     Real atHigh = -1;
-    for (int k = 1; k <= 32 && atHigh < 0; k *= 2) {
-        const Real y = std::log1p(-std::ldexp(Real(1), -k)) / ln10;
+    const auto bracket = [&](Real y) {
         const Real at = side(y);
         (at >= 0 ? high : low) = y;
         (at >= 0 ? atHigh : atLow) = at;
-    }
+    };
+    // -atLow is the step the fixed point P = B(A / (1 - R P)) would take from
+    // the plain blocking, and P lies that far or a few times farther: the
+    // bracket's top is sought in strides growing fourfold from twice that,
+    // each miss raising the bottom, so that it starts narrow.
+    const Real half = std::log1p(Real(-0.5)) / ln10;
+    for (Real stride = -2 * atLow; atHigh < 0 && low + stride < half; stride *= 4)
+        bracket(low + stride);
+    // Past b = 1/2: b = 1 - 2^-k for k doubling. Past 1 - 2^-32 the estimate
+    // is 1 to every digit a figure shows; up to there the recurrence tells
+    // 1/B from 1 in double as well.
+    for (int k = 1; k <= 32 && atHigh < 0; k *= 2)
+        bracket(std::log1p(-std::ldexp(Real(1), -k)) / ln10);
     if (atHigh < 0)
         return low;
     // Illinois: the side kept twice in a row has its value halved, so the
