@@ -2,7 +2,10 @@
 """The planner around the calculator in a real browser: the page as a web
 tool, traffic from calls, the check figures, the chart and the tables.
 
-Usage: planner_test.py PATH/TO/index.html PATH/TO/trunkwise-cli
+Usage: planner_test.py [--shard=I/N] PATH/TO/index.html PATH/TO/trunkwise-cli
+With --shard, only every Nth test class from the Ith (from 0) runs, so that
+CTest can run the shards side by side; English and German twins fall into
+different shards.
 axe-core comes from tests/web/node_modules (npm ci in tests/web). The CSV
 download is compared byte for byte with what trunkwise-cli prints.
 """
@@ -1048,7 +1051,24 @@ class RetriesGerman(Retries):
     separator = ","
 
 
+def shard_suite(index, count):
+    """Every count-th test class with tests, from index, in the file's order."""
+    module = sys.modules[__name__]
+    classes = [case for case in vars(module).values()
+               if isinstance(case, type) and issubclass(case, unittest.TestCase)
+               and unittest.defaultTestLoader.getTestCaseNames(case)]
+    names = list(vars(module))
+    classes.sort(key=lambda case: names.index(case.__name__))
+    suite = unittest.TestSuite()
+    for case in classes[index::count]:
+        suite.addTests(unittest.defaultTestLoader.loadTestsFromTestCase(case))
+    return suite
+
+
 if __name__ == "__main__":
+    shard = None
+    if len(sys.argv) > 1 and sys.argv[1].startswith("--shard="):
+        shard = [int(part) for part in sys.argv.pop(1)[len("--shard="):].split("/")]
     if len(sys.argv) < 3:
         sys.exit(__doc__)
     CLI = os.path.abspath(sys.argv.pop(2))
@@ -1057,4 +1077,7 @@ if __name__ == "__main__":
         sys.exit("No page at %s: build it with tools/build-web.sh" % page_test.PAGE)
     if not os.path.exists(AXE):
         sys.exit("No axe-core at %s: run npm ci in tests/web" % AXE)
+    if shard:
+        result = unittest.TextTestRunner(verbosity=2).run(shard_suite(*shard))
+        sys.exit(not result.wasSuccessful())
     unittest.main(verbosity=2)
