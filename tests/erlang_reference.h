@@ -10,6 +10,8 @@
 #include <boost/multiprecision/cpp_int.hpp>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <string>
 
 namespace trunkwise::reference {
@@ -81,6 +83,20 @@ inline int ReferenceSign(const std::string& traffic, int lines, const std::strin
         return -1;
     return lines <= 300 ? ExactSign(erlangs, lines, ExactOf(target))
                         : WideSign(erlangs, lines, ExactOf(target));
+}
+
+// A decimal with a few significant digits, as a test draws one at random.
+inline std::string PlainDecimal(double value, int significant) {
+    const int decimals = std::max(0, significant - 1 - int(std::floor(std::log10(value))));
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*f", decimals, value);
+    std::string plain = text;
+    if (plain.find('.') != std::string::npos) {
+        plain.erase(plain.find_last_not_of('0') + 1);
+        if (plain.back() == '.')
+            plain.pop_back();
+    }
+    return plain;
 }
 
 inline std::string Sum(const std::string& a, const std::string& b) {
@@ -177,6 +193,26 @@ inline Figure ExactFigure(const Exact& traffic, int lines) {
     return FigureOfRatio(blocking.numerator, blocking.denominator);
 }
 
+// value (positive) rounded half up to five significant digits; not trusted
+// within margin (relative) of a midpoint.
+template <typename Real> Figure FigureOf(const Real& value, const Real& margin) {
+    long exponent = floor(log10(value)).template convert_to<long>() - 4;
+    Real scaled = value / pow(Real(10), exponent);
+    if (scaled >= 100000) {
+        ++exponent;
+        scaled /= 10;
+    } else if (scaled < 10000) {
+        --exponent;
+        scaled *= 10;
+    }
+    const Real fraction = scaled - floor(scaled);
+    Figure figure{floor(scaled + Real(0.5)).template convert_to<long>(), exponent};
+    figure.trusted = abs(fraction - Real(0.5)) > margin * scaled;
+    if (figure.digits == 100000)
+        figure = {10000, exponent + 1, figure.trusted};
+    return figure;
+}
+
 inline Figure WideFigure(const Exact& traffic, int lines) {
     const Wide erlangs = Wide(traffic.numerator) / Wide(traffic.denominator);
     Wide term = 1;
@@ -185,22 +221,7 @@ inline Figure WideFigure(const Exact& traffic, int lines) {
         term = term * (lines - j + 1) / erlangs;
         sum += term;
     }
-    const Wide blocking = 1 / sum;
-    long exponent = floor(log10(blocking)).convert_to<long>() - 4;
-    Wide scaled = blocking / pow(Wide(10), exponent);
-    if (scaled >= 100000) {
-        ++exponent;
-        scaled /= 10;
-    } else if (scaled < 10000) {
-        --exponent;
-        scaled *= 10;
-    }
-    const Wide fraction = scaled - floor(scaled);
-    Figure figure{floor(scaled + Wide(0.5)).convert_to<long>(), exponent};
-    figure.trusted = abs(fraction - Wide(0.5)) > Wide("1e-40");
-    if (figure.digits == 100000)
-        figure = {10000, exponent + 1, figure.trusted};
-    return figure;
+    return FigureOf(Wide(1 / sum), Wide("1e-44"));
 }
 
 inline Figure ReferenceFigure(const std::string& traffic, int lines) {

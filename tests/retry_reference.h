@@ -159,24 +159,8 @@ inline std::optional<int> RetrySign(const std::string& fresh, int lines, const s
     return RetrySign(SolveRetrying(fresh, lines, retry), target);
 }
 
-// value rounded half up to five significant digits; not trusted within
-// margin (relative) of a midpoint.
 inline Figure PreciseFigure(const Precise& value, const Precise& margin = Precise("1e-60")) {
-    long exponent = floor(log10(value)).convert_to<long>() - 4;
-    Precise scaled = value / pow(Precise(10), exponent);
-    if (scaled >= 100000) {
-        ++exponent;
-        scaled /= 10;
-    } else if (scaled < 10000) {
-        --exponent;
-        scaled *= 10;
-    }
-    const Precise fraction = scaled - floor(scaled);
-    Figure figure{floor(scaled + Precise(0.5)).convert_to<long>(), exponent};
-    figure.trusted = abs(fraction - Precise(0.5)) > margin * scaled;
-    if (figure.digits == 100000)
-        figure = {10000, exponent + 1, figure.trusted};
-    return figure;
+    return FigureOf(value, margin);
 }
 
 // P rounded to five digits, trusted only when both ends of its bracket

@@ -29,20 +29,6 @@ using trunkwise::cases::PrintTo;
 using namespace trunkwise;
 using namespace trunkwise::reference;
 
-// A decimal with a few significant digits.
-std::string FewDigits(double value, int significant) {
-    const int decimals = std::max(0, significant - 1 - int(std::floor(std::log10(value))));
-    char text[64];
-    std::snprintf(text, sizeof text, "%.*f", decimals, value);
-    std::string plain = text;
-    if (plain.find('.') != std::string::npos) {
-        plain.erase(plain.find_last_not_of('0') + 1);
-        if (plain.back() == '.')
-            plain.pop_back();
-    }
-    return plain;
-}
-
 std::string UnitsText(std::uint64_t units) {
     return PlainText(std::to_string(units), -StepDecimals);
 }
@@ -114,8 +100,8 @@ std::vector<Draw> Draws(int count, std::uint32_t seed) {
         const int which = kind(random);
         const std::string retry = which == 0   ? "0"
                                   : which == 1 ? "1"
-                                               : FewDigits(share(random), digits(random));
-        draws.push_back({FewDigits(traffic, digits(random)), lines, retry});
+                                               : PlainDecimal(share(random), digits(random));
+        draws.push_back({PlainDecimal(traffic, digits(random)), lines, retry});
     }
     return draws;
 }
@@ -133,7 +119,7 @@ TEST(RetryComparison, HasTheSignOfTheSolvedBlocking) {
         const std::string where = draw.fresh + " erlangs on " + std::to_string(draw.lines) +
                                   " lines, retry " + draw.retry;
         EXPECT_EQ(HasSteadyState(fresh, retry, draw.lines), state.has_value()) << where;
-        std::vector<std::string> targets{FewDigits(std::exp(logTarget(random)), 3), "0.999"};
+        std::vector<std::string> targets{PlainDecimal(std::exp(logTarget(random)), 3), "0.999"};
         if (state) {
             ASSERT_TRUE(Settled(*state)) << where;
             const std::vector<std::string> near = TargetsNear(*state, draw.lines <= 200);

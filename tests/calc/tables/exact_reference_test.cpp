@@ -57,20 +57,6 @@ void ExpectTrafficRule(const std::string& lines, const std::string& target,
         << where << ": one step more still blocks within the target";
 }
 
-// A decimal with a few significant digits, spread evenly on a log scale.
-std::string PlainDecimal(double value, int significant) {
-    const int decimals = std::max(0, significant - 1 - int(std::floor(std::log10(value))));
-    char text[64];
-    std::snprintf(text, sizeof text, "%.*f", decimals, value);
-    std::string plain = text;
-    if (plain.find('.') != std::string::npos) {
-        plain.erase(plain.find_last_not_of('0') + 1);
-        if (plain.back() == '.')
-            plain.pop_back();
-    }
-    return plain;
-}
-
 struct Sample {
     int lines;
     std::string target;
