@@ -1,5 +1,6 @@
 // Fuzzes the table command's arguments: line ranges, targets, steps, lists of
-// traffic values, output form, and stray or garbled words among them. A run
+// traffic values, a share of callers who retry, output form, and stray or
+// garbled words among them. A run
 // must end in one of two ways: exit 0 with one row per line count or traffic
 // value, whose cells are the exact answers; or a refusal, exit 1 for a value
 // and 2 for a malformed command line, with nothing on stdout and a message on
@@ -7,6 +8,8 @@
 // 300 lines are checked as printed against the exact Erlang B reference: a
 // traffic cell is a multiple of the step, blocks at most the target, and one
 // step more blocks above it; a line cell reaches the target, one line fewer not.
+// With a retry share R the blocking is the one per attempt, compared by the
+// reference at the offered traffic A / (1 - R b) in exact fractions.
 //
 // Input layout (libFuzzer's FuzzedDataProvider): choices and numbers are
 // taken in the order the arguments are built; a garbled word takes up to 40
@@ -49,6 +52,7 @@ struct Arguments {
     std::string step = "0.001";
     std::vector<std::string> targets{"0.001", "0.002", "0.005", "0.01", "0.02", "0.05", "0.1"};
     std::vector<std::string> traffics;
+    std::string retry;
     int first = 1;
     int last = 180;
     bool csv = false;
@@ -117,6 +121,15 @@ Arguments Build(FuzzedDataProvider& data) {
         words.push_back(data.ConsumeRandomLengthString(40));
         arguments.known = false;
     }
+    // Last, and only on a choice that used-up input does not make, so that
+    // the seeds keep their meaning.
+    if (data.ConsumeIntegralInRange(0, 3) == 3) {
+        arguments.retry = Word(data, arguments,
+                               Decimal(data.ConsumeIntegralInRange<std::uint32_t>(0, 1000),
+                                       data.ConsumeIntegralInRange(-3, 0)));
+        words.push_back("--retry");
+        words.push_back(arguments.retry);
+    }
     return arguments;
 }
 
@@ -126,6 +139,25 @@ std::vector<std::string> Split(const std::string& line, bool csv) {
     for (std::string field; csv ? std::getline(stream, field, ',') : (stream >> field);)
         fields.push_back(field);
     return fields;
+}
+
+// The sign of P - target for fresh traffic on lines with the retry share:
+// of B(A / (1 - R target)) - target, which is the same (retries.h proves it),
+// in exact fractions.
+int RetrySign(const std::string& traffic, int lines, const std::string& target,
+              const std::string& retry) {
+    const Exact fresh = ExactOf(traffic);
+    if (fresh.numerator == 0)
+        return -1;
+    if (retry.empty())
+        return ExactSign(fresh, lines, ExactOf(target));
+    const Exact share = ExactOf(retry);
+    const Exact goal = ExactOf(target);
+    // A / (1 - (r / s)(t / d)) = A s d / (s d - r t).
+    const Integer whole = share.denominator * goal.denominator;
+    return ExactSign({fresh.numerator * whole,
+                      fresh.denominator * (whole - share.numerator * goal.numerator)},
+                     lines, goal);
 }
 
 void CheckCells(const Arguments& arguments, const std::vector<std::string>& rows,
@@ -152,17 +184,17 @@ void CheckCells(const Arguments& arguments, const std::vector<std::string>& rows
                 const int needed = std::stoi(cell);
                 if (needed > MostCheckedLines)
                     continue;
-                Require(ReferenceSign(traffic, needed, target) <= 0,
+                Require(RetrySign(traffic, needed, target, arguments.retry) <= 0,
                         "the line count reaches the target", input);
                 if (needed > 1)
-                    Require(ReferenceSign(traffic, needed - 1, target) > 0,
+                    Require(RetrySign(traffic, needed - 1, target, arguments.retry) > 0,
                             "one line fewer does not reach the target", input);
             } else {
                 Require(IsMultiple(cell, arguments.step), "the cell is a multiple of the step",
                         input);
-                Require(ReferenceSign(cell, lines, target) <= 0,
+                Require(RetrySign(cell, lines, target, arguments.retry) <= 0,
                         "the cell's traffic blocks at most the target", input);
-                Require(ReferenceSign(Sum(cell, arguments.step), lines, target) > 0,
+                Require(RetrySign(Sum(cell, arguments.step), lines, target, arguments.retry) > 0,
                         "one step more blocks above the target", input);
             }
         }
