@@ -155,9 +155,9 @@ int RetrySign(const std::string& traffic, int lines, const std::string& target,
     const Exact goal = ExactOf(target);
     // A / (1 - (r / s)(t / d)) = A s d / (s d - r t).
     const Integer whole = share.denominator * goal.denominator;
-    return ExactSign({fresh.numerator * whole,
-                      fresh.denominator * (whole - share.numerator * goal.numerator)},
-                     lines, goal);
+    return ExactSign(
+        {fresh.numerator * whole, fresh.denominator * (whole - share.numerator * goal.numerator)},
+        lines, goal);
 }
 
 void CheckCells(const Arguments& arguments, const std::vector<std::string>& rows,
