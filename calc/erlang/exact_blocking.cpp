@@ -277,7 +277,7 @@ std::vector<int> LeastLines(const Decimal& traffic, const std::vector<Decimal>& 
     std::size_t open = 0;
     for (std::size_t index = 0; index < targets.size(); ++index) {
         DecimalQuotient offered = OfferedAt(traffic, retry, targets[index]);
-        if (Compare(offered.numerator, Product(targets[index], offered.denominator)) <= 0) {
+        if (Compare(offered, targets[index]) <= 0) {
             lines[index] = 1;
             chainOf.push_back(0);
             continue;
@@ -324,7 +324,7 @@ BlockingBatch::BlockingBatch(const std::vector<Decimal>& targets, const Decimal&
         const Approximation<double> reciprocal = Reciprocal<double>(target);
         reciprocalTargets_.push_back(reciprocal.value);
         targetErrors_.push_back(reciprocal.error);
-        divisors_.push_back(OfferedAt(DecimalOf("1"), retry, target).denominator);
+        divisors_.push_back(RetryDivisor(retry, target));
         if (retry.IsZero()) {
             divisorValues_.push_back(1);
             inverseErrors_.push_back(unit);

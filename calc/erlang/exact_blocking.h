@@ -68,6 +68,8 @@ public:
     bool Empty() const { return pairs_.empty(); }
 
     int Sign(std::size_t index);
+    // 1 - R b for targets[target], in double (retries.h).
+    double Divisor(std::size_t target) const { return divisorValues_[target]; }
     // ln(1/B) - ln(1/target) as computed: how far, and which way, the
     // traffic lies from the target's, for guessing where the sign changes.
     // Not finite where the recurrence overflowed.

@@ -18,6 +18,10 @@ DecimalQuotient OfferedAt(const Decimal& fresh, const Decimal& retry,
             Difference(v, Product(retry, blocking.numerator))};
 }
 
+Decimal RetryDivisor(const Decimal& retry, const Decimal& blocking) {
+    return OfferedAt(DecimalOf("1"), retry, blocking).denominator;
+}
+
 bool HasSteadyState(const Decimal& fresh, const Decimal& retry, int lines) {
     return Compare(retry, DecimalOf("1")) < 0 ||
            Compare(fresh, DecimalOfUnits(std::uint64_t(lines), 0)) < 0;
@@ -31,10 +35,10 @@ bool HasSteadyState(const Decimal& fresh, const Decimal& retry, int lines) {
 // below it, at a traffic every format resolves.
 int ComparePerAttempt(const Decimal& fresh, int lines, const Decimal& retry,
                       const DecimalQuotient& blocking) {
-    if (Compare(blocking.numerator, blocking.denominator) >= 0)
+    if (Compare(blocking, DecimalOf("1")) >= 0)
         return -1;
     static const Decimal Round = DecimalOf("0.99");
-    if (Compare(blocking.numerator, Product(Round, blocking.denominator)) > 0 &&
+    if (Compare(blocking, Round) > 0 &&
         CompareBlocking(OfferedAt(fresh, retry, Round), lines, Round) <= 0)
         return -1;
     return CompareBlocking(OfferedAt(fresh, retry, blocking), lines, blocking);

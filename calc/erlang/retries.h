@@ -41,6 +41,10 @@ namespace trunkwise {
 DecimalQuotient OfferedAt(const Decimal& fresh, const Decimal& retry,
                           const DecimalQuotient& blocking);
 
+// 1 - R b, the factor from a fresh traffic's inverse to that of its offered
+// traffic at the blocking b: 1 itself without retries.
+Decimal RetryDivisor(const Decimal& retry, const Decimal& blocking);
+
 // Whether fresh erlangs on lines lines settle at all with retry share retry.
 bool HasSteadyState(const Decimal& fresh, const Decimal& retry, int lines);
 

@@ -188,22 +188,40 @@ Decimal Product(const Decimal& a, const Decimal& b) {
     return Normalized(a.negative != b.negative, std::move(digits), a.exponent + b.exponent);
 }
 
-Decimal Sum(const Decimal& a, const Decimal& b) {
-    if (a.IsZero() || b.IsZero())
-        return a.IsZero() ? b : a;
+namespace {
+
+// The digits of two values at or above zero, written out to the smaller
+// exponent and padded in front to one length, with a digit to spare for a
+// carry.
+struct AlignedDigits {
+    std::string a;
+    std::string b;
+    std::int64_t exponent;
+};
+
+AlignedDigits Aligned(const Decimal& a, const Decimal& b) {
     const std::int64_t exponent = std::min(a.exponent, b.exponent);
     std::string top = a.digits + std::string(std::size_t(a.exponent - exponent), '0');
     std::string bottom = b.digits + std::string(std::size_t(b.exponent - exponent), '0');
     const std::size_t size = std::max(top.size(), bottom.size()) + 1;
     top.insert(0, size - top.size(), '0');
     bottom.insert(0, size - bottom.size(), '0');
+    return {std::move(top), std::move(bottom), exponent};
+}
+
+} // namespace
+
+Decimal Sum(const Decimal& a, const Decimal& b) {
+    if (a.IsZero() || b.IsZero())
+        return a.IsZero() ? b : a;
+    AlignedDigits digits = Aligned(a, b);
     int carry = 0;
-    for (std::size_t index = size; index-- > 0;) {
-        const int digit = (top[index] - '0') + (bottom[index] - '0') + carry;
+    for (std::size_t index = digits.a.size(); index-- > 0;) {
+        const int digit = (digits.a[index] - '0') + (digits.b[index] - '0') + carry;
         carry = digit / 10;
-        top[index] = char('0' + digit % 10);
+        digits.a[index] = char('0' + digit % 10);
     }
-    return Normalized(false, std::move(top), exponent);
+    return Normalized(false, std::move(digits.a), digits.exponent);
 }
 
 Decimal Difference(const Decimal& a, const Decimal& b) {
@@ -211,19 +229,14 @@ Decimal Difference(const Decimal& a, const Decimal& b) {
         return a;
     if (Compare(a, b) < 0 || b.negative)
         throw std::logic_error("a difference below zero");
-    // Both written out to the smaller exponent, b padded in front to a's length.
-    const std::int64_t exponent = std::min(a.exponent, b.exponent);
-    const std::string top = a.digits + std::string(std::size_t(a.exponent - exponent), '0');
-    std::string bottom = b.digits + std::string(std::size_t(b.exponent - exponent), '0');
-    bottom.insert(0, top.size() - bottom.size(), '0');
-    std::string digits(top.size(), '0');
+    AlignedDigits digits = Aligned(a, b);
     int borrow = 0;
-    for (std::size_t index = top.size(); index-- > 0;) {
-        int digit = (top[index] - '0') - (bottom[index] - '0') - borrow;
+    for (std::size_t index = digits.a.size(); index-- > 0;) {
+        const int digit = (digits.a[index] - '0') - (digits.b[index] - '0') - borrow;
         borrow = digit < 0;
-        digits[index] = char('0' + digit + 10 * borrow);
+        digits.a[index] = char('0' + digit + 10 * borrow);
     }
-    return Normalized(false, std::move(digits), exponent);
+    return Normalized(false, std::move(digits.a), digits.exponent);
 }
 
 Fraction FractionOf(const DecimalQuotient& value) {
@@ -234,6 +247,11 @@ Fraction FractionOf(const DecimalQuotient& value) {
     top.numerator *= bottom.denominator;
     top.denominator *= bottom.numerator;
     return top;
+}
+
+int Compare(const DecimalQuotient& a, const Decimal& b) {
+    return a.IsDecimal() ? Compare(a.numerator, b)
+                         : Compare(a.numerator, Product(b, a.denominator));
 }
 
 Fraction FractionOf(const Decimal& value) {

@@ -120,6 +120,9 @@ struct Fraction {
 Fraction FractionOf(const Decimal& value);
 Fraction FractionOf(const DecimalQuotient& value);
 
+// -1, 0 or 1 as a is below, equal to or above b.
+int Compare(const DecimalQuotient& a, const Decimal& b);
+
 // The width of a floating format, which numeric_limits does not give for
 // __float128 in strict standard mode.
 template <typename Real> struct FloatFormat {

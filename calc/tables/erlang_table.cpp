@@ -164,10 +164,6 @@ void TrafficTable(int firstLines, int lastLines, const std::vector<Decimal>& tar
     const auto traffic = [&](std::uint64_t steps, const Decimal& target) {
         return OfferedAt(DecimalOfUnits(steps * stepUnits, StepDecimals), retry, target);
     };
-    std::vector<double> divisors;
-    for (const Decimal& target : targets)
-        divisors.push_back(
-            Approximate<double>(OfferedAt(DecimalOf("1"), retry, target).denominator).value);
     std::vector<Column> columns(targets.size());
     std::vector<std::uint64_t> answers(targets.size());
     BlockingBatch batch(targets, retry);
@@ -177,8 +173,9 @@ void TrafficTable(int firstLines, int lastLines, const std::vector<Decimal>& tar
             Cell cell{column.lastAnswer, std::nullopt, std::nullopt};
             const std::size_t index = cells.size();
             if (const std::optional<double> guess =
-                    column.rows ? column.Guess()
-                                : FirstBoundary(lines, targets[index], divisors[index], stepUnits))
+                    column.rows
+                        ? column.Guess()
+                        : FirstBoundary(lines, targets[index], batch.Divisor(index), stepUnits))
                 cell.probe = ProbeNear(*guess, cell);
             cells.push_back(cell);
         }

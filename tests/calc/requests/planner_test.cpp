@@ -54,7 +54,7 @@ Figure FigureOfText(const std::string& text) {
 
 PlannerTexts Texts(std::string traffic, std::string blocking, std::string lines,
                    std::string step = "") {
-    return {std::move(traffic), std::move(blocking), std::move(lines), std::move(step)};
+    return {std::move(traffic), std::move(blocking), std::move(lines), std::move(step), ""};
 }
 
 PlannerTexts RetryTexts(std::string traffic, std::string blocking, std::string lines,
