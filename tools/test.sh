@@ -60,11 +60,14 @@ configure_and_build() {
 }
 
 # run_tests DIR CTEST_ARGS...
+# The X server must not reset when its last client leaves: the window tests
+# run one at a time, so each starts just as the one before it disconnects,
+# and a server resetting then drops the new connection before answering it.
 run_tests() {
     local dir=$1
     shift
     (cd "$dir" &&
-        xvfb-run -a -s "-screen 0 1280x1024x24" \
+        xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" \
             ctest --output-on-failure -j"$(nproc)" "$@")
 }
 

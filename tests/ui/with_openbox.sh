@@ -4,7 +4,8 @@
 # frame around them. Other GUI tests share tools/test.sh's server and must not
 # meet a window manager there.
 set -eu
-exec xvfb-run -a -s "-screen 0 1280x1024x24" sh -c '
+# -noreset: see tools/test.sh.
+exec xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" sh -c '
     openbox >/dev/null 2>&1 &
     wm=$!
     tries=0
