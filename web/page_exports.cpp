@@ -296,20 +296,6 @@ std::string PointText(const trunkwise::Decimal& value) {
            value.digits.substr(static_cast<std::size_t>(whole));
 }
 
-// The most lines on which traffic erlangs find no steady state with the
-// retry share, 0 where every count has one. Without one on n lines there is
-// none on fewer either, and the answer's lines always have one.
-int MostUnsettled(const trunkwise::PlannerAnswer& answer) {
-    int settled = answer.lines;
-    int unsettled = 0;
-    while (settled - unsettled > 1) {
-        const int middle = unsettled + (settled - unsettled) / 2;
-        (trunkwise::HasSteadyState(answer.traffic, answer.retry, middle) ? settled : unsettled) =
-            middle;
-    }
-    return unsettled;
-}
-
 } // namespace
 
 extern "C" {
@@ -590,7 +576,8 @@ EMSCRIPTEN_KEEPALIVE const char* tw_plan(int unknown, const char* traffic, const
          {"step", Json(answer.stepText)},
          {"defaultStep", Json(answer.stepUnits == trunkwise::planner_limits::DefaultStepUnits)},
          {"blockingOnLines", Json(blockingOnLines)},
-         {"check", CheckJson(check, curve, retries, retries ? MostUnsettled(answer) : 0)}});
+         {"check", CheckJson(check, curve, retries,
+                             trunkwise::MostLinesUnsettled(answer.traffic, answer.retry))}});
     return Reply.c_str();
 }
 

@@ -22,9 +22,16 @@ Decimal RetryDivisor(const Decimal& retry, const Decimal& blocking) {
     return OfferedAt(DecimalOf("1"), retry, blocking).denominator;
 }
 
+int MostLinesUnsettled(const Decimal& fresh, const Decimal& retry) {
+    if (Compare(retry, DecimalOf("1")) < 0 || fresh.IsZero())
+        return 0;
+    const std::optional<std::uint64_t> whole = WholeUnits(fresh, 0);
+    return static_cast<int>(std::min<std::uint64_t>(whole ? *whole : UnitsRoundedUp(fresh, 0) - 1,
+                                                    std::numeric_limits<int>::max()));
+}
+
 bool HasSteadyState(const Decimal& fresh, const Decimal& retry, int lines) {
-    return Compare(retry, DecimalOf("1")) < 0 ||
-           Compare(fresh, DecimalOfUnits(std::uint64_t(lines), 0)) < 0;
+    return lines > MostLinesUnsettled(fresh, retry);
 }
 
 // A blocking within a hair of 1 offers a traffic near A / (1 - R), which for

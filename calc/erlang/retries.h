@@ -45,6 +45,11 @@ DecimalQuotient OfferedAt(const Decimal& fresh, const Decimal& retry,
 // traffic at the blocking b: 1 itself without retries.
 Decimal RetryDivisor(const Decimal& retry, const Decimal& blocking);
 
+// The most lines on which fresh erlangs with retry share retry never settle:
+// none, 0, below R = 1, and the whole part of A at R = 1, since the lines must
+// outnumber the erlangs there. Every larger line count has a steady state.
+int MostLinesUnsettled(const Decimal& fresh, const Decimal& retry);
+
 // Whether fresh erlangs on lines lines settle at all with retry share retry.
 bool HasSteadyState(const Decimal& fresh, const Decimal& retry, int lines);
 

@@ -228,6 +228,22 @@ INSTANTIATE_TEST_SUITE_P(Edges, RetryOne,
                                          Saturation{"many_lines", "2999.5", 3000, true}),
                          CaseName());
 
+// The chart shades the line counts without a steady state up to this count.
+TEST(MostLinesUnsettled, IsTheWholeErlangsWhenEveryCallerRetriesAndNoneOtherwise) {
+    const struct {
+        const char* fresh;
+        const char* retry;
+        int most;
+    } rows[] = {{"10", "1", 10},  {"10.000001", "1", 10},   {"9.999999", "1", 9},
+                {"0.5", "1", 0},  {"10000", "100%", 10000}, {"2999.5", "0.999999", 0},
+                {"10000", "0", 0}};
+    for (const auto& row : rows) {
+        const Decimal fresh = DecimalOf(row.fresh);
+        const Decimal retry = *ReadFraction(row.retry, '.').value;
+        EXPECT_EQ(MostLinesUnsettled(fresh, retry), row.most) << row.fresh << " at " << row.retry;
+    }
+}
+
 // The chart's blocking per attempt where nearly every blocked call comes
 // back and the fresh traffic nearly fills the lines: the offered traffic is
 // many times the fresh, and the blocking far from 1.
