@@ -41,33 +41,50 @@ inline Exact ExactOf(const std::string& text) {
     return value;
 }
 
-// With A = p/q, p^n / B = sum over j of n!/(n-j)! q^j p^(n-j); each term
-// follows from the one before by taking one p out and putting (n - j + 1) q
-// in. B <= t/d is p^n d <= t times that sum. Exact, for the small groups
-// where ties and near ties live.
-inline int ExactSign(const Exact& erlangs, int lines, const Exact& goal) {
-    Integer term = pow(erlangs.numerator, static_cast<unsigned>(lines));
-    const Integer power = term;
-    Integer sum = term;
+// The exact blocking as a fraction: with A = p/q, p^n over the sum over j of
+// n!/(n-j)! q^j p^(n-j); each term follows from the one before by taking one
+// p out and putting (n - j + 1) q in.
+struct Ratio {
+    Integer numerator;
+    Integer denominator;
+};
+
+inline Ratio ExactBlocking(const Exact& traffic, int lines) {
+    const Integer numerator = pow(traffic.numerator, static_cast<unsigned>(lines));
+    Integer term = numerator;
+    Integer denominator = term;
     for (int j = 1; j <= lines; ++j) {
-        term = term / erlangs.numerator * (lines - j + 1) * erlangs.denominator;
-        sum += term;
+        term = term / traffic.numerator * (lines - j + 1) * traffic.denominator;
+        denominator += term;
     }
-    const Integer beyond = power * goal.denominator;
-    const Integer reached = sum * goal.numerator;
+    return {numerator, denominator};
+}
+
+// B <= t/d is p^n d <= t times the sum, exactly: for the small groups where
+// ties and near ties live.
+inline int ExactSign(const Exact& erlangs, int lines, const Exact& goal) {
+    const Ratio blocking = ExactBlocking(erlangs, lines);
+    const Integer beyond = blocking.numerator * goal.denominator;
+    const Integer reached = blocking.denominator * goal.numerator;
     return beyond > reached ? 1 : beyond < reached ? -1 : 0;
 }
 
-// The same sum carried to 60 digits: over 10,000 terms its rounding stays far
-// below any difference between a blocking and a target of a few digits.
-inline int WideSign(const Exact& erlangs, int lines, const Exact& goal) {
-    const Wide traffic = Wide(erlangs.numerator) / Wide(erlangs.denominator);
-    Wide term = 1;
-    Wide sum = 1;
+// 1 / B = sum over j of n!/(n-j)! / A^j in a floating Real: every term is
+// positive, so the sum loses no more than a rounding per term.
+template <typename Real> Real ReciprocalBlocking(const Real& traffic, int lines) {
+    Real term = 1;
+    Real sum = 1;
     for (int j = 1; j <= lines; ++j) {
         term = term * (lines - j + 1) / traffic;
         sum += term;
     }
+    return sum;
+}
+
+// The sum in 60 digits: over 10,000 terms its rounding stays far below any
+// difference between a blocking and a target of a few digits.
+inline int WideSign(const Exact& erlangs, int lines, const Exact& goal) {
+    const Wide sum = ReciprocalBlocking(Wide(erlangs.numerator) / Wide(erlangs.denominator), lines);
     const Wide reciprocalTarget = Wide(goal.denominator) / Wide(goal.numerator);
     const Wide gap = sum / reciprocalTarget - 1;
     // Closer than 60 digits can tell: the caller must not trust either side.
@@ -170,24 +187,6 @@ inline Figure FigureOfRatio(const Integer& numerator, const Integer& denominator
     return {rounded.convert_to<long>(), exponent};
 }
 
-// The exact blocking as a fraction: p^n / sum over j of n!/(n-j)! q^j p^(n-j),
-// with A = p/q.
-struct Ratio {
-    Integer numerator;
-    Integer denominator;
-};
-
-inline Ratio ExactBlocking(const Exact& traffic, int lines) {
-    const Integer numerator = pow(traffic.numerator, static_cast<unsigned>(lines));
-    Integer term = numerator;
-    Integer denominator = term;
-    for (int j = 1; j <= lines; ++j) {
-        term = term / traffic.numerator * (lines - j + 1) * traffic.denominator;
-        denominator += term;
-    }
-    return {numerator, denominator};
-}
-
 inline Figure ExactFigure(const Exact& traffic, int lines) {
     const Ratio blocking = ExactBlocking(traffic, lines);
     return FigureOfRatio(blocking.numerator, blocking.denominator);
@@ -215,13 +214,7 @@ template <typename Real> Figure FigureOf(const Real& value, const Real& margin) 
 
 inline Figure WideFigure(const Exact& traffic, int lines) {
     const Wide erlangs = Wide(traffic.numerator) / Wide(traffic.denominator);
-    Wide term = 1;
-    Wide sum = 1;
-    for (int j = 1; j <= lines; ++j) {
-        term = term * (lines - j + 1) / erlangs;
-        sum += term;
-    }
-    return FigureOf(Wide(1 / sum), Wide("1e-44"));
+    return FigureOf(Wide(1 / ReciprocalBlocking(erlangs, lines)), Wide("1e-44"));
 }
 
 inline Figure ReferenceFigure(const std::string& traffic, int lines) {

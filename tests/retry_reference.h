@@ -27,16 +27,8 @@ inline Precise PreciseOf(const std::string& plainDecimal) {
     return Precise(value.numerator) / Precise(value.denominator);
 }
 
-// 1 / B = sum over j of n!/(n-j)! / E^j; every term is positive, so the sum
-// loses no more than a rounding per term.
 inline Precise PreciseBlocking(const Precise& offered, int lines) {
-    Precise term = 1;
-    Precise sum = 1;
-    for (int j = 1; j <= lines; ++j) {
-        term = term * (lines - j + 1) / offered;
-        sum += term;
-    }
-    return 1 / sum;
+    return 1 / ReciprocalBlocking(offered, lines);
 }
 
 struct Retrying {

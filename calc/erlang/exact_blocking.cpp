@@ -78,10 +78,6 @@ constexpr int ScaleStep = 256;
 // 2^-scale underflows in every format long before this.
 constexpr std::int64_t LeastFraction = -20000;
 
-std::int64_t Magnitude(const Decimal& value) {
-    return value.exponent + std::int64_t(value.digits.size());
-}
-
 bool BeyondUnscaled(const DecimalQuotient& target) {
     return Magnitude(target.numerator) - Magnitude(target.denominator) < LeastUnscaledPower;
 }
@@ -205,12 +201,6 @@ public:
         return beyond > reached ? 1 : beyond < reached ? -1 : 0;
     }
 
-    // B(lines) = p^n / N(n), the recurrence taken no further.
-    Fraction Blocking(int lines) && {
-        StepTo(lines);
-        return {std::move(power_), std::move(numerator_)};
-    }
-
 private:
     void StepTo(int lines) {
         if (!erlangs_)
@@ -249,10 +239,6 @@ int SettleWide(const DecimalQuotient& traffic, int lines, const DecimalQuotient&
 }
 
 } // namespace
-
-Fraction BlockingFraction(const DecimalQuotient& traffic, int lines) {
-    return ExactRecurrence(traffic).Blocking(lines);
-}
 
 int CompareBlocking(const DecimalQuotient& traffic, int lines, const DecimalQuotient& target) {
     if (const int sign = SignAt<double>(traffic, lines, target))
@@ -341,7 +327,7 @@ BlockingBatch::BlockingBatch(const std::vector<Decimal>& targets, const Decimal&
 std::size_t BlockingBatch::Add(std::uint64_t units, std::size_t target) {
     pairs_.push_back({units, target});
     const double inverse = static_cast<double>(StepUnitsPerErlang) / static_cast<double>(units);
-    inverses_.push_back(divisorValues_[target] == 1 ? inverse : inverse * divisorValues_[target]);
+    inverses_.push_back(inverse * divisorValues_[target]);
     return pairs_.size() - 1;
 }
 

@@ -36,11 +36,6 @@ inline constexpr std::uint64_t StepUnitsPerErlang = [] {
 // erlangs (positive) on lines lines (1 or more): -1 below, 0 on it, 1 above.
 int CompareBlocking(const DecimalQuotient& traffic, int lines, const DecimalQuotient& target);
 
-// The exact blocking as a fraction in whole numbers: with traffic = p/q,
-// p^lines over the recurrence's N(lines) (exact_blocking.cpp). Its size grows
-// with the lines times the traffic's digits.
-Fraction BlockingFraction(const DecimalQuotient& traffic, int lines);
-
 // For each target (strictly between 0 and 1), the smallest line count whose
 // exact blocking at traffic (positive) is at or below it, with a share retry
 // of the blocked callers trying again (retries.h; zero for none): one pass up

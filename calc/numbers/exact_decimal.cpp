@@ -9,12 +9,11 @@
 
 namespace trunkwise {
 
-namespace {
-
-// The order of magnitude of the leading digit, for comparing sizes.
 std::int64_t Magnitude(const Decimal& value) {
     return value.exponent + std::int64_t(value.digits.size());
 }
+
+namespace {
 
 int CompareMagnitudes(const Decimal& a, const Decimal& b) {
     if (a.IsZero() || b.IsZero())
@@ -26,33 +25,27 @@ int CompareMagnitudes(const Decimal& a, const Decimal& b) {
     return order < 0 ? -1 : order > 0 ? 1 : 0;
 }
 
+// Drops leading and trailing zeros, as every Decimal holds its digits; a zero
+// keeps its sign as typed ("-0").
+Decimal Normalized(bool negative, std::string digits, std::int64_t exponent) {
+    digits.erase(0, std::min(digits.find_first_not_of('0'), digits.size()));
+    const std::size_t last = digits.find_last_not_of('0');
+    if (last == std::string::npos)
+        return {negative, {}, 0};
+    exponent += std::int64_t(digits.size() - last - 1);
+    digits.resize(last + 1);
+    return {negative, std::move(digits), exponent};
+}
+
 // The number a text stands for, however long.
 std::optional<Decimal> ParseDecimal(std::string_view text, char separator) {
     const std::string pointed = PointForSeparator(text, separator);
     const std::optional<NumberParts> parts = ParseNumber(TrimBlanks(pointed));
     if (!parts)
         return std::nullopt;
-    Decimal value;
-    value.negative = parts->negative;
-    value.digits = std::string(parts->integerDigits) + std::string(parts->fractionDigits);
-    const std::int64_t exponent = parts->exponent - std::int64_t(parts->fractionDigits.size());
-    value.digits.erase(0, std::min(value.digits.find_first_not_of('0'), value.digits.size()));
-    const std::size_t last = value.digits.find_last_not_of('0');
-    const std::size_t trailing = last == std::string::npos ? 0 : value.digits.size() - last - 1;
-    value.digits.resize(value.digits.size() - trailing);
-    value.exponent = value.digits.empty() ? 0 : exponent + std::int64_t(trailing);
-    return value;
-}
-
-// Drops leading and trailing zeros, as every Decimal holds its digits.
-Decimal Normalized(bool negative, std::string digits, std::int64_t exponent) {
-    digits.erase(0, std::min(digits.find_first_not_of('0'), digits.size()));
-    const std::size_t last = digits.find_last_not_of('0');
-    if (last == std::string::npos)
-        return {};
-    exponent += std::int64_t(digits.size() - last - 1);
-    digits.resize(last + 1);
-    return {negative, std::move(digits), exponent};
+    return Normalized(parts->negative,
+                      std::string(parts->integerDigits) + std::string(parts->fractionDigits),
+                      parts->exponent - std::int64_t(parts->fractionDigits.size()));
 }
 
 } // namespace

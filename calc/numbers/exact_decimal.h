@@ -74,6 +74,10 @@ Decimal DecimalOfUnits(std::uint64_t units, int decimals);
 // -1, 0 or 1 as a is below, equal to or above b.
 int Compare(const Decimal& a, const Decimal& b);
 
+// The power of ten just above the leading digit, for comparing sizes: 3 for
+// 123, -1 for 0.05.
+std::int64_t Magnitude(const Decimal& value);
+
 // value × 10^decimals when that is a whole number below 2^63; nullopt when
 // it has a fraction, is negative or is too large.
 std::optional<std::uint64_t> WholeUnits(const Decimal& value, int decimals);

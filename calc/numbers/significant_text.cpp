@@ -32,18 +32,6 @@ Significant SignificantNear(long double log10Value) {
     return figure;
 }
 
-Significant NextUp(Significant figure) {
-    if (figure.digits == MostDigits)
-        return {LeastDigits, figure.exponent + 1};
-    return {figure.digits + 1, figure.exponent};
-}
-
-Significant NextDown(Significant figure) {
-    if (figure.digits == LeastDigits)
-        return {MostDigits, figure.exponent - 1};
-    return {figure.digits - 1, figure.exponent};
-}
-
 constexpr std::int64_t FiguresPerPower = MostDigits - LeastDigits + 1;
 
 std::int64_t FigureIndex(Significant figure) {

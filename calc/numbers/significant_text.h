@@ -28,12 +28,8 @@ struct Significant {
 // log10Value is, which is enough to propose the digits that a proof settles.
 Significant SignificantNear(long double log10Value);
 
-// The next figure up and down: 99999e-9 goes up to 10000e-8.
-Significant NextUp(Significant figure);
-Significant NextDown(Significant figure);
-
-// The figures in order as whole numbers, for a search among them: NextUp
-// adds one.
+// The figures in order as whole numbers, for a search among them: the next
+// figure up is one more, and 10000e-8 comes next after 99999e-9.
 std::int64_t FigureIndex(Significant figure);
 Significant FigureOfIndex(std::int64_t index);
 

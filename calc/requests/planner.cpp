@@ -3,7 +3,6 @@
 #include "calc/erlang/exact_blocking.h"
 #include "calc/erlang/last_holding.h"
 #include "calc/erlang/retries.h"
-#include "calc/numbers/big_unsigned.h"
 #include "calc/numbers/quoted_text.h"
 #include "calc/numbers/significant_text.h"
 #include "calc/tables/erlang_table.h"

@@ -47,14 +47,19 @@ INSTANTIATE_TEST_SUITE_P(
                       TextCase{"TrailingWholeZeros", {12345, 2}, '.', "1234500"}),
     CaseName());
 
+// The figure step figures away in their order.
+Significant Neighbour(Significant figure, std::int64_t step) {
+    return FigureOfIndex(FigureIndex(figure) + step);
+}
+
 // The lower midpoint of a figure is the upper midpoint of the one below.
 TEST(FigureMidpoints, MeetTheirNeighboursHalfway) {
     for (const Significant figure : {Significant{10000, -8}, Significant{10001, -8},
                                      Significant{99999, -9}, Significant{50000, -35664}}) {
-        const Significant below = NextDown(figure);
+        const Significant below = Neighbour(figure, -1);
         EXPECT_EQ(Compare(LowerMidpoint(figure), UpperMidpoint(below)), 0)
             << figure.digits << "e" << figure.exponent;
-        EXPECT_EQ(Compare(DecimalOf(NextUp(below)), DecimalOf(figure)), 0);
+        EXPECT_EQ(Compare(DecimalOf(Neighbour(below, 1)), DecimalOf(figure)), 0);
         EXPECT_LT(Compare(DecimalOf(below), LowerMidpoint(figure)), 0);
         EXPECT_LT(Compare(LowerMidpoint(figure), DecimalOf(figure)), 0);
         EXPECT_LT(Compare(DecimalOf(figure), UpperMidpoint(figure)), 0);
@@ -64,10 +69,10 @@ TEST(FigureMidpoints, MeetTheirNeighboursHalfway) {
 }
 
 TEST(FigureNeighbours, CrossPowersOfTen) {
-    const Significant up = NextUp({99999, -9});
+    const Significant up = Neighbour({99999, -9}, 1);
     EXPECT_EQ(up.digits, 10000u);
     EXPECT_EQ(up.exponent, -8);
-    const Significant down = NextDown({10000, -8});
+    const Significant down = Neighbour({10000, -8}, -1);
     EXPECT_EQ(down.digits, 99999u);
     EXPECT_EQ(down.exponent, -9);
 }
