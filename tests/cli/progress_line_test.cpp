@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <pty.h>
@@ -53,6 +54,9 @@ Seen RunTableOn(const TableOptions& options, bool csv, Stream out, Stream err, c
         ADD_FAILURE() << "no terminal or pipe: " << errno;
         return seen;
     }
+    // The child would write again whatever this process still holds
+    // unwritten, such as the test runner's own report when stdout is a pipe.
+    std::fflush(nullptr);
     const pid_t child = fork();
     if (child == 0) {
         dup2(out == Stream::Terminal ? terminalSide : pipeEnds[1], STDOUT_FILENO);
