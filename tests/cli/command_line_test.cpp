@@ -363,6 +363,30 @@ INSTANTIATE_TEST_SUITE_P(
                        0,
                        "0.60938\n",
                        ""},
+            // The most lines are an answer; one more is refused.
+            RequestRun{"AnswerOfTheMostLines",
+                       {"lines", "--traffic", "9831.867", "--blocking", "0.001"},
+                       0,
+                       "10000\n",
+                       ""},
+            RequestRun{"AnswerOneLineBeyondTheMost",
+                       {"lines", "--traffic", "9831.868", "--blocking", "0.001"},
+                       1,
+                       "",
+                       "trunkwise-cli: the answer, 10001 lines, is outside the accepted line "
+                       "counts, whole numbers from 1 to 10000\n"},
+            // An exponent of two digits keeps both, and no third.
+            RequestRun{"FigureWithExponentTen",
+                       {"blocking", "--traffic", "1", "--lines", "11", "--explain"},
+                       0,
+                       "9.2162e-09\n"
+                       "blocking with 10 lines: 1.0138e-07\n"
+                       "blocking with 11 lines: 9.2162e-09\n"
+                       "blocking with 12 lines: 7.6801e-10\n"
+                       "carried traffic in erlangs: 1.0000\n"
+                       "lost traffic in erlangs: 9.2162e-09\n"
+                       "mean occupancy per line: 0.090909\n",
+                       ""},
             RequestRun{"TrafficIsTheTablesCell",
                        {"traffic", "--lines", "14", "--blocking", "0.05"},
                        0,

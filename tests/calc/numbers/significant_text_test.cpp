@@ -40,6 +40,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TextCase{"LastPlainFigure", {47184, -8}, '.', "0.00047184"},
                       TextCase{"FirstENotation", {99999, -9}, '.', "9.9999e-05"},
                       TextCase{"ENotationComma", {47184, -9}, ',', "4,7184e-05"},
+                      TextCase{"TwoExponentDigits", {76801, -14}, '.', "7.6801e-10"},
                       TextCase{"ThreeExponentDigits", {12925, -104}, '.', "1.2925e-100"},
                       TextCase{"FarExponent", {12925, -35664}, '.', "1.2925e-35660"},
                       TextCase{"Whole", {97290, -4}, '.', "9.7290"},
