@@ -131,6 +131,12 @@ constexpr std::array Examples{
 constexpr const char* HelpCommandName = "help";
 constexpr const char* HelpCommandDescription =
     "Print this help, or with a subcommand's name that subcommand's help";
+constexpr const char* VersionCommandName = "version";
+constexpr const char* VersionDescription = "Print the version and exit";
+
+std::string VersionText() {
+    return std::string(ProgramName) + " " + TRUNKWISE_VERSION;
+}
 
 struct ReadMore {
     const char* command;
@@ -497,8 +503,8 @@ CommandLine::CommandLine()
            ProgramName) {
     // Set before the subcommands are added, which take the help flag from here.
     app_.set_help_flag("-h,--help", "Print this help and exit");
-    app_.set_version_flag("--version", std::string(ProgramName) + " " + TRUNKWISE_VERSION,
-                          "Print the version and exit");
+    app_.set_version_flag("-V,--version", VersionText(), VersionDescription);
+    // The subcommands added below take it from here.
     app_.footer(ExitStatusNote());
     // Words the parser does not know are kept, so that the message can name them.
     app_.allow_extras();
@@ -511,7 +517,6 @@ CommandLine::CommandLine()
 
 void CommandLine::AddRequest(const RequestCommand& request) {
     CLI::App* subcommand = app_.add_subcommand(request.name, request.description);
-    subcommand->footer(ExitStatusNote());
     subcommand->allow_extras();
     auto state = std::make_shared<RequestState>(request.unknown);
     std::string synopsis;
@@ -532,7 +537,8 @@ void CommandLine::AddRequest(const RequestCommand& request) {
         AddSingle(*subcommand, state->sources->calls, "--calls",
                   "Calls in the busy hour, instead of --traffic; needs --holding", "N");
         AddSingle(*subcommand, state->sources->holding, "--holding",
-                  "Average holding time of a call: seconds (180), or 180 s, 3 min, 0.05 h, 3:00",
+                  "Average holding time of a call in seconds (180), or with a unit (180 s, "
+                  "3 min, 0.05 h), or on the clock (3:00, 1:03:00)",
                   "TIME");
         AddSingle(*subcommand, state->sources->ccs, "--ccs",
                   "Traffic in hundred-call-seconds an hour, instead of --traffic; " +
@@ -572,7 +578,6 @@ void CommandLine::AddTable() {
     CLI::App* subcommand = app_.add_subcommand(
         "table", "Print an Erlang B table: the traffic each line count carries at each "
                  "blocking target, or with --lines-for the lines each traffic needs");
-    subcommand->footer(ExitStatusNote());
     subcommand->allow_extras();
     auto state = std::make_shared<TableState>();
     using namespace table_limits;
@@ -623,7 +628,6 @@ void CommandLine::AddBandwidth() {
     CLI::App* subcommand = app_.add_subcommand(
         "bandwidth", "Print the kbit/s that the lines take in each direction as SIP calls: "
                      "RTP packets with their IP, UDP and link overheads");
-    subcommand->footer(ExitStatusNote);
     subcommand->allow_extras();
     auto state = std::make_shared<BandwidthState>();
     const BandwidthRequest defaults;
@@ -685,14 +689,15 @@ std::string CommandLine::UsageLines() const {
     return usage;
 }
 
-// A fault in one subcommand's words shows that subcommand's usage; the usage
-// of them all is for a command line that gives none, or more than one.
+// A fault in one subcommand's words shows that subcommand's usage; a command
+// line that gives none, or more than one, points to the help, whose usage of
+// them all is too long to stand under one message.
 std::string CommandLine::Usage() const {
     const std::vector<CLI::App*> chosen = app_.get_subcommands();
     if (chosen.size() == 1)
         return Synopsis(CommandOf(*chosen.front())) + "Run '" + ProgramName + " " +
                chosen.front()->get_name() + " --help' for more information.\n";
-    return UsageLines() + "Run '" + ProgramName + " --help' for more information.\n";
+    return "Run '" + std::string(ProgramName) + " --help' for more information.\n";
 }
 
 std::vector<std::string> OptionNames(const CLI::Option& option) {
@@ -756,6 +761,7 @@ std::string CommandLine::Help(const CLI::App& command) const {
             help += ListEntry(subcommand.subcommand->get_name(),
                               subcommand.subcommand->get_description(), column);
         help += ListEntry(HelpCommandName, HelpCommandDescription, column);
+        help += ListEntry(VersionCommandName, VersionDescription, column);
     } else {
         help += Synopsis(CommandOf(command));
     }
@@ -773,11 +779,12 @@ std::vector<std::string> CommandLine::SubcommandNames() const {
     for (const Command& command : commands_)
         names.push_back(command.subcommand->get_name());
     names.emplace_back(HelpCommandName);
+    names.emplace_back(VersionCommandName);
     return names;
 }
 
 // "help" and "help SUBCOMMAND" print what "--help" and "SUBCOMMAND --help" do;
-// "help help" and "help --help" the first.
+// "help help", "help version" and "help --help" the first.
 int CommandLine::RunHelp(const std::vector<std::string>& arguments, std::ostream& out,
                          std::ostream& err) const {
     if (arguments.size() > 2)
@@ -787,6 +794,7 @@ int CommandLine::RunHelp(const std::vector<std::string>& arguments, std::ostream
     const CLI::App* command = &app_;
     const std::vector<std::string> helpFlag = OptionNames(*app_.get_help_ptr());
     if (arguments.size() == 2 && arguments[1] != HelpCommandName &&
+        arguments[1] != VersionCommandName &&
         std::find(helpFlag.begin(), helpFlag.end(), arguments[1]) == helpFlag.end()) {
         const auto chosen =
             std::find_if(commands_.begin(), commands_.end(), [&arguments](const Command& each) {
@@ -815,6 +823,23 @@ const CommandLine::Action& CommandLine::ChosenAction() const {
 bool LooksLikeOption(const std::string& word) {
     return word.size() > 1 && word[0] == '-' &&
            !(std::isdigit(static_cast<unsigned char>(word[1])) || word[1] == '.');
+}
+
+// A holding time is often written with a blank, "3 min": unquoted, its unit
+// comes after the value as a word of its own.
+std::string QuotingHint(const std::string& word, const std::vector<std::string>& arguments) {
+    const std::string holding = CallInputOption(CallInput::Holding);
+    for (std::size_t index = 1; index < arguments.size(); ++index) {
+        const std::string& before = arguments[index - 1];
+        std::string value;
+        if (before.starts_with(holding + "="))
+            value = before.substr(holding.size() + 1);
+        else if (index >= 2 && arguments[index - 2] == holding)
+            value = before;
+        if (arguments[index] == word && !value.empty())
+            return "; did you mean " + holding + " " + QuotedText(value + " " + word) + "?";
+    }
+    return {};
 }
 
 // Counts the words that give the option, as "--name" or "--name=TEXT". A
@@ -860,7 +885,8 @@ void CommandLine::CheckWords(const std::vector<std::string>& arguments) const {
         if (LooksLikeOption(word))
             throw UsageFault(name + ": unknown option " + QuotedText(word) +
                              Suggestion(word, OptionNames(*chosen.front())));
-        throw UsageFault(name + ": unexpected argument " + QuotedText(word));
+        throw UsageFault(name + ": unexpected argument " + QuotedText(word) +
+                         QuotingHint(word, arguments));
     }
     // An option may simply be out of place; any other word has no place at all.
     if (!before.empty() && !LooksLikeOption(before.front()))
@@ -878,6 +904,14 @@ int CommandLine::Run(int argc, const char* const* argv, std::ostream& out, std::
     const std::vector<std::string> arguments = SplitEmptyValues(argc, argv);
     if (!arguments.empty() && arguments.front() == HelpCommandName)
         return RunHelp(arguments, out, err);
+    if (!arguments.empty() && arguments.front() == VersionCommandName) {
+        if (arguments.size() > 1)
+            return ReportUsageFault(std::string(VersionCommandName) + ": unexpected argument " +
+                                        QuotedText(arguments[1]),
+                                    err);
+        out << VersionText() << '\n';
+        return exit_code::Success;
+    }
     // The parser takes the words last first, and uses them up.
     std::vector<std::string> parsed(arguments.rbegin(), arguments.rend());
     try {

@@ -80,6 +80,18 @@ DecimalReading ReadFraction(std::string_view text, char separator) {
     return reading;
 }
 
+std::string PercentageHint(std::string_view text, const Decimal& value, std::string_view lowest,
+                           std::string_view highest) {
+    const std::string_view number = TrimBlanks(text);
+    if (number.ends_with('%') || Compare(value, DecimalOf("1")) < 0)
+        return {};
+    Decimal fraction = value;
+    fraction.exponent -= 2;
+    if (Compare(fraction, DecimalOf(lowest)) < 0 || Compare(fraction, DecimalOf(highest)) > 0)
+        return {};
+    return "; did you mean " + std::string(number) + "%?";
+}
+
 std::string FaultReason(DecimalFault fault) {
     switch (fault) {
     case DecimalFault::NotANumber:

@@ -61,6 +61,13 @@ DecimalReading ReadDecimal(std::string_view text, char separator);
 // reads its number, then divided by 100.
 DecimalReading ReadFraction(std::string_view text, char separator);
 
+// A fraction typed as a plain number of 1 or more was perhaps a percentage
+// without its sign. Where that percentage lies within lowest to highest, the
+// clause that says so, to follow the refusal: "; did you mean 5%?" for "5".
+// Otherwise empty: 0.9995 above a highest of 0.999 is no percentage.
+std::string PercentageHint(std::string_view text, const Decimal& value, std::string_view lowest,
+                           std::string_view highest);
+
 // Why a text was refused, as a message goes on after the quoted text: "is not
 // a number", "has more than 30 significant digits".
 std::string FaultReason(DecimalFault fault);

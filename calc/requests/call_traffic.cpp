@@ -100,8 +100,8 @@ CallTraffic Quotient(Wide numerator, Wide denominator, char separator) {
 }
 
 // "3:00" or "1:03:00": whole hours or minutes first, then two-digit fields
-// below 60, the last of which may have decimals. Plain digits only: no sign,
-// exponent or blanks inside the clock.
+// below 60. Plain digits only: no decimals, sign, exponent or blanks inside
+// the clock, whose finest field is a whole second.
 Wide ClockSeconds(const Input& holding, std::string_view text, char separator) {
     std::vector<std::string_view> fields;
     for (std::size_t colon; (colon = text.find(':')) != std::string_view::npos;) {
@@ -111,14 +111,12 @@ Wide ClockSeconds(const Input& holding, std::string_view text, char separator) {
     fields.push_back(text);
     if (fields.size() > 3)
         holding.Refuse(holding.notANumber);
-    const std::string digits = "0123456789";
+    constexpr std::string_view Digits = "0123456789";
     Wide seconds = 0;
     for (std::size_t index = 0; index < fields.size(); ++index) {
         const std::string_view field = fields[index];
-        const bool last = index + 1 == fields.size();
-        const std::size_t whole = std::min(field.find_first_not_of(digits), field.size());
-        const std::string allowed = last ? digits + '.' + separator : digits;
-        if ((index > 0 && whole != 2) || field.find_first_not_of(allowed) != std::string_view::npos)
+        if (field.empty() || (index > 0 && field.size() != 2) ||
+            field.find_first_not_of(Digits) != std::string_view::npos)
             holding.Refuse(holding.notANumber);
         const Wide value = holding.Units(field, separator);
         if (index > 0 && value >= 60 * TypedUnit)

@@ -61,7 +61,7 @@ public:
 // minutes and seconds ("3:00") or hours, minutes and seconds ("1:03:00");
 // above 0 and at most MaxHoldingHours. Each number is read as ReadDecimal
 // (exact_decimal.h) reads one, blanks, separator and exponent included,
-// except on the clock, whose fields are plain digits.
+// except on the clock, whose fields are whole numbers in plain digits.
 CallTraffic TrafficFromCalls(std::string_view calls, std::string_view holding, char separator);
 
 // ccs ÷ CcsPerErlang. Above 0 and at most MaxCcs.

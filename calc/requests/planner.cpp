@@ -55,7 +55,9 @@ struct Reader {
     Decimal Blocking(const std::string& text) const {
         Decimal blocking = Read(PlannerField::Blocking, text, true);
         if (!Within(blocking, LowestBlocking, HighestBlocking))
-            RefuseText(PlannerField::Blocking, text, Outside(PlannerField::Blocking));
+            RefuseText(PlannerField::Blocking, text,
+                       Outside(PlannerField::Blocking) +
+                           PercentageHint(text, blocking, LowestBlocking, HighestBlocking));
         return blocking;
     }
 

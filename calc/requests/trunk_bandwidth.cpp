@@ -27,14 +27,19 @@ template <typename Items, typename Text> std::string Listed(const Items& items, 
     return list;
 }
 
-// Lower case, without the blanks around; without dots too where they are
-// optional, as in codec names: "G.729a" and "g729A" are both "g729a".
+// Lower case, without the blanks around; without dots too where asked.
 std::string Folded(std::string_view text, bool dropDots) {
     std::string folded;
     for (const char c : TrimBlanks(text))
         if (c != '.' || !dropDots)
             folded += c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
     return folded;
+}
+
+// A codec's name in any case, with its dots or without them: "G.729a" is
+// also "g729A", but not "g.7.29a".
+bool NamesCodec(const std::string& folded, std::string_view name) {
+    return !name.empty() && (folded == Folded(name, false) || folded == Folded(name, true));
 }
 
 std::string Refusal(std::string_view typed, const std::string& why) {
@@ -56,12 +61,12 @@ std::uint64_t ReadLines(std::string_view typed, char separator) {
 }
 
 const BandwidthCodec& ReadCodec(std::string_view typed) {
-    const std::string folded = Folded(typed, true);
+    const std::string folded = Folded(typed, false);
     for (const BandwidthCodec& codec : BandwidthCodecs) {
-        if (!folded.empty() && folded == Folded(codec.name, true))
+        if (NamesCodec(folded, codec.name))
             return codec;
         for (const std::string_view other : codec.alsoCalled)
-            if (!other.empty() && folded == Folded(other, true))
+            if (NamesCodec(folded, other))
                 return codec;
     }
     throw BandwidthRefused(BandwidthOption::Codec,

@@ -94,7 +94,7 @@ struct TrunkBandwidth {
 };
 
 // Lines: a whole number from 1 to BandwidthMostLines, the separator read as
-// well as ".". Codec names match in any case, with or without their dots;
+// well as ".". Codec names match in any case, with their dots or without;
 // links in any case. Blanks around any text are ignored. Throws
 // BandwidthRefused for the first text refused, in the order of
 // BandwidthOption.

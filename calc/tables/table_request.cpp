@@ -174,7 +174,8 @@ void ReadTargets(TablePlan& plan, const Reader& reader, const std::vector<std::s
         if (!Within(target, LowestTarget, HighestTarget))
             Refuse(TableOption::Blocking, text,
                    "is outside the accepted targets, " + reader.Own(LowestTarget) + " to " +
-                       reader.Own(HighestTarget));
+                       reader.Own(HighestTarget) +
+                       PercentageHint(text, target, LowestTarget, HighestTarget));
         if (plan.targets.empty() || Compare(target, plan.targets[plan.highest]) > 0)
             plan.highest = plan.targets.size();
         plan.targets.push_back(target);

@@ -147,6 +147,31 @@ const std::vector<CallRun> Runs{
             1,
             "",
             "trunkwise-cli: --holding: \"3 hours\" is not a holding time"},
+    // The clock counts whole seconds, as the help writes it.
+    CallRun{"HoldingDecimalSecondsOnTheClock",
+            {"lines", "--calls", "180", "--holding", "3:00.5", "--blocking", "0.05"},
+            1,
+            "",
+            "trunkwise-cli: --holding: \"3:00.5\" is not a holding time: give seconds (180) or a "
+            "unit (180 s, 3 min, 0.05 h) or minutes and seconds (3:00)\n"},
+    CallRun{"HoldingDecimalCommaOnTheClock",
+            {"lines", "--calls", "180", "--holding", "3:00,5", "--blocking", "0.05"},
+            1,
+            "",
+            "trunkwise-cli: --holding: \"3:00,5\" is not a holding time"},
+    // A unit left outside the quotes is a word of its own.
+    CallRun{"HoldingUnquoted",
+            {"lines", "--calls", "180", "--holding", "3", "min", "--blocking", "0.05"},
+            2,
+            "",
+            "trunkwise-cli: lines: unexpected argument \"min\"; did you mean --holding \"3 "
+            "min\"?\nUsage: "},
+    CallRun{"HoldingUnquotedAfterEqualsSign",
+            {"blocking", "--holding=0.05", "h", "--calls", "180", "--lines", "14"},
+            2,
+            "",
+            "trunkwise-cli: blocking: unexpected argument \"h\"; did you mean --holding \"0.05 "
+            "h\"?\nUsage: "},
     CallRun{"HoldingQuotedSafely",
             {"lines", "--window", "--calls", "100", "--holding", "\x1b[2J", "--blocking", "0.05"},
             1,

@@ -427,6 +427,12 @@ INSTANTIATE_TEST_SUITE_P(
                        "",
                        "trunkwise-cli: --traffic: \"200000\" is outside the accepted traffic, "
                        "0.000001 to 10000 erlangs\n"},
+            RequestRun{"BlockingMeantAsPercentage",
+                       {"lines", "--traffic", "9", "--blocking", "5.5"},
+                       1,
+                       "",
+                       "trunkwise-cli: --blocking: \"5.5\" is outside the accepted blocking, "
+                       "0.000000001 to 0.999; did you mean 5.5%?\n"},
             RequestRun{"PercentOutOfRange",
                        {"lines", "--traffic", "9", "--blocking", "150%"},
                        1,
@@ -952,10 +958,16 @@ TEST_P(TableRefusals, NamesTheOptionAndExitsWithOneBeforeAnyOutput) {
 INSTANTIATE_TEST_SUITE_P(
     BadTables, TableRefusals,
     ::testing::Values(
-        TableRefusal{"TargetOne",
-                     {"table", "--blocking", "1"},
-                     R"(--blocking: "1" is outside the accepted targets, 0.000000001 to 0.999)",
-                     R"(--blocking: "1" is outside the accepted targets, 0,000000001 to 0,999)"},
+        // A number that was a percentage without its sign is said to be one.
+        TableRefusal{
+            "TargetOne",
+            {"table", "--blocking", "1"},
+            R"(--blocking: "1" is outside the accepted targets, 0.000000001 to 0.999; did you mean 1%?)",
+            R"(--blocking: "1" is outside the accepted targets, 0,000000001 to 0,999; did you mean 1%?)"},
+        TableRefusal{"TargetAHundred",
+                     {"table", "--blocking", "0.01", "100"},
+                     R"(--blocking: "100" is outside the accepted targets, 0.000000001 to 0.999)",
+                     R"(--blocking: "100" is outside the accepted targets, 0,000000001 to 0,999)"},
         TableRefusal{"TargetZero",
                      {"table", "--blocking", "0.01", "0"},
                      R"(--blocking: "0" is outside the accepted targets, 0.000000001 to 0.999)",
@@ -1114,6 +1126,11 @@ INSTANTIATE_TEST_SUITE_P(
             "CodecUnknown",
             {"bandwidth", "--lines", "14", "--codec", "g723"},
             R"(--codec: "g723" is not one of the codecs: G.711 (also PCMU, PCMA), G.722, G.726 or G.729 (also G.729a))"},
+        // The help's spellings only: the name's dots or none.
+        TableRefusal{
+            "CodecDottedThroughout",
+            {"bandwidth", "--lines", "14", "--codec", "p.c.m.u"},
+            R"(--codec: "p.c.m.u" is not one of the codecs: G.711 (also PCMU, PCMA), G.722, G.726 or G.729 (also G.729a))"},
         TableRefusal{"PacketTimeUnknown",
                      {"bandwidth", "--lines", "14", "--ptime", "25"},
                      R"(--ptime: "25" is not one of the packet times: 10, 20, 30, 40 or 60 ms)"},
@@ -1261,6 +1278,7 @@ INSTANTIATE_TEST_SUITE_P(
                       HelpAlias{"ShortFlag", {"-h"}, {"--help"}},
                       HelpAlias{"HelpOnHelp", {"help", "help"}, {"--help"}},
                       HelpAlias{"HelpWithFlag", {"help", "--help"}, {"--help"}},
+                      HelpAlias{"HelpOnVersion", {"help", "version"}, {"--help"}},
                       HelpAlias{"Lines", {"help", "lines"}, {"lines", "--help"}},
                       HelpAlias{"Blocking", {"help", "blocking"}, {"blocking", "--help"}},
                       HelpAlias{"Traffic", {"help", "traffic"}, {"traffic", "--help"}},
@@ -1652,10 +1670,26 @@ TEST(CommandLineInformation, SubcommandHelpListsItsOptions) {
 }
 
 TEST(CommandLineInformation, VersionNamesProgramAndRelease) {
-    const ChildResult result = RunCli({"--version"});
-    EXPECT_EQ(result.exitCode, 0);
-    EXPECT_EQ(result.out, "trunkwise-cli " TRUNKWISE_VERSION "\n");
-    EXPECT_EQ(result.err, "");
+    for (const char* spelling : {"--version", "-V", "version"}) {
+        const ChildResult result = RunCli({spelling});
+        EXPECT_EQ(result.exitCode, 0) << spelling;
+        EXPECT_EQ(result.out, "trunkwise-cli " TRUNKWISE_VERSION "\n") << spelling;
+        EXPECT_EQ(result.err, "") << spelling;
+    }
+}
+
+// Each help ends with the exit status, once.
+TEST(CommandLineInformation, EveryHelpStatesTheExitStatusOnce) {
+    for (const std::string& command :
+         std::vector<std::string>{"help", "lines", "blocking", "traffic", "table", "bandwidth"}) {
+        const std::string help = RunCli({"help", command}).out;
+        const std::string note = "\n\nExit status: ";
+        const std::size_t at = help.find(note);
+        ASSERT_NE(at, std::string::npos) << command << ":\n" << help;
+        EXPECT_EQ(help.find("Exit status", at + note.size()), std::string::npos) << command << ":\n"
+                                                                                 << help;
+        EXPECT_TRUE(help.ends_with("4 the output could not be written.\n")) << command;
+    }
 }
 
 // Every command that writes to stdout reports a write that fails, instead of
@@ -1728,8 +1762,8 @@ TEST(TableStreaming, FirstRowComesBeforeTheTableIsDone) {
     EXPECT_EQ(result.err, "");
 }
 
-// Bad usage shows the usage of the subcommand given, and of every one only
-// when none was given.
+// Bad usage shows the usage of the subcommand given; without one, the
+// message points to the help alone.
 const std::string LinesUsage =
     "Usage: trunkwise-cli lines (--traffic TEXT | --calls N --holding TIME | --ccs N)\n"
     "                           --blocking TEXT [--retry SHARE] [--window]\n"
@@ -1749,21 +1783,7 @@ const std::string BandwidthUsage =
     "Usage: trunkwise-cli bandwidth --lines N [--codec CODEC] [--ptime MS]\n"
     "                               [--link LINK] [--srtp] [--explain]\n"
     "Run 'trunkwise-cli bandwidth --help' for more information.\n";
-const std::string Usage =
-    "Usage: trunkwise-cli lines     (--traffic TEXT | --calls N --holding TIME |\n"
-    "                               --ccs N) --blocking TEXT [--retry SHARE]\n"
-    "                               [--window] [--explain]\n"
-    "       trunkwise-cli blocking  (--traffic TEXT | --calls N --holding TIME |\n"
-    "                               --ccs N) --lines TEXT [--retry SHARE] [--window]\n"
-    "                               [--explain]\n"
-    "       trunkwise-cli traffic   --lines TEXT --blocking TEXT [--step ERLANGS]\n"
-    "                               [--retry SHARE] [--window] [--explain]\n"
-    "       trunkwise-cli table     [--lines RANGE | --lines-for ERLANGS...]\n"
-    "                               [--blocking TARGET...] [--step ERLANGS]\n"
-    "                               [--retry SHARE] [--csv | --csv-locale]\n"
-    "       trunkwise-cli bandwidth --lines N [--codec CODEC] [--ptime MS]\n"
-    "                               [--link LINK] [--srtp] [--explain]\n"
-    "Run 'trunkwise-cli --help' for more information.\n";
+const std::string Usage = "Run 'trunkwise-cli --help' for more information.\n";
 
 // Each message names what is wrong, in the user's own words. Bad usage (2)
 // adds the usage; a refused value (1) is the one line.
@@ -1853,6 +1873,14 @@ INSTANTIATE_TEST_SUITE_P(
                      {"help", "line"},
                      2,
                      R"(trunkwise-cli: unknown subcommand "line"; did you mean "lines"?)"},
+        UsageMessage{"VersionMisspelt",
+                     {"verison"},
+                     2,
+                     R"(trunkwise-cli: unknown subcommand "verison"; did you mean "version"?)"},
+        UsageMessage{"VersionWithAnArgument",
+                     {"version", "lines"},
+                     2,
+                     R"(trunkwise-cli: version: unexpected argument "lines")"},
         UsageMessage{"HelpForTwoSubcommands",
                      {"help", "lines", "table"},
                      2,

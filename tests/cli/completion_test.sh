@@ -37,13 +37,15 @@ expect() {
     [ "$got" = "$offered" ] || fail "after 'trunkwise-cli $*' offered '$got', expected '$offered'"
 }
 
-subcommands="bandwidth blocking help lines table traffic"
+subcommands="bandwidth blocking help lines table traffic version"
 expect "$subcommands" ""
 expect "lines" li
 expect "table traffic" t
 expect "--help --version" --
 expect "$subcommands" help ""
 expect "" help table ""
+expect "" version ""
+expect "" version --
 expect "" nosuch --
 expect "" lines --traffic ""
 expect "" lines --traffic = ""

@@ -40,7 +40,6 @@ INSTANTIATE_TEST_SUITE_P(
         CallsCase{"Hours", "180", "0.05 h", '.', "9", false},
         CallsCase{"MinutesAndSeconds", "180", "3:00", '.', "9", false},
         CallsCase{"HoursMinutesSeconds", "10", "1:03:00", '.', "10.5", false},
-        CallsCase{"DecimalSecondsOnTheClock", "3600", "0:01.5", '.', "1.5", false},
         CallsCase{"BlanksAround", "  180\t", " 3 min ", '.', "9", false},
         CallsCase{"DecimalCalls", "120.5", "120", '.', "4.016667", true},
         // 0.1 erlang exactly, where binary arithmetic would give 0.1000000000000000055...
@@ -114,8 +113,11 @@ INSTANTIATE_TEST_SUITE_P(
                     CallInput::Calls, "has more than 30 significant digits"},
         RefusalCase{"SevenDecimalsOfHours", "100", "1e-7 h", CallInput::Holding,
                     "has more than 6 decimals"},
-        RefusalCase{"SevenDecimalsOnTheClock", "100", "0:01.0000001", CallInput::Holding,
-                    "has more than 6 decimals"},
+        // The clock's last field is whole seconds, as the help writes it.
+        RefusalCase{"DecimalSecondsOnTheClock", "100", "3:00.5", CallInput::Holding,
+                    "is not a holding time"},
+        RefusalCase{"DecimalHoursOnTheClock", "100", "1:03:00.5", CallInput::Holding,
+                    "is not a holding time"},
         RefusalCase{"UnknownUnit", "100", "3 minutes", CallInput::Holding, "is not a holding time"},
         RefusalCase{"UnitAlone", "100", "min", CallInput::Holding, "is not a holding time"},
         RefusalCase{"SixtySeconds", "100", "3:60", CallInput::Holding, "is not a holding time"},

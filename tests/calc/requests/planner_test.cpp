@@ -369,7 +369,12 @@ INSTANTIATE_TEST_SUITE_P(
                     "\"150%\" is outside the accepted blocking, 0.000000001 to 0.999"},
         RefusalCase{"blocking_one", Quantity::Lines, Texts("9", "1", ""), '.',
                     PlannerField::Blocking,
-                    "\"1\" is outside the accepted blocking, 0.000000001 to 0.999"},
+                    "\"1\" is outside the accepted blocking, 0.000000001 to 0.999; did you mean "
+                    "1%?"},
+        RefusalCase{"blocking_meant_as_percentage_comma", Quantity::Erlang, Texts("", "5,5", "14"),
+                    ',', PlannerField::Blocking,
+                    "\"5,5\" is outside the accepted blocking, 0,000000001 to 0,999; did you "
+                    "mean 5,5%?"},
         RefusalCase{"blocking_below_comma", Quantity::Lines, Texts("9", "0,0000000009", ""), ',',
                     PlannerField::Blocking,
                     "\"0,0000000009\" is outside the accepted blocking, 0,000000001 to 0,999"},

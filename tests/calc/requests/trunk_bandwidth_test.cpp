@@ -160,6 +160,13 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"CodecEmpty", Request("14", ""), BandwidthOption::Codec, R"("" )" + Codecs},
         RefusalCase{"CodecOnlyDots", Request("14", ".."), BandwidthOption::Codec,
                     R"(".." )" + Codecs},
+        // With the dots of the name or none, not dots anywhere.
+        RefusalCase{"CodecDottedThroughout", Request("14", "p.c.m.u"), BandwidthOption::Codec,
+                    R"("p.c.m.u" )" + Codecs},
+        RefusalCase{"CodecDotMoved", Request("14", "G7.11"), BandwidthOption::Codec,
+                    R"("G7.11" )" + Codecs},
+        RefusalCase{"CodecDotDoubled", Request("14", "G..729a"), BandwidthOption::Codec,
+                    R"("G..729a" )" + Codecs},
         RefusalCase{"CodecWithRate", Request("14", "G.711-64"), BandwidthOption::Codec,
                     R"("G.711-64" )" + Codecs},
         RefusalCase{"PacketTimeBetween", Request("14", "g711", "25"), BandwidthOption::PacketTime,
