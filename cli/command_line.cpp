@@ -636,8 +636,8 @@ void CommandLine::AddBandwidth() {
                   " (required)",
               "N");
     AddSingle(*subcommand, state->codec, BandwidthOptionName(BandwidthOption::Codec),
-              AcceptedCodecs() +
-                  ", in any case, with or without the dot (default: " + defaults.codec + ")",
+              AcceptedCodecs() + ", in any case, with the name's dot or without it (default: " +
+                  defaults.codec + ")",
               "CODEC");
     AddSingle(*subcommand, state->packetTime, BandwidthOptionName(BandwidthOption::PacketTime),
               "Packet time in milliseconds, " + AcceptedPacketTimes() +
