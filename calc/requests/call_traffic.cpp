@@ -3,7 +3,6 @@
 #include "calc/numbers/exact_decimal.h"
 #include "calc/numbers/number_text.h"
 
-#include <algorithm>
 #include <array>
 #include <optional>
 #include <vector>
