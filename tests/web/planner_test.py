@@ -219,6 +219,60 @@ class TrafficFromCallsGerman(TrafficFromCalls):
         self.assertEqual(self.element("Unit2").text, "a fraction from 0,001 to 0,999")
 
 
+class CountsOfCalls(PlannerCase):
+    """A count of calls read as it was meant, in the planner's mode, and as
+    the command line reads it. Under a decimal comma, points between groups
+    of three digits may be thousands or the decimal point, so such a count is
+    refused with both readings rather than read as a decimal."""
+    query = "?mode=planner"
+    locale = "C"
+    use = TrafficFromCalls.use
+    # The calls typed, and what the page says after Use as BHT: the traffic
+    # written, or why the count is refused.
+    CASES = [
+        ("1.200", "Wrote 0.06 into BHT (Erl.)."),
+        ("1200", "Wrote 60 into BHT (Erl.)."),
+        ("1,200", 'Calls in the busy hour: "1,200" is not a number of calls, such as 120 or 120.5'),
+    ]
+
+    def test_read_as_meant_or_refused_with_both_readings(self):
+        for calls, said in self.CASES:
+            with self.subTest(calls=calls):
+                self.setUp()
+                self.type_into("txtErlang", "9")
+                self.assertEqual(self.use(calls, "3 min"), said)
+                code, out, err = cli("lines", "--calls", calls, "--holding", "3 min",
+                                     "--blocking", "0.01", "--explain", locale=self.locale)
+                if said.startswith("Wrote "):
+                    traffic = said[len("Wrote "):-len(" into BHT (Erl.).")]
+                    self.assertEqual(code, 0)
+                    self.assertIn("traffic from calls in erlangs: %s\n" % traffic, out.decode())
+                    continue
+                self.assertEqual(self.texts()[0], "9")
+                self.assertEqual(self.focused(), "callsCount")
+                self.assertEqual((code, out), (1, b""))
+                self.assertEqual(err, "trunkwise-cli: --calls: %s\n"
+                                 % said[len("Calls in the busy hour: "):])
+
+
+class CountsOfCallsGerman(CountsOfCalls):
+    language = "de-DE"
+    locale = "de_DE.UTF-8"
+    CASES = [
+        ("1.200", 'Calls in the busy hour: "1.200" could be 1200 or 1,2: write 1200 or 1,2'),
+        ("12.340", 'Calls in the busy hour: "12.340" could be 12340 or 12,34: '
+         'write 12340 or 12,34'),
+        ("1.000.000", 'Calls in the busy hour: "1.000.000" has points between thousands: write 1000000'),
+        ("1200", "Wrote 60 into BHT (Erl.)."),
+        ("1,2", "Wrote 0,06 into BHT (Erl.)."),
+        # Not three digits after the point, or no count of thousands before
+        # it: a decimal, as in every other field.
+        ("1.20", "Wrote 0,06 into BHT (Erl.)."),
+        ("0.200", "Wrote 0,01 into BHT (Erl.)."),
+        ("1200.5", "Wrote 60,025 into BHT (Erl.)."),
+    ]
+
+
 class CheckFigures(PlannerCase):
     figures_14 = EXPLAINED_14
     separator = "."
