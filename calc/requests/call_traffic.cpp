@@ -51,6 +51,7 @@ struct Input {
             case DecimalFault::NotANumber:
                 Refuse(notANumber);
             case DecimalFault::TooManyPlaces:
+            case DecimalFault::TooManyPercentPlaces:
                 Refuse(tooManyDecimals);
             case DecimalFault::TooManyDigits:
                 Refuse(FaultReason(reading.fault));
