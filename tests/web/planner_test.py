@@ -524,6 +524,100 @@ class TablesGerman(Tables):
     locale = "de_DE.UTF-8"
 
 
+class TablesAsTyped(PlannerCase):
+    """Ranges with a step, lists split as the hint says, and the defaults
+    whole, in both modes of the page, as the command line reads them."""
+    separator = "."
+    locale = "C"
+    local = Tables.local
+    make = Tables.make
+    shown = Tables.shown
+    downloaded = Tables.downloaded
+    MODES = ("?mode=window", "?mode=planner")
+    # The fields, as typed with the language's separator, and the command
+    # line's options for the same table.
+    TABLES = [
+        ({"lines": "10-40/10", "targets": "0.01;0.05"},
+         ["--lines", "10-40/10", "--blocking", "0.01", "0.05"]),
+        ({"traffic": "10-30/10 13.5", "targets": "0.01 0.02"},
+         ["--lines-for", "10-30/10", "13.5", "--blocking", "0.01", "0.02"]),
+        ({"lines": "1-5", "targets": "5 % 1%", "step": ""},
+         ["--lines", "1-5", "--blocking", "5%", "1%", "--step="]),
+        ({"targets": "0.01,0.05"}, ["--blocking", "0.01", "0.05"]),
+    ]
+    HINT = "blocking targets, separated by spaces, semicolons or commas"
+
+    def test_ranges_and_lists_as_the_command_line_prints_them(self):
+        for query in self.MODES:
+            for fields, arguments in self.TABLES:
+                with self.subTest(query=query, fields=fields):
+                    self.query = query
+                    self.setUp()
+                    said = self.make(**{name: self.local(value) for name, value in fields.items()})
+                    code, csv, err = cli("table", *map(self.local, arguments), "--csv",
+                                         locale=self.locale)
+                    self.assertEqual(code, 0, err)
+                    rows = [line.split(",") for line in csv.decode().splitlines()]
+                    self.assertEqual(said, "%d rows." % (len(rows) - 1))
+                    self.assertEqual(bytes(self.downloaded()), csv)
+                    self.assertEqual(self.shown(),
+                                     [[self.local(cell) for cell in row] for row in rows])
+
+    # The page's field, its text and the command line's option and words for
+    # the same refusal.
+    REFUSALS = [
+        ("Table traffic values", {"traffic": "5 10-200"}, "--lines-for", ["5", "10-200"]),
+        ("Table traffic values", {"traffic": "0.5-5"}, "--lines-for", ["0.5-5"]),
+        ("Table traffic values", {"traffic": "10/2"}, "--lines-for", ["10/2"]),
+        ("Table lines", {"lines": "1-100/2.5"}, "--lines", ["1-100/2.5"]),
+        ("Table targets", {"targets": "0.01;1"}, "--blocking", ["0.01;1"]),
+    ]
+
+    def test_refusals_give_the_command_line_reasons(self):
+        for query in self.MODES:
+            for name, fields, option, words in self.REFUSALS:
+                with self.subTest(query=query, fields=fields):
+                    self.query = query
+                    self.setUp()
+                    said = self.make(**{key: self.local(value) for key, value in fields.items()})
+                    code, out, err = cli("table", option, *map(self.local, words),
+                                         locale=self.locale)
+                    self.assertEqual((code, out), (1, b""))
+                    prefix = "trunkwise-cli: %s: " % option
+                    self.assertTrue(err.startswith(prefix), err)
+                    self.assertEqual(said, name + ": " + err[len(prefix):].rstrip("\n"))
+                    self.assertFalse(self.element("tableScroll").is_displayed())
+
+    def test_the_targets_show_whole_and_the_hint_says_how_to_separate_them(self):
+        for width in (None, 360):
+            for query in self.MODES:
+                with self.subTest(width=width, query=query):
+                    if width:
+                        self.phone(width)
+                    self.query = query
+                    self.setUp()
+                    field = self.named("Table targets")
+                    self.assertEqual(field.get_attribute("value"),
+                                     self.local("0.001 0.002 0.005 0.01 0.02 0.05 0.1"))
+                    self.assertLessEqual(
+                        *self.driver.execute_script(
+                            "return [arguments[0].scrollWidth, arguments[0].clientWidth]", field))
+                    self.assertEqual(self.element("tableTargetsHint").text, self.HINT)
+        self.assertEqual(self.element("tableTrafficHint").get_attribute("textContent"),
+                         self.HINT.replace("blocking targets", "erlangs") +
+                         ", or ranges such as 10-200/10 for every 10 erlangs")
+
+
+class TablesAsTypedGerman(TablesAsTyped):
+    language = "de-DE"
+    separator = ","
+    locale = "de_DE.UTF-8"
+    TABLES = TablesAsTyped.TABLES[:3] + [
+        ({"targets": "0.01;0.05 0.1"}, ["--blocking", "0.01", "0.05", "0.1"]),
+    ]
+    HINT = "blocking targets, separated by spaces or semicolons"
+
+
 class TrunkBandwidth(PlannerCase):
     separator = "."
     locale = "C"
