@@ -202,6 +202,9 @@ struct SingleOption {
 
     bool Given() const { return !values.empty(); }
     const std::string& Value() const { return values.front(); }
+    // An empty value ("--step=") is the default, which no other option
+    // excludes.
+    bool Typed() const { return Given() && !TrimBlanks(Value()).empty(); }
 };
 
 void AddSingle(CLI::App& app, SingleOption& single, const std::string& name,
@@ -356,9 +359,9 @@ int RunRequest(RequestState& state, std::ostream& out, std::ostream& err) {
         if (!single.Given())
             throw UsageFault(single.option->get_name() + " is missing");
     }
-    if (state.window && state.step.Given())
+    if (state.window && state.step.Typed())
         throw UsageFault("--step cannot be used with --window");
-    if (state.window && state.retry.Given())
+    if (state.window && state.retry.Typed())
         throw UsageFault("--retry cannot be used with --window: the window knows no retries");
     std::optional<CallTraffic> derived;
     if (fromCalls) {
@@ -387,10 +390,10 @@ struct TableState {
 };
 
 int RunTableState(const TableState& state, std::ostream& out, std::ostream& err) {
-    if (!state.linesFor.empty())
-        for (const SingleOption* other : {&state.lines, &state.step})
-            if (other->Given())
-                throw UsageFault("--lines-for cannot be used with " + other->option->get_name());
+    if (!state.linesFor.empty() && state.lines.Given())
+        throw UsageFault("--lines-for cannot be used with " + state.lines.option->get_name());
+    if (!state.linesFor.empty() && state.step.Typed())
+        throw UsageFault("--lines-for cannot be used with " + state.step.option->get_name());
     if (state.csv && state.csvLocale)
         throw UsageFault("--csv-locale cannot be used with --csv");
     TableOptions options;

@@ -757,6 +757,19 @@ INSTANTIATE_TEST_SUITE_P(
                  "lines   0.05\n"
                  "   14  9.729\n",
                  ""},
+        // The default excludes no option: the reverse table has no step.
+        ExactRun{"EmptyStepBesideTrafficValues",
+                 {"table", "--lines-for", "9", "--blocking", "0.05", "--step= "},
+                 0,
+                 "erlangs  0.05\n"
+                 "      9    14\n",
+                 ""},
+        ExactRun{
+            "EmptyStepAndRetryBesideTheWindow",
+            {"traffic", "--window", "--lines", "14", "--blocking", "0.05", "--step=", "--retry="},
+            0,
+            "9.700\n",
+            ""},
         ExactRun{"RangesOfTrafficValues",
                  {"table", "--lines-for", "10-30/10", "13.5", "--blocking", "0.01"},
                  0,
