@@ -855,6 +855,19 @@ class PlannerMode(PlannerForm):
         self.ask("radioLines", {"txtErlang": "9", "txtBlocking": "0.05"})
         self.assertEqual(self.element("calcAlert").text, "")
 
+    # A percentage keeps the fraction's bound on decimal places, and a
+    # refusal says which bound the text passed.
+    def test_too_long_a_value_says_which_bound(self):
+        for typed, said in (
+                ("1.23456789012345678901234e-9", "has more than 30 decimal places"),
+                ("1.23456789012345678901234e-7%",
+                 "has more than 28 decimal places as a percentage"),
+                ("1.0000000000000000000000000000001", "has more than 30 significant digits")):
+            with self.subTest(typed=typed):
+                self.ask("radioLines", {"txtErlang": "9", "txtBlocking": typed})
+                self.assertEqual(self.element("calcAlert").text,
+                                 'Blocking: "%s" %s' % (self.local(typed), said))
+
     def test_a_new_unknown_empties_its_field_and_keeps_the_others(self):
         self.ask("radioLines", {"txtErlang": "9", "txtBlocking": "0.05"})
         for radio, texts in (("radioErlang", ["", "0.05", "14"]),
