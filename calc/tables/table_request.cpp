@@ -119,7 +119,7 @@ std::string Joined(const std::vector<std::string>& texts) {
     return joined;
 }
 
-const char* RangeExample = "such as 10-200/10";
+constexpr const char* RangeExample = "such as 10-200/10";
 
 } // namespace
 
