@@ -208,6 +208,9 @@ struct SingleOption {
 
     bool Given() const { return !values.empty(); }
     const std::string& Value() const { return values.front(); }
+    // An empty value ("--step=") is the default, which no other option
+    // excludes.
+    bool Typed() const { return Given() && !TrimBlanks(Value()).empty(); }
 };
 
 void AddSingle(CLI::App& app, SingleOption& single, const std::string& name,
@@ -362,9 +365,9 @@ int RunRequest(RequestState& state, std::ostream& out, std::ostream& err) {
         if (!single.Given())
             throw UsageFault(single.option->get_name() + " is missing");
     }
-    if (state.window && state.step.Given())
+    if (state.window && state.step.Typed())
         throw UsageFault("--step cannot be used with --window");
-    if (state.window && state.retry.Given())
+    if (state.window && state.retry.Typed())
         throw UsageFault("--retry cannot be used with --window: the window knows no retries");
     std::optional<CallTraffic> derived;
     if (fromCalls) {
@@ -393,10 +396,10 @@ struct TableState {
 };
 
 int RunTableState(const TableState& state, std::ostream& out, std::ostream& err) {
-    if (!state.linesFor.empty())
-        for (const SingleOption* other : {&state.lines, &state.step})
-            if (other->Given())
-                throw UsageFault("--lines-for cannot be used with " + other->option->get_name());
+    if (!state.linesFor.empty() && state.lines.Given())
+        throw UsageFault("--lines-for cannot be used with " + state.lines.option->get_name());
+    if (!state.linesFor.empty() && state.step.Typed())
+        throw UsageFault("--lines-for cannot be used with " + state.step.option->get_name());
     if (state.csv && state.csvLocale)
         throw UsageFault("--csv-locale cannot be used with --csv");
     TableOptions options;
@@ -583,20 +586,21 @@ void CommandLine::AddTable() {
     using namespace table_limits;
     const TableOptions defaults;
     AddSingle(*subcommand, state->lines, "--lines",
-              "Line counts of the rows, FIRST-LAST or one count, 1 to " +
+              "Line counts of the rows, FIRST-LAST, every STEP-th count with FIRST-LAST/STEP, or "
+              "one count, 1 to " +
                   std::to_string(MostLines) + " (default: " + defaults.lines + ")",
               "RANGE");
     AddSingle(*subcommand, state->step, "--step",
               "Traffic grid step in erlangs, " + StepText(FinestStepUnits) + " to " +
                   StepText(CoarsestStepUnits) + "; the window's is " + WindowGridStep() +
-                  " (default: " + defaults.step + ")",
+                  " (default: " + StepText(DefaultStepUnits) + ")",
               "ERLANGS");
     state->linesForOption =
         subcommand
             ->add_option("--lines-for", state->linesFor,
                          std::string("Traffic values of the rows of the reverse table, in "
                                      "erlangs, above 0 and up to ") +
-                             MostTraffic)
+                             MostTraffic + ", or ranges FIRST-LAST/STEP such as 10-200/10")
             ->type_name("ERLANGS");
     state->blockingOption =
         subcommand
@@ -881,6 +885,14 @@ void CommandLine::CheckWords(const std::vector<std::string>& arguments) const {
                          Suggestion(before.front(), SubcommandNames()));
     }
     const std::string& name = chosen.front()->get_name();
+    // An option followed by another has no value, whatever the parser took
+    // for one: "--traffic --explain" would read "--explain" as the traffic.
+    for (std::size_t index = 0; index + 1 < arguments.size(); ++index) {
+        const CLI::Option* option = chosen.front()->get_option_no_throw(arguments[index]);
+        if (option && option->get_expected_min() > 0 &&
+            NamesAnOption(*chosen.front(), arguments[index + 1]))
+            throw UsageFault(arguments[index] + " needs a value");
+    }
     for (const std::string& word : chosen.front()->remaining()) {
         if (LooksLikeOption(word))
             throw UsageFault(name + ": unknown option " + QuotedText(word) +

@@ -853,11 +853,15 @@
     byId('tableTrafficRow').hidden = !reverse;
   }
 
+  // The hints say how the core splits a list under the browser's separator.
   function fillTableDefaults() {
-    const [lines, targets, step] = core.tableDefaults().split('\t');
+    const [lines, targets, step, listSeparators] = core.tableDefaults().split('\t');
     byId('tableLines').value = lines;
     byId('tableTargets').value = targets.replaceAll('.', separator);
     byId('tableStep').value = step.replace('.', separator);
+    for (const span of document.querySelectorAll('[data-list-separators]')) {
+      span.textContent = listSeparators;
+    }
   }
 
   function escapeHtml(text) {
@@ -872,7 +876,8 @@
     const outcome = byId('tableOutcome');
     if (reverse && byId('tableTraffic').value.trim() === '') {
       clearTable();
-      say(outcome, 'Table traffic values: give one traffic value or more, such as 5 10 20.', true);
+      say(outcome, 'Table traffic values: give one traffic value or more, such as 5 10 20, ' +
+        'or a range such as 10-200/10.', true);
       byId('tableTraffic').focus();
       return;
     }
@@ -931,8 +936,12 @@
     }
     hints.planner[retryField.getAttribute('aria-describedby')] = contract.plannerHints.retry;
     if (separator === '.') return;
+    // Text by text, so that the parts the script fills in later stay.
     for (const hint of document.querySelectorAll('.unit')) {
-      hint.textContent = hint.textContent.replace(/(\d)\.(\d)/g, '$1' + separator + '$2');
+      for (const text of hint.childNodes) {
+        if (text.nodeType !== Node.TEXT_NODE) continue;
+        text.textContent = text.textContent.replace(/(\d)\.(\d)/g, '$1' + separator + '$2');
+      }
     }
     for (const names of Object.values(hints)) {
       for (const id of Object.keys(names)) {

@@ -6,11 +6,13 @@
 // script needs after a press comes back in one JSON reply.
 
 #include "calc/erlang/retries.h"
+#include "calc/numbers/exact_decimal.h"
 #include "calc/numbers/number_text.h"
 #include "calc/requests/answer_check.h"
 #include "calc/requests/call_traffic.h"
 #include "calc/requests/planner.h"
 #include "calc/requests/trunk_bandwidth.h"
+#include "calc/tables/erlang_table.h"
 #include "calc/tables/table_request.h"
 #include "web/page_form.h"
 
@@ -109,18 +111,6 @@ char Separator() {
 // spreadsheet set to the browser's separator.
 std::string TableCsv;
 std::string TableCsvLocal;
-
-// A field of several values, as a shell splits the command line's words.
-std::vector<std::string> Words(std::string_view text) {
-    std::vector<std::string> words;
-    std::size_t at = 0;
-    while ((at = text.find_first_not_of(" \t\r\n", at)) != std::string_view::npos) {
-        const std::size_t end = std::min(text.find_first_of(" \t\r\n", at), text.size());
-        words.emplace_back(text.substr(at, end - at));
-        at = end;
-    }
-    return words;
-}
 
 std::string Joined(const std::vector<std::string>& texts, char between) {
     std::string joined;
@@ -280,20 +270,9 @@ std::string PlannerHints() {
                         ", or a percentage such as 40%; empty for none")}});
 }
 
-// An exact decimal written out with a point, for the page's address: the
-// planner's values need neither an exponent nor a sign.
+// An exact decimal written out with a point, for the page's address.
 std::string PointText(const trunkwise::Decimal& value) {
-    if (value.IsZero())
-        return "0";
-    const auto digits = static_cast<std::int64_t>(value.digits.size());
-    std::string text = value.negative ? "-" : "";
-    if (value.exponent >= 0)
-        return text + value.digits + std::string(static_cast<std::size_t>(value.exponent), '0');
-    const std::int64_t whole = digits + value.exponent;
-    if (whole <= 0)
-        return text + "0." + std::string(static_cast<std::size_t>(-whole), '0') + value.digits;
-    return text + value.digits.substr(0, static_cast<std::size_t>(whole)) + "." +
-           value.digits.substr(static_cast<std::size_t>(whole));
+    return trunkwise::PlainText(value, '.');
 }
 
 } // namespace
@@ -407,11 +386,14 @@ EMSCRIPTEN_KEEPALIVE const char* tw_call_traffic(const char* calls, const char* 
     return Reply.c_str();
 }
 
-// The default lines, targets and step, tab-separated; the targets
+// The default lines, targets and step, and how the values of a list are
+// separated ("spaces, semicolons or commas"), tab-separated; the targets
 // space-separated.
 EMSCRIPTEN_KEEPALIVE const char* tw_table_defaults() {
     const trunkwise::TableOptions defaults;
-    Reply = defaults.lines + "\t" + Joined(defaults.blocking, ' ') + "\t" + defaults.step;
+    Reply = defaults.lines + "\t" + Joined(defaults.blocking, ' ') + "\t" +
+            trunkwise::StepText(trunkwise::table_limits::DefaultStepUnits) + "\t" +
+            trunkwise::ListSeparatorsText(Separator());
     return Reply.c_str();
 }
 
@@ -425,19 +407,20 @@ EMSCRIPTEN_KEEPALIVE const char* tw_table_defaults() {
 EMSCRIPTEN_KEEPALIVE const char* tw_table(int reverse, const char* lines, const char* traffic,
                                           const char* targets, const char* step,
                                           const char* retry) {
+    const auto given = [](const char* text) {
+        return !trunkwise::TrimBlanks(text).empty();
+    };
     trunkwise::TableOptions options;
     if (reverse)
-        options.linesFor = Words(traffic);
+        options.linesFor = {traffic};
     else {
-        if (!Words(lines).empty())
+        if (given(lines))
             options.lines = lines;
-        if (!Words(step).empty())
-            options.step = step;
+        options.step = step;
     }
-    if (!Words(targets).empty())
-        options.blocking = Words(targets);
-    if (!Words(retry).empty())
-        options.retry = retry;
+    if (given(targets))
+        options.blocking = {targets};
+    options.retry = retry;
     TableCsv.clear();
     TableCsvLocal.clear();
     try {

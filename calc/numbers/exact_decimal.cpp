@@ -77,6 +77,9 @@ DecimalReading ReadFraction(std::string_view text, char separator) {
     DecimalReading reading = ReadDecimal(number, separator);
     if (reading.value && !reading.value->IsZero())
         reading.value->exponent -= 2;
+    if ((reading.value && reading.value->exponent < -MostTypedDigits) ||
+        (!reading.value && reading.fault == DecimalFault::TooManyPlaces))
+        return {std::nullopt, DecimalFault::TooManyPercentPlaces};
     return reading;
 }
 
@@ -100,6 +103,9 @@ std::string FaultReason(DecimalFault fault) {
         return "has more than " + std::to_string(MostTypedDigits) + " significant digits";
     case DecimalFault::TooManyPlaces:
         return "has more than " + std::to_string(MostTypedDigits) + " decimal places";
+    case DecimalFault::TooManyPercentPlaces:
+        return "has more than " + std::to_string(MostTypedDigits - 2) +
+               " decimal places as a percentage";
     }
     return "is not a number";
 }
@@ -172,6 +178,19 @@ std::string FixedUnits(std::uint64_t units, int decimals, int shown, char separa
 
 std::string PlainUnits(std::uint64_t units, int decimals, char separator) {
     return WithoutTrailingZeros(FixedUnits(units, decimals, decimals, separator), separator);
+}
+
+std::string PlainText(const Decimal& value, char separator) {
+    if (value.IsZero())
+        return "0";
+    const std::string sign = value.negative ? "-" : "";
+    if (value.exponent >= 0)
+        return sign + value.digits + std::string(std::size_t(value.exponent), '0');
+    const std::int64_t whole = Magnitude(value);
+    if (whole <= 0)
+        return sign + "0" + separator + std::string(std::size_t(-whole), '0') + value.digits;
+    return sign + value.digits.substr(0, std::size_t(whole)) + separator +
+           value.digits.substr(std::size_t(whole));
 }
 
 // Schoolbook, digit by digit: the operands are typed values of at most

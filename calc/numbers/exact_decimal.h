@@ -41,8 +41,9 @@ struct Decimal {
 // (bench/calc_bench.cpp measures it).
 inline constexpr int MostTypedDigits = 30;
 
-// Why a text gives no decimal.
-enum class DecimalFault { NotANumber, TooManyDigits, TooManyPlaces };
+// Why a text gives no decimal. A percentage's places are those of its
+// fraction, two more than it shows.
+enum class DecimalFault { NotANumber, TooManyDigits, TooManyPlaces, TooManyPercentPlaces };
 
 // The decimal a text stands for, or why there is none.
 struct DecimalReading {
@@ -58,7 +59,8 @@ DecimalReading ReadDecimal(std::string_view text, char separator);
 // A fraction, typed as a decimal or as a percentage: "0.05", "5%", "5 %"
 // (a space, no-break space or narrow no-break space before the sign),
 // "5,5 %" under a comma separator. The percentage is read as ReadDecimal
-// reads its number, then divided by 100.
+// reads its number, then divided by 100; the fraction keeps the bound on
+// decimal places, so a percentage has two places fewer.
 DecimalReading ReadFraction(std::string_view text, char separator);
 
 // A fraction typed as a plain number of 1 or more was perhaps a percentage
@@ -69,7 +71,8 @@ std::string PercentageHint(std::string_view text, const Decimal& value, std::str
                            std::string_view highest);
 
 // Why a text was refused, as a message goes on after the quoted text: "is not
-// a number", "has more than 30 significant digits".
+// a number", "has more than 30 significant digits", "has more than 28
+// decimal places as a percentage".
 std::string FaultReason(DecimalFault fault);
 
 // A constant written in the program, such as a limit.
@@ -99,6 +102,10 @@ std::string FixedUnits(std::uint64_t units, int decimals, int shown, char separa
 
 // units × 10^-decimals in as few decimals as it needs: "0.000002", "1000".
 std::string PlainUnits(std::uint64_t units, int decimals, char separator);
+
+// The value written out without an exponent, in as few decimals as it
+// needs, with separator: "0.05", "1000", "-2.5".
+std::string PlainText(const Decimal& value, char separator);
 
 // a × b, a + b and, for a >= b, a - b, of values at or above zero, exactly:
 // as long as they need to be.

@@ -5,6 +5,8 @@
 
 #include <array>
 #include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace trunkwise {
@@ -42,12 +44,13 @@ struct Input {
     Wide Units(std::string_view text, char separator) const {
         const DecimalReading reading = ReadDecimal(text, separator);
         const std::string tooManyDecimals =
-            "has more than " + std::to_string(MaxTypedDecimals) + " decimals";
+            "has more than " + std::to_string(MaxTypedDecimals) + " decimal places";
         if (!reading.value) {
             switch (reading.fault) {
             case DecimalFault::NotANumber:
                 Refuse(notANumber);
             case DecimalFault::TooManyPlaces:
+            case DecimalFault::TooManyPercentPlaces:
                 Refuse(tooManyDecimals);
             case DecimalFault::TooManyDigits:
                 Refuse(FaultReason(reading.fault));
@@ -70,6 +73,41 @@ struct Input {
         return units;
     }
 };
+
+// Under a decimal separator other than the point, every field reads "1.200"
+// as 1.2, as the point is read beside the separator everywhere; but in a count
+// of calls or CCS, "1.200" is as likely 1200 with a point between thousands,
+// and the two readings differ a thousandfold. A count of that form, a
+// leading group of one to three digits and then groups of three after
+// points, is refused with both readings instead.
+void RefuseThousandsPoints(const Input& count, char separator) {
+    if (separator == '.')
+        return;
+    const std::string_view text = TrimBlanks(count.typed);
+    const auto digits = [](std::string_view group) {
+        return !group.empty() && group.find_first_not_of("0123456789") == std::string_view::npos;
+    };
+    const std::size_t first = text.find('.');
+    if (first == std::string_view::npos || first > 3 || !digits(text.substr(0, first)) ||
+        text.front() == '0')
+        return;
+    std::string whole(text.substr(0, first));
+    for (std::size_t at = first; at != std::string_view::npos;) {
+        const std::size_t next = text.find('.', at + 1);
+        const std::string_view group =
+            text.substr(at + 1, next == std::string_view::npos ? next : next - at - 1);
+        if (group.size() != 3 || !digits(group))
+            return;
+        whole += group;
+        at = next;
+    }
+    if (text.find('.', first + 1) != std::string_view::npos)
+        count.Refuse("has points between thousands: write " + whole);
+    std::string decimal(text);
+    decimal[first] = separator;
+    decimal = WithoutTrailingZeros(std::move(decimal), separator);
+    count.Refuse("could be " + whole + " or " + decimal + ": write " + whole + " or " + decimal);
+}
 
 Input CallsInput(std::string_view typed) {
     return {CallInput::Calls, typed, "is not a number of calls, such as 120 or 120.5",
@@ -150,6 +188,7 @@ Wide HoldingSeconds(const Input& holding, char separator) {
 
 CallTraffic TrafficFromCalls(std::string_view calls, std::string_view holding, char separator) {
     const Input callsInput = CallsInput(calls);
+    RefuseThousandsPoints(callsInput, separator);
     const Wide callUnits = callsInput.Within(callsInput.Units(calls, separator), MaxCalls);
     const Input holdingInput = HoldingInput(holding);
     const Wide secondUnits =
@@ -159,6 +198,7 @@ CallTraffic TrafficFromCalls(std::string_view calls, std::string_view holding, c
 
 CallTraffic TrafficFromCcs(std::string_view ccs, char separator) {
     const Input ccsInput = CcsInput(ccs);
+    RefuseThousandsPoints(ccsInput, separator);
     return Quotient(ccsInput.Within(ccsInput.Units(ccs, separator), MaxCcs),
                     CcsPerErlang * TypedUnit, separator);
 }

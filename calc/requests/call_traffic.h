@@ -61,10 +61,15 @@ public:
 // minutes and seconds ("3:00") or hours, minutes and seconds ("1:03:00");
 // above 0 and at most MaxHoldingHours. Each number is read as ReadDecimal
 // (exact_decimal.h) reads one, blanks, separator and exponent included,
-// except on the clock, whose fields are whole numbers in plain digits.
+// except on the clock, whose fields are whole numbers in plain digits. Under
+// a separator other than the point, a count of calls of the form "1.200" or
+// "1.000.000" (one to three digits, not starting with 0, then groups of three
+// after points) is refused, naming its readings: the point may stand between
+// thousands there.
 CallTraffic TrafficFromCalls(std::string_view calls, std::string_view holding, char separator);
 
-// ccs ÷ CcsPerErlang. Above 0 and at most MaxCcs.
+// ccs ÷ CcsPerErlang. Above 0 and at most MaxCcs; refused as a count of
+// calls is for points between thousands.
 CallTraffic TrafficFromCcs(std::string_view ccs, char separator);
 
 } // namespace trunkwise

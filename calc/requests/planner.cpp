@@ -211,9 +211,14 @@ void AnswerTraffic(PlannerAnswer& answer, const Reader& reader, const std::strin
     const std::uint64_t units = steps * answer.stepUnits;
     answer.traffic = DecimalOfUnits(units, StepDecimals);
     answer.text = TrafficText(units, answer.stepUnits, reader.printed);
+    // A multiple of a step chosen for the reach is no figure the user asked
+    // for: the refusal gives only its side of the range.
     if (!Within(answer.traffic, LeastTraffic, MostTraffic))
         Refuse(PlannerField::Traffic,
-               "the answer, " + answer.text + " erlangs, is outside the accepted traffic, " +
+               "the answer, " +
+                   (answer.stepChosen ? "above " + SeparatorForPoints(MostTraffic, reader.printed)
+                                      : answer.text) +
+                   " erlangs, is outside the accepted traffic, " +
                    PlannerRangeText(PlannerField::Traffic, reader.printed),
                true);
 }

@@ -36,8 +36,9 @@ inline constexpr const char* LowestBlocking = table_limits::LowestTarget;
 inline constexpr const char* HighestBlocking = table_limits::HighestTarget;
 inline constexpr const char* LeastRetry = table_limits::LeastRetry;
 inline constexpr const char* MostRetry = table_limits::MostRetry;
-// The step of a traffic answer unless one is typed, in step units.
-inline constexpr std::uint64_t DefaultStepUnits = 1000;
+// The step of a traffic answer unless one is typed, in step units: a
+// table's.
+inline constexpr std::uint64_t DefaultStepUnits = table_limits::DefaultStepUnits;
 } // namespace planner_limits
 
 // The texts of a request as typed, with the user's separator or a point.

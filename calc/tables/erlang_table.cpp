@@ -159,7 +159,8 @@ constexpr int PairRounds = 3;
 // logarithms of 1/B cross the target's tells the next pair. Signs are exact
 // whatever the guess, so guesses only decide the time a cell takes.
 void TrafficTable(int firstLines, int lastLines, const std::vector<Decimal>& targets,
-                  std::uint64_t stepUnits, const TrafficRow& row, const Decimal& retry) {
+                  std::uint64_t stepUnits, const TrafficRow& row, const Decimal& retry,
+                  int lineStep) {
     using namespace table_limits;
     const auto traffic = [&](std::uint64_t steps, const Decimal& target) {
         return OfferedAt(DecimalOfUnits(steps * stepUnits, StepDecimals), retry, target);
@@ -167,7 +168,8 @@ void TrafficTable(int firstLines, int lastLines, const std::vector<Decimal>& tar
     std::vector<Column> columns(targets.size());
     std::vector<std::uint64_t> answers(targets.size());
     BlockingBatch batch(targets, retry);
-    for (int lines = firstLines; lines <= lastLines; ++lines) {
+    // Rows an equal number of lines apart keep the boundaries' guesses smooth.
+    for (int lines = firstLines; lines <= lastLines; lines += lineStep) {
         std::vector<Cell> cells;
         for (const Column& column : columns) {
             Cell cell{column.lastAnswer, std::nullopt, std::nullopt};

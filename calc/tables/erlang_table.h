@@ -14,6 +14,7 @@
 #include "calc/erlang/exact_blocking.h"
 #include "calc/numbers/exact_decimal.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -31,10 +32,15 @@ inline constexpr int MostLines = 10000;
 // StepDecimals decimals.
 inline constexpr std::uint64_t FinestStepUnits = 1;
 inline constexpr std::uint64_t CoarsestStepUnits = 1000 * StepUnitsPerErlang;
+// The step unless one is given: the window's three decimals.
+inline constexpr std::uint64_t DefaultStepUnits = 1000;
 // Near 1 the window's own limit on targets.
 inline constexpr const char* LowestTarget = "0.000000001";
 inline constexpr const char* HighestTarget = "0.999";
 inline constexpr const char* MostTraffic = "10000";
+// The traffic values a range of them makes at most: the rows of a table of
+// the most lines.
+inline constexpr std::size_t MostRangeValues = MostLines;
 // The share of blocked callers who try again (retries.h).
 inline constexpr const char* LeastRetry = "0";
 inline constexpr const char* MostRetry = "1";
@@ -66,11 +72,13 @@ std::string StepText(std::uint64_t units, char separator = '.');
 // in its cell.
 using TrafficRow = std::function<void(int lines, const std::vector<std::uint64_t>& steps)>;
 
-// Rows for lines firstLines..lastLines (1 or more), columns for targets
-// (strictly between 0 and 1): the largest k with B(k * step) <= target, the
-// step given in step units. With a retry share (retries.h; zero for none),
-// k * step is the fresh traffic and B the blocking per attempt.
+// Rows for lines firstLines..lastLines (1 or more), every lineStep-th count
+// from the first, columns for targets (strictly between 0 and 1): the largest
+// k with B(k * step) <= target, the step given in step units. With a retry
+// share (retries.h; zero for none), k * step is the fresh traffic and B the
+// blocking per attempt.
 void TrafficTable(int firstLines, int lastLines, const std::vector<Decimal>& targets,
-                  std::uint64_t stepUnits, const TrafficRow& row, const Decimal& retry = {});
+                  std::uint64_t stepUnits, const TrafficRow& row, const Decimal& retry = {},
+                  int lineStep = 1);
 
 } // namespace trunkwise

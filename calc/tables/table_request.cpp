@@ -10,6 +10,7 @@
 #include <optional>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace trunkwise {
 
@@ -77,15 +78,54 @@ int ReadLineCount(const Reader& reader, const std::string& count, const std::str
     return static_cast<int>(*lines);
 }
 
-// The "-" between two counts, not one of an exponent ("1e-5").
-std::size_t RangeDash(const std::string& text) {
-    for (std::size_t at = text.find('-'); at != std::string::npos; at = text.find('-', at + 1))
+// The "-" between two counts or values, not one of an exponent ("1e-5"),
+// from the position from on.
+std::size_t RangeDash(const std::string& text, std::size_t from = 0) {
+    for (std::size_t at = text.find('-', from); at != std::string::npos;
+         at = text.find('-', at + 1))
         if (at == 0 || (text[at - 1] != 'e' && text[at - 1] != 'E'))
             return at;
     return std::string::npos;
 }
 
+// Where the decimal separator is the comma, a comma belongs to a number.
+std::string ListSeparators(char separator) {
+    return separator == ',' ? " \t\r\n;" : " \t\r\n;,";
+}
+
+// The values of the texts of a list, each text split at its separators.
+std::vector<std::string> Listed(const std::vector<std::string>& texts, char separator) {
+    const std::string between = ListSeparators(separator);
+    std::vector<std::string> values;
+    for (const std::string& text : texts)
+        for (std::size_t at = 0; (at = text.find_first_not_of(between, at)) != std::string::npos;) {
+            const std::size_t end = std::min(text.find_first_of(between, at), text.size());
+            std::string value = text.substr(at, end - at);
+            // "5 %" is one percentage, as a field reads it.
+            if (value == "%" && at > 0 && text[at - 1] == ' ' && (at < 2 || text[at - 2] != ' ') &&
+                !values.empty())
+                values.back() += " %";
+            else
+                values.push_back(std::move(value));
+            at = end;
+        }
+    return values;
+}
+
+std::string Joined(const std::vector<std::string>& texts) {
+    std::string joined;
+    for (const std::string& text : texts)
+        joined += (joined.empty() ? "" : " ") + text;
+    return joined;
+}
+
+constexpr const char* RangeExample = "such as 10-200/10";
+
 } // namespace
+
+std::string ListSeparatorsText(char separator) {
+    return separator == ',' ? "spaces or semicolons" : "spaces, semicolons or commas";
+}
 
 TableRefused::TableRefused(TableRefusal refusal)
     : std::runtime_error(refusal.reason)
@@ -94,7 +134,9 @@ TableRefused::TableRefused(TableRefusal refusal)
 struct TablePlan {
     bool reverse = false;
     int firstLines = 0;
+    // The last row's count, a whole number of line steps from the first.
     int lastLines = 0;
+    int lineStep = 1;
     std::uint64_t stepUnits = 0;
     int decimals = 0;
     std::vector<Decimal> targets;
@@ -125,28 +167,56 @@ struct TablePlan {
 namespace {
 
 void ReadLines(TablePlan& plan, const Reader& reader, const std::string& text) {
-    const std::size_t dash = RangeDash(text);
+    const std::size_t slash = text.find('/');
+    const std::string range = text.substr(0, slash);
+    const std::size_t dash = RangeDash(range);
     if (dash == std::string::npos) {
+        if (slash != std::string::npos)
+            Refuse(TableOption::Lines, text,
+                   std::string("has a step but no range: write FIRST-LAST/STEP, ") + RangeExample);
         plan.firstLines = plan.lastLines = ReadLineCount(reader, text, text);
         return;
     }
-    if (TrimBlanks(text.substr(0, dash)).empty())
+    if (TrimBlanks(range.substr(0, dash)).empty())
         Refuse(TableOption::Lines, text, "has no line count before the \"-\"");
-    if (TrimBlanks(text.substr(dash + 1)).empty())
+    if (TrimBlanks(range.substr(dash + 1)).empty())
         Refuse(TableOption::Lines, text, "has no line count after the \"-\"");
-    plan.firstLines = ReadLineCount(reader, text.substr(0, dash), text);
-    plan.lastLines = ReadLineCount(reader, text.substr(dash + 1), text);
+    if (slash != std::string::npos && TrimBlanks(text.substr(slash + 1)).empty())
+        Refuse(TableOption::Lines, text, "has no step after the \"/\"");
+    plan.firstLines = ReadLineCount(reader, range.substr(0, dash), text);
+    plan.lastLines = ReadLineCount(reader, range.substr(dash + 1), text);
+    if (slash != std::string::npos) {
+        const DecimalReading reading = ReadDecimal(text.substr(slash + 1), reader.typed);
+        if (!reading.value)
+            Refuse(TableOption::Lines, text, FaultReason(reading.fault));
+        const std::optional<std::uint64_t> step = WholeUnits(*reading.value, 0);
+        if (!step || *step < 1 || *step > std::uint64_t(MostLines))
+            Refuse(TableOption::Lines, text,
+                   "has a step outside the accepted line steps, whole numbers from 1 to " +
+                       std::to_string(MostLines));
+        plan.lineStep = static_cast<int>(*step);
+    }
     if (plan.firstLines > plan.lastLines)
         Refuse(TableOption::Lines, text, "is empty: its first count is above its last");
+    plan.lastLines -= (plan.lastLines - plan.firstLines) % plan.lineStep;
 }
 
+// An empty step is the default; one too fine for the rows' reach is refused
+// as the default, since no text of the user's is at fault.
 void ReadStep(TablePlan& plan, const Reader& reader, const std::string& text,
               const std::string& highestText) {
-    const Decimal step = reader.Read(TableOption::Step, text);
+    const bool typed = !TrimBlanks(text).empty();
+    const Decimal step = typed ? reader.Read(TableOption::Step, text)
+                               : DecimalOfUnits(DefaultStepUnits, StepDecimals);
     if (const std::optional<std::string> fault =
             StepFault(step, plan.lastLines, plan.targets[plan.highest], TrimBlanks(highestText),
-                      reader.typed))
-        Refuse(TableOption::Step, text, *fault);
+                      reader.typed)) {
+        if (typed)
+            Refuse(TableOption::Step, text, *fault);
+        throw TableRefused({TableOption::Step, "the default step, " +
+                                                   reader.Own(StepText(DefaultStepUnits)) +
+                                                   " erlangs, " + *fault});
+    }
     plan.stepUnits = *WholeUnits(step, StepDecimals);
     plan.decimals = ShownDecimals(plan.stepUnits);
 }
@@ -165,9 +235,12 @@ std::string PercentageJoined(std::string echo) {
     return echo + '%';
 }
 
-void ReadTargets(TablePlan& plan, const Reader& reader, const std::vector<std::string>& texts) {
+// The targets' texts, as typed, in the order of the columns.
+std::vector<std::string> ReadTargets(TablePlan& plan, const Reader& reader,
+                                     const std::vector<std::string>& lists) {
+    const std::vector<std::string> texts = Listed(lists, reader.typed);
     if (texts.empty())
-        Refuse(TableOption::Blocking, "", "is not a number");
+        Refuse(TableOption::Blocking, Joined(lists), "is not a number");
     RefuseMoreThan(TableOption::Blocking, texts.size(), reader.limits.mostTargets, "targets");
     for (const std::string& text : texts) {
         const Decimal target = reader.Read(TableOption::Blocking, text, true);
@@ -181,27 +254,106 @@ void ReadTargets(TablePlan& plan, const Reader& reader, const std::vector<std::s
         plan.targets.push_back(target);
         plan.header.cells.push_back(PercentageJoined(reader.Echo(text)));
     }
+    return texts;
 }
 
-void ReadTraffics(TablePlan& plan, const Reader& reader, const std::vector<std::string>& texts) {
-    RefuseMoreThan(TableOption::LinesFor, texts.size(), reader.limits.mostTrafficValues,
-                   "traffic values");
-    const auto refuseAbove = [&reader](const std::string& text, const Decimal& traffic,
-                                       const std::string& most, bool beyondLimits) {
+// One traffic value of the reverse table, or a range of them, quoted whole
+// in any refusal.
+class TrafficReader {
+public:
+    TrafficReader(TablePlan& plan, const Reader& reader)
+        : plan_(plan)
+        , reader_(reader) {}
+
+    void Add(const std::string& text) const {
+        const std::size_t slash = text.find('/');
+        // A "-" in front is a sign: "-5" is a value, refused as one.
+        const std::size_t dash = RangeDash(text.substr(0, slash), 1);
+        if (dash == std::string::npos) {
+            if (slash != std::string::npos)
+                Refuse(TableOption::LinesFor, text,
+                       std::string("has a step but no range: write FIRST-LAST/STEP, ") +
+                           RangeExample);
+            plan_.traffics.push_back(Value(text, text));
+            plan_.keys.push_back(reader_.Echo(text));
+            return;
+        }
+        const std::string firstText = text.substr(0, dash);
+        const std::string lastText = text.substr(dash + 1, slash - std::min(slash, dash + 1));
+        if (lastText.empty())
+            Refuse(TableOption::LinesFor, text, "has no traffic value after the \"-\"");
+        const Decimal first = Value(firstText, text);
+        const Decimal last = Value(lastText, text);
+        if (Compare(first, last) > 0)
+            Refuse(TableOption::LinesFor, text, "is empty: its first value is above its last");
+        if (slash == std::string::npos) {
+            const std::string step = reader_.Own(PlainText(SuggestedStep(first, last), '.'));
+            Refuse(TableOption::LinesFor, text,
+                   "has no step: write " + text + "/" + step + " for a row every " + step +
+                       (step == "1" ? " erlang" : " erlangs"));
+        }
+        if (slash + 1 == text.size())
+            Refuse(TableOption::LinesFor, text, "has no step after the \"/\"");
+        const DecimalReading step = ReadDecimal(text.substr(slash + 1), reader_.typed);
+        if (!step.value)
+            Refuse(TableOption::LinesFor, text, FaultReason(step.fault));
+        if (Compare(*step.value, Decimal{}) <= 0)
+            Refuse(TableOption::LinesFor, text, "has a step that is not above 0");
+        std::size_t count = 0;
+        for (Decimal value = first; Compare(value, last) <= 0; value = Sum(value, *step.value)) {
+            if (++count > MostRangeValues)
+                Refuse(TableOption::LinesFor, text,
+                       "makes more than the " + std::to_string(MostRangeValues) +
+                           " traffic values a range may make");
+            if (value.digits.size() > std::size_t(MostTypedDigits))
+                Refuse(TableOption::LinesFor, text,
+                       "makes values of more than " + std::to_string(MostTypedDigits) +
+                           " significant digits");
+            plan_.keys.push_back(PlainText(value, plan_.separator));
+            plan_.traffics.push_back(value);
+        }
+    }
+
+private:
+    // A value of the text, within the table's traffic and the front's.
+    Decimal Value(const std::string& valueText, const std::string& text) const {
+        const DecimalReading reading = ReadDecimal(valueText, reader_.typed);
+        if (!reading.value)
+            Refuse(TableOption::LinesFor, text, FaultReason(reading.fault));
+        RefuseAbove(text, *reading.value, MostTraffic, false);
+        if (reader_.limits.mostTraffic)
+            RefuseAbove(text, *reading.value, *reader_.limits.mostTraffic, true);
+        return *reading.value;
+    }
+
+    void RefuseAbove(const std::string& text, const Decimal& traffic, const std::string& most,
+                     bool beyondLimits) const {
         if (Compare(traffic, Decimal{}) <= 0 || Compare(traffic, DecimalOf(most)) > 0)
             Refuse(TableOption::LinesFor, text,
-                   "is outside the accepted traffic, above 0 and up to " + reader.Own(most) +
+                   "is outside the accepted traffic, above 0 and up to " + reader_.Own(most) +
                        " erlangs",
                    beyondLimits);
-    };
-    for (const std::string& text : texts) {
-        const Decimal traffic = reader.Read(TableOption::LinesFor, text);
-        refuseAbove(text, traffic, MostTraffic, false);
-        if (reader.limits.mostTraffic)
-            refuseAbove(text, traffic, *reader.limits.mostTraffic, true);
-        plan.traffics.push_back(traffic);
-        plan.keys.push_back(reader.Echo(text));
     }
+
+    // A power of ten that makes ten to a hundred rows: 10 for 10-200.
+    static Decimal SuggestedStep(const Decimal& first, const Decimal& last) {
+        const Decimal span = Difference(last, first);
+        return {false, "1", span.IsZero() ? 0 : Magnitude(span) - 2};
+    }
+
+    TablePlan& plan_;
+    const Reader& reader_;
+};
+
+void ReadTraffics(TablePlan& plan, const Reader& reader, const std::vector<std::string>& lists) {
+    const std::vector<std::string> texts = Listed(lists, reader.typed);
+    if (texts.empty())
+        Refuse(TableOption::LinesFor, Joined(lists), "is not a number");
+    const TrafficReader traffic(plan, reader);
+    for (const std::string& text : texts)
+        traffic.Add(text);
+    RefuseMoreThan(TableOption::LinesFor, plan.traffics.size(), reader.limits.mostTrafficValues,
+                   "traffic values");
 }
 
 // Zero or nothing leaves every byte of the table as without retries.
@@ -232,8 +384,8 @@ TableRequest::TableRequest(const TableOptions& options, char typedSeparator, cha
     } else {
         plan->header.key = "lines";
         ReadLines(*plan, reader, options.lines);
-        ReadTargets(*plan, reader, options.blocking);
-        ReadStep(*plan, reader, options.step, options.blocking[plan->highest]);
+        const std::vector<std::string> targets = ReadTargets(*plan, reader, options.blocking);
+        ReadStep(*plan, reader, options.step, targets[plan->highest]);
     }
     ReadRetry(*plan, reader, options.retry);
     plan_ = std::move(plan);
@@ -246,8 +398,9 @@ const TableRow& TableRequest::Header() const {
 }
 
 std::size_t TableRequest::RowCount() const {
-    return plan_->reverse ? plan_->traffics.size()
-                          : std::size_t(plan_->lastLines - plan_->firstLines + 1);
+    return plan_->reverse
+               ? plan_->traffics.size()
+               : std::size_t((plan_->lastLines - plan_->firstLines) / plan_->lineStep + 1);
 }
 
 const TableRequest::Widest& TableRequest::WidestRow() const {
@@ -303,13 +456,14 @@ void TableRequest::Rows(const std::function<void(const TableRow&)>& row) const {
     // Rows come in order, each search starting from the row above; a kept
     // last row ends them.
     const bool kept = widest_.has_value();
-    if (plan.firstLines <= plan.lastLines - int(kept))
+    const int last = plan.lastLines - (kept ? plan.lineStep : 0);
+    if (plan.firstLines <= last)
         TrafficTable(
-            plan.firstLines, plan.lastLines - int(kept), plan.targets, plan.stepUnits,
+            plan.firstLines, last, plan.targets, plan.stepUnits,
             [&](int lines, const std::vector<std::uint64_t>& steps) {
                 row(plan.TrafficRow(lines, steps));
             },
-            plan.retry);
+            plan.retry, plan.lineStep);
     if (kept)
         row(widest_->row);
 }

@@ -22,12 +22,17 @@ namespace trunkwise {
 
 // The option texts as typed, with the user's decimal separator or a point.
 struct TableOptions {
-    // FIRST-LAST, or a single count.
+    // FIRST-LAST, FIRST-LAST/STEP (every STEP-th count from FIRST, up to
+    // LAST), or a single count.
     std::string lines = "1-180";
-    // Traffic values; when given, the reverse table.
+    // Traffic values; when given, the reverse table. Each text is a list
+    // (ListSeparatorsText) of values and of ranges FIRST-LAST/STEP, which
+    // stand for FIRST, FIRST + STEP and on up to LAST.
     std::vector<std::string> linesFor;
+    // Each text a list, as those of linesFor, of targets.
     std::vector<std::string> blocking{"0.001", "0.002", "0.005", "0.01", "0.02", "0.05", "0.1"};
-    std::string step = "0.001";
+    // Empty for the default, table_limits::DefaultStepUnits.
+    std::string step;
     // The share of blocked callers who try again, a fraction or a
     // percentage; empty for none. Above zero, the cells are the fresh traffic
     // (or the lines for it) at the blocking per attempt (retries.h), and the
@@ -36,6 +41,12 @@ struct TableOptions {
 };
 
 enum class TableOption { Lines, LinesFor, Blocking, Step, Retry };
+
+// How the values of a list are separated under the decimal separator
+// separator, as a hint says it: "spaces, semicolons or commas", the commas
+// only where they are no decimal separator. A percent sign after a space
+// stays with the number before it ("5 %").
+std::string ListSeparatorsText(char separator);
 
 // Bounds a front sets below the table's own, so that every table it accepts
 // stays quick where it runs (a page in a browser); each one left empty adds

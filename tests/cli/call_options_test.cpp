@@ -214,7 +214,7 @@ const std::vector<CallRun> Runs{
             {"lines", "--window", "--calls", "1.5e-7", "--holding", "180", "--blocking", "0.05"},
             1,
             "",
-            "trunkwise-cli: --calls: \"1.5e-7\" has more than 6 decimals\n"},
+            "trunkwise-cli: --calls: \"1.5e-7\" has more than 6 decimal places\n"},
     CallRun{"CallsNegative",
             {"lines", "--window", "--calls", "-5", "--holding", "180", "--blocking", "0.05"},
             1,
@@ -310,6 +310,82 @@ std::string RowName(const ::testing::TestParamInfo<LocaleRun>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(CallsAndExplain, CallRuns, ::testing::ValuesIn(InBothLocales()), RowName);
+
+// A count with points between groups of three digits. In the C locale it is
+// a decimal, as in every field; under de_DE.UTF-8, where the point may
+// stand between thousands, it is refused with both readings, by either
+// rule, while the holding time and the other fields keep reading the point.
+struct CountRun {
+    const char* name;
+    const char* locale;
+    std::vector<std::string> arguments;
+    int exitCode;
+    std::string out;
+    std::string err;
+};
+
+class CountRuns : public ::testing::TestWithParam<CountRun> {};
+
+TEST_P(CountRuns, ReadOrRefusedAsTheLocaleWritesThousands) {
+    const CountRun& run = GetParam();
+    const ChildResult result = RunChild(TRUNKWISE_CLI_PATH, run.arguments, run.locale);
+    EXPECT_EQ(result.exitCode, run.exitCode);
+    EXPECT_EQ(result.out, run.out);
+    EXPECT_EQ(result.err, run.err);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PointsBetweenThousands, CountRuns,
+    ::testing::Values(
+        CountRun{
+            "DecimalUnderAPoint",
+            "C",
+            {"lines", "--calls", "1.200", "--holding", "3 min", "--blocking", "0.01", "--explain"},
+            0,
+            "2\ntraffic from calls in erlangs: 0.06\nblocking with 1 line: 0.056604\n"
+            "blocking with 2 lines: 0.0016952\nblocking with 3 lines: 3.3904e-05\n"
+            "carried traffic in erlangs: 0.059898\nlost traffic in erlangs: 0.00010171\n"
+            "mean occupancy per line: 0.029949\n",
+            ""},
+        CountRun{"AmbiguousUnderAComma",
+                 "de_DE.UTF-8",
+                 {"lines", "--calls", "1.200", "--holding", "3 min", "--blocking", "0.01"},
+                 1,
+                 "",
+                 "trunkwise-cli: --calls: \"1.200\" could be 1200 or 1,2: write 1200 or 1,2\n"},
+        CountRun{
+            "AmbiguousByTheWindowsRule",
+            "de_DE.UTF-8",
+            {"lines", "--window", "--calls", "1.200", "--holding", "3 min", "--blocking", "0.01"},
+            1,
+            "",
+            "trunkwise-cli: --calls: \"1.200\" could be 1200 or 1,2: write 1200 or 1,2\n"},
+        CountRun{"TwoGroupsUnderAComma",
+                 "de_DE.UTF-8",
+                 {"lines", "--calls", "1.000.000", "--holding", "1", "--blocking", "0.01"},
+                 1,
+                 "",
+                 "trunkwise-cli: --calls: \"1.000.000\" has points between thousands: write "
+                 "1000000\n"},
+        CountRun{"CcsUnderAComma",
+                 "de_DE.UTF-8",
+                 {"blocking", "--ccs", "3.240", "--lines", "100"},
+                 1,
+                 "",
+                 "trunkwise-cli: --ccs: \"3.240\" could be 3240 or 3,24: write 3240 or 3,24\n"},
+        CountRun{"WholeCountUnderAComma",
+                 "de_DE.UTF-8",
+                 {"lines", "--calls", "1200", "--holding", "3 min", "--blocking", "0.01"},
+                 0,
+                 "75\n",
+                 ""},
+        CountRun{"HoldingKeepsItsPoint",
+                 "de_DE.UTF-8",
+                 {"lines", "--calls", "1200", "--holding", "3.000 min", "--blocking", "0.01"},
+                 0,
+                 "75\n",
+                 ""}),
+    CaseName());
 
 // Under de_DE the comma is read as well as the point, in an exponent's
 // mantissa too.

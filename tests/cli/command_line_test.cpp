@@ -439,6 +439,37 @@ INSTANTIATE_TEST_SUITE_P(
                        "",
                        "trunkwise-cli: --blocking: \"150%\" is outside the accepted blocking, "
                        "0.000000001 to 0.999\n"},
+            // The step chosen for the reach is none the user asked for: the
+            // answer is not quoted as its multiple.
+            RequestRun{"TrafficAnswerAboveTheRange",
+                       {"traffic", "--lines", "10000", "--blocking", "0.999"},
+                       1,
+                       "",
+                       "trunkwise-cli: the answer, above 10000 erlangs, is outside the accepted "
+                       "traffic, 0.000001 to 10000 erlangs\n"},
+            RequestRun{"TrafficAnswerOnATypedStep",
+                       {"traffic", "--lines", "10000", "--blocking", "0.999", "--step", "0.5"},
+                       1,
+                       "",
+                       "trunkwise-cli: the answer, 9999998.500 erlangs, is outside the accepted "
+                       "traffic, 0.000001 to 10000 erlangs\n"},
+            RequestRun{"EmptyStepAndRetryAreTheDefaults",
+                       {"traffic", "--lines", "14", "--blocking", "0.05", "--step=", "--retry="},
+                       0,
+                       "9.729\n",
+                       ""},
+            RequestRun{"PercentageOfTooManyPlaces",
+                       {"lines", "--traffic", "9", "--blocking", "1.23456789012345678901234e-7%"},
+                       1,
+                       "",
+                       "trunkwise-cli: --blocking: \"1.23456789012345678901234e-7%\" has more "
+                       "than 28 decimal places as a percentage\n"},
+            RequestRun{"FractionOfTooManyPlaces",
+                       {"lines", "--traffic", "9", "--blocking", "1.23456789012345678901234e-9"},
+                       1,
+                       "",
+                       "trunkwise-cli: --blocking: \"1.23456789012345678901234e-9\" has more "
+                       "than 30 decimal places\n"},
             // A table's targets as percentages: the header joins the number
             // and the sign, whichever space was typed.
             RequestRun{"TablePercentages",
@@ -725,6 +756,65 @@ INSTANTIATE_TEST_SUITE_P(
                  "   16  8.875  11.543\n"
                  "   17  9.651  12.461\n",
                  ""},
+        ExactRun{"LineSteps",
+                 {"table", "--lines", "10-40/10", "--blocking", "0.01", "0.05"},
+                 0,
+                 "lines    0.01    0.05\n"
+                 "   10   4.461   6.215\n"
+                 "   20  12.030  15.249\n"
+                 "   30  20.337  24.801\n"
+                 "   40  29.007  34.595\n",
+                 ""},
+        ExactRun{"LineStepsUnderAComma",
+                 {"table", "--lines", "10-40/10", "--blocking", "0,01;0,05"},
+                 0,
+                 "lines    0,01    0,05\n"
+                 "   10   4,461   6,215\n"
+                 "   20  12,030  15,249\n"
+                 "   30  20,337  24,801\n"
+                 "   40  29,007  34,595\n",
+                 "",
+                 CommaLocale},
+        ExactRun{"TargetsSeparatedByCommas",
+                 {"table", "--lines", "14", "--blocking", "0.01,0.05"},
+                 0,
+                 "lines   0.01   0.05\n"
+                 "   14  7.351  9.729\n",
+                 ""},
+        ExactRun{"EmptyStepIsTheDefault",
+                 {"table", "--lines", "14", "--blocking", "0.05", "--step="},
+                 0,
+                 "lines   0.05\n"
+                 "   14  9.729\n",
+                 ""},
+        // The default excludes no option: the reverse table has no step.
+        ExactRun{"EmptyStepBesideTrafficValues",
+                 {"table", "--lines-for", "9", "--blocking", "0.05", "--step= "},
+                 0,
+                 "erlangs  0.05\n"
+                 "      9    14\n",
+                 ""},
+        ExactRun{
+            "EmptyStepAndRetryBesideTheWindow",
+            {"traffic", "--window", "--lines", "14", "--blocking", "0.05", "--step=", "--retry="},
+            0,
+            "9.700\n",
+            ""},
+        ExactRun{"RangesOfTrafficValues",
+                 {"table", "--lines-for", "10-30/10", "13.5", "--blocking", "0.01"},
+                 0,
+                 "erlangs  0.01\n"
+                 "     10    18\n"
+                 "     20    30\n"
+                 "     30    42\n"
+                 "   13.5    22\n",
+                 ""},
+        ExactRun{"RangeOfTrafficValuesUnderAComma",
+                 {"table", "--lines-for", "0,5-2/0,5", "--blocking", "0,01", "--csv"},
+                 0,
+                 "erlangs,0.01\n0.5,4\n1,5\n1.5,6\n2,7\n",
+                 "",
+                 CommaLocale},
         ExactRun{"LinesFor",
                  {"table", "--lines-for", "10", "13.5", "--blocking", "0.01", "0.02"},
                  0,
@@ -1048,6 +1138,50 @@ INSTANTIATE_TEST_SUITE_P(
             {"table", "--lines", "10000", "--blocking", "0.999", "--step", "0.0000015"},
             R"(--step: "0.0000015" is too fine for targets up to 0.999 on up to 10000 lines; there the accepted steps start at 0.001735)",
             R"(--step: "0.0000015" is too fine for targets up to 0.999 on up to 10000 lines; there the accepted steps start at 0,001735)"},
+        // Left out, the step is the default, and no text of the user's is at fault.
+        TableRefusal{
+            "DefaultStepTooFineForTheReach",
+            {"table", "--lines", "9999-10000", "--blocking", "0.999", "0.1"},
+            R"(--step: the default step, 0.001 erlangs, is too fine for targets up to 0.999 on up to 10000 lines; there the accepted steps start at 0.001735)",
+            R"(--step: the default step, 0,001 erlangs, is too fine for targets up to 0.999 on up to 10000 lines; there the accepted steps start at 0,001735)"},
+        TableRefusal{
+            "EmptyStepIsTheDefault",
+            {"table", "--lines", "10000", "--blocking", "0.999", "--step="},
+            R"(--step: the default step, 0.001 erlangs, is too fine for targets up to 0.999 on up to 10000 lines; there the accepted steps start at 0.001735)",
+            R"(--step: the default step, 0,001 erlangs, is too fine for targets up to 0.999 on up to 10000 lines; there the accepted steps start at 0,001735)"},
+        TableRefusal{
+            "TrafficRangeNeedsItsStep",
+            {"table", "--lines-for", "10-200"},
+            R"(--lines-for: "10-200" has no step: write 10-200/10 for a row every 10 erlangs)"},
+        TableRefusal{
+            "TrafficRangeStepNamedInTheLocale",
+            {"table", "--lines-for", "5", "0.5-5"},
+            R"(--lines-for: "0.5-5" has no step: write 0.5-5/0.1 for a row every 0.1 erlangs)",
+            R"(--lines-for: "0.5-5" has no step: write 0.5-5/0,1 for a row every 0,1 erlangs)"},
+        TableRefusal{
+            "TrafficRangePastTheTraffic",
+            {"table", "--lines-for", "10-20000/10"},
+            R"(--lines-for: "10-20000/10" is outside the accepted traffic, above 0 and up to 10000 erlangs)"},
+        TableRefusal{
+            "TrafficRangeOfTooManyValues",
+            {"table", "--lines-for", "1-10000/0.5"},
+            R"(--lines-for: "1-10000/0.5" makes more than the 10000 traffic values a range may make)"},
+        TableRefusal{
+            "LineStepWithoutRange",
+            {"table", "--lines", "10/2"},
+            R"(--lines: "10/2" has a step but no range: write FIRST-LAST/STEP, such as 10-200/10)"},
+        TableRefusal{
+            "LineStepNotWhole",
+            {"table", "--lines", "1-100/2.5"},
+            R"(--lines: "1-100/2.5" has a step outside the accepted line steps, whole numbers from 1 to 10000)"},
+        // A comma is a decimal separator under de_DE, so no list separator.
+        TableRefusal{"TargetsSeparatedByACommaUnderItsLocale",
+                     {"table", "--lines", "14", "--blocking", "0.01,1"},
+                     R"(--blocking: "1" is outside the accepted targets, 0.000000001 to 0.999)",
+                     R"(--blocking: "0.01,1" is not a number)"},
+        TableRefusal{"PercentageOfTooManyPlaces",
+                     {"table", "--blocking", "1e-29%"},
+                     R"(--blocking: "1e-29%" has more than 28 decimal places as a percentage)"},
         TableRefusal{"EmptyRange",
                      {"table", "--lines", "5-3"},
                      R"(--lines: "5-3" is empty: its first count is above its last)"},
@@ -1512,7 +1646,7 @@ TEST(CommandLineInformation, HelpStatesTheLimitsAndDefaultsThatApply) {
         blocking += (blocking.empty() ? "" : " ") + target;
     // No retries unless given: the least share.
     for (const auto& [option, stated] :
-         {std::pair{std::string("--step"), defaults.step},
+         {std::pair{std::string("--step"), StepText(table_limits::DefaultStepUnits)},
           {std::string("--blocking"), blocking},
           {std::string("--retry"), std::string(planner_limits::LeastRetry)}}) {
         EXPECT_NE(OptionDescription(tableHelp, option).find("(default: " + stated + ")"),
@@ -1654,7 +1788,7 @@ INSTANTIATE_TEST_SUITE_P(
                           "--step",
                           {StepText(table_limits::FinestStepUnits) + " to " +
                                StepText(table_limits::CoarsestStepUnits),
-                           "(default: " + TableOptions().step + ")"}}),
+                           "(default: " + StepText(table_limits::DefaultStepUnits) + ")"}}),
         BothLocales),
     [](const ::testing::TestParamInfo<HelpStatements::ParamType>& info) {
         return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
@@ -2012,6 +2146,47 @@ INSTANTIATE_TEST_SUITE_P(
                      "trunkwise-cli: table: unknown option \"--bogus" + std::string(33, 'x') +
                          "\u2026\"",
                      TableUsage}),
+    CaseName());
+
+// An option followed by another option lacks its value, whatever the parser
+// would take for one; given with "=", the text is the value and is read.
+INSTANTIATE_TEST_SUITE_P(
+    MissingValues, UsageMessages,
+    ::testing::Values(UsageMessage{"BeforeAFlag",
+                                   {"lines", "--traffic", "--explain", "--blocking", "0.05"},
+                                   2,
+                                   "trunkwise-cli: --traffic needs a value",
+                                   LinesUsage},
+                      UsageMessage{"BeforeAnOptionWithItsValue",
+                                   {"lines", "--calls", "--holding", "3", "--blocking", "0.1"},
+                                   2,
+                                   "trunkwise-cli: --calls needs a value",
+                                   LinesUsage},
+                      UsageMessage{
+                          "RetryBeforeAFlag",
+                          {"blocking", "--traffic", "9", "--lines", "14", "--retry", "--window"},
+                          2,
+                          "trunkwise-cli: --retry needs a value",
+                          BlockingUsage},
+                      UsageMessage{"ListBeforeAFlag",
+                                   {"table", "--blocking", "--csv"},
+                                   2,
+                                   "trunkwise-cli: --blocking needs a value",
+                                   TableUsage},
+                      UsageMessage{"TrafficValuesBeforeAnOption",
+                                   {"table", "--lines-for", "--blocking", "0.01"},
+                                   2,
+                                   "trunkwise-cli: --lines-for needs a value",
+                                   TableUsage},
+                      UsageMessage{"BandwidthLinesBeforeAFlag",
+                                   {"bandwidth", "--lines", "--srtp"},
+                                   2,
+                                   "trunkwise-cli: --lines needs a value",
+                                   BandwidthUsage},
+                      UsageMessage{"GivenWithEquals",
+                                   {"lines", "--traffic=--explain", "--blocking", "0.05"},
+                                   1,
+                                   "trunkwise-cli: --traffic: \"--explain\" is not a number"}),
     CaseName());
 
 // The limits themselves, as written, are accepted.

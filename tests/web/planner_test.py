@@ -219,6 +219,60 @@ class TrafficFromCallsGerman(TrafficFromCalls):
         self.assertEqual(self.element("Unit2").text, "a fraction from 0,001 to 0,999")
 
 
+class CountsOfCalls(PlannerCase):
+    """A count of calls read as it was meant, in the planner's mode, and as
+    the command line reads it. Under a decimal comma, points between groups
+    of three digits may be thousands or the decimal point, so such a count is
+    refused with both readings rather than read as a decimal."""
+    query = "?mode=planner"
+    locale = "C"
+    use = TrafficFromCalls.use
+    # The calls typed, and what the page says after Use as BHT: the traffic
+    # written, or why the count is refused.
+    CASES = [
+        ("1.200", "Wrote 0.06 into BHT (Erl.)."),
+        ("1200", "Wrote 60 into BHT (Erl.)."),
+        ("1,200", 'Calls in the busy hour: "1,200" is not a number of calls, such as 120 or 120.5'),
+    ]
+
+    def test_read_as_meant_or_refused_with_both_readings(self):
+        for calls, said in self.CASES:
+            with self.subTest(calls=calls):
+                self.setUp()
+                self.type_into("txtErlang", "9")
+                self.assertEqual(self.use(calls, "3 min"), said)
+                code, out, err = cli("lines", "--calls", calls, "--holding", "3 min",
+                                     "--blocking", "0.01", "--explain", locale=self.locale)
+                if said.startswith("Wrote "):
+                    traffic = said[len("Wrote "):-len(" into BHT (Erl.).")]
+                    self.assertEqual(code, 0)
+                    self.assertIn("traffic from calls in erlangs: %s\n" % traffic, out.decode())
+                    continue
+                self.assertEqual(self.texts()[0], "9")
+                self.assertEqual(self.focused(), "callsCount")
+                self.assertEqual((code, out), (1, b""))
+                self.assertEqual(err, "trunkwise-cli: --calls: %s\n"
+                                 % said[len("Calls in the busy hour: "):])
+
+
+class CountsOfCallsGerman(CountsOfCalls):
+    language = "de-DE"
+    locale = "de_DE.UTF-8"
+    CASES = [
+        ("1.200", 'Calls in the busy hour: "1.200" could be 1200 or 1,2: write 1200 or 1,2'),
+        ("12.340", 'Calls in the busy hour: "12.340" could be 12340 or 12,34: '
+         'write 12340 or 12,34'),
+        ("1.000.000", 'Calls in the busy hour: "1.000.000" has points between thousands: write 1000000'),
+        ("1200", "Wrote 60 into BHT (Erl.)."),
+        ("1,2", "Wrote 0,06 into BHT (Erl.)."),
+        # Not three digits after the point, or no count of thousands before
+        # it: a decimal, as in every other field.
+        ("1.20", "Wrote 0,06 into BHT (Erl.)."),
+        ("0.200", "Wrote 0,01 into BHT (Erl.)."),
+        ("1200.5", "Wrote 60,025 into BHT (Erl.)."),
+    ]
+
+
 class CheckFigures(PlannerCase):
     figures_14 = EXPLAINED_14
     separator = "."
@@ -470,6 +524,100 @@ class TablesGerman(Tables):
     locale = "de_DE.UTF-8"
 
 
+class TablesAsTyped(PlannerCase):
+    """Ranges with a step, lists split as the hint says, and the defaults
+    whole, in both modes of the page, as the command line reads them."""
+    separator = "."
+    locale = "C"
+    local = Tables.local
+    make = Tables.make
+    shown = Tables.shown
+    downloaded = Tables.downloaded
+    MODES = ("?mode=window", "?mode=planner")
+    # The fields, as typed with the language's separator, and the command
+    # line's options for the same table.
+    TABLES = [
+        ({"lines": "10-40/10", "targets": "0.01;0.05"},
+         ["--lines", "10-40/10", "--blocking", "0.01", "0.05"]),
+        ({"traffic": "10-30/10 13.5", "targets": "0.01 0.02"},
+         ["--lines-for", "10-30/10", "13.5", "--blocking", "0.01", "0.02"]),
+        ({"lines": "1-5", "targets": "5 % 1%", "step": ""},
+         ["--lines", "1-5", "--blocking", "5%", "1%", "--step="]),
+        ({"targets": "0.01,0.05"}, ["--blocking", "0.01", "0.05"]),
+    ]
+    HINT = "blocking targets, separated by spaces, semicolons or commas"
+
+    def test_ranges_and_lists_as_the_command_line_prints_them(self):
+        for query in self.MODES:
+            for fields, arguments in self.TABLES:
+                with self.subTest(query=query, fields=fields):
+                    self.query = query
+                    self.setUp()
+                    said = self.make(**{name: self.local(value) for name, value in fields.items()})
+                    code, csv, err = cli("table", *map(self.local, arguments), "--csv",
+                                         locale=self.locale)
+                    self.assertEqual(code, 0, err)
+                    rows = [line.split(",") for line in csv.decode().splitlines()]
+                    self.assertEqual(said, "%d rows." % (len(rows) - 1))
+                    self.assertEqual(bytes(self.downloaded()), csv)
+                    self.assertEqual(self.shown(),
+                                     [[self.local(cell) for cell in row] for row in rows])
+
+    # The page's field, its text and the command line's option and words for
+    # the same refusal.
+    REFUSALS = [
+        ("Table traffic values", {"traffic": "5 10-200"}, "--lines-for", ["5", "10-200"]),
+        ("Table traffic values", {"traffic": "0.5-5"}, "--lines-for", ["0.5-5"]),
+        ("Table traffic values", {"traffic": "10/2"}, "--lines-for", ["10/2"]),
+        ("Table lines", {"lines": "1-100/2.5"}, "--lines", ["1-100/2.5"]),
+        ("Table targets", {"targets": "0.01;1"}, "--blocking", ["0.01;1"]),
+    ]
+
+    def test_refusals_give_the_command_line_reasons(self):
+        for query in self.MODES:
+            for name, fields, option, words in self.REFUSALS:
+                with self.subTest(query=query, fields=fields):
+                    self.query = query
+                    self.setUp()
+                    said = self.make(**{key: self.local(value) for key, value in fields.items()})
+                    code, out, err = cli("table", option, *map(self.local, words),
+                                         locale=self.locale)
+                    self.assertEqual((code, out), (1, b""))
+                    prefix = "trunkwise-cli: %s: " % option
+                    self.assertTrue(err.startswith(prefix), err)
+                    self.assertEqual(said, name + ": " + err[len(prefix):].rstrip("\n"))
+                    self.assertFalse(self.element("tableScroll").is_displayed())
+
+    def test_the_targets_show_whole_and_the_hint_says_how_to_separate_them(self):
+        for width in (None, 360):
+            for query in self.MODES:
+                with self.subTest(width=width, query=query):
+                    if width:
+                        self.phone(width)
+                    self.query = query
+                    self.setUp()
+                    field = self.named("Table targets")
+                    self.assertEqual(field.get_attribute("value"),
+                                     self.local("0.001 0.002 0.005 0.01 0.02 0.05 0.1"))
+                    self.assertLessEqual(
+                        *self.driver.execute_script(
+                            "return [arguments[0].scrollWidth, arguments[0].clientWidth]", field))
+                    self.assertEqual(self.element("tableTargetsHint").text, self.HINT)
+        self.assertEqual(self.element("tableTrafficHint").get_attribute("textContent"),
+                         self.HINT.replace("blocking targets", "erlangs") +
+                         ", or ranges such as 10-200/10 for every 10 erlangs")
+
+
+class TablesAsTypedGerman(TablesAsTyped):
+    language = "de-DE"
+    separator = ","
+    locale = "de_DE.UTF-8"
+    TABLES = TablesAsTyped.TABLES[:3] + [
+        ({"targets": "0.01;0.05 0.1"}, ["--blocking", "0.01", "0.05", "0.1"]),
+    ]
+    HINT = "blocking targets, separated by spaces or semicolons"
+
+
 class TrunkBandwidth(PlannerCase):
     separator = "."
     locale = "C"
@@ -706,6 +854,19 @@ class PlannerMode(PlannerForm):
                 self.assertFalse(self.element("calcAnswerRow").is_displayed())
         self.ask("radioLines", {"txtErlang": "9", "txtBlocking": "0.05"})
         self.assertEqual(self.element("calcAlert").text, "")
+
+    # A percentage keeps the fraction's bound on decimal places, and a
+    # refusal says which bound the text passed.
+    def test_too_long_a_value_says_which_bound(self):
+        for typed, said in (
+                ("1.23456789012345678901234e-9", "has more than 30 decimal places"),
+                ("1.23456789012345678901234e-7%",
+                 "has more than 28 decimal places as a percentage"),
+                ("1.0000000000000000000000000000001", "has more than 30 significant digits")):
+            with self.subTest(typed=typed):
+                self.ask("radioLines", {"txtErlang": "9", "txtBlocking": typed})
+                self.assertEqual(self.element("calcAlert").text,
+                                 'Blocking: "%s" %s' % (self.local(typed), said))
 
     def test_a_new_unknown_empties_its_field_and_keeps_the_others(self):
         self.ask("radioLines", {"txtErlang": "9", "txtBlocking": "0.05"})

@@ -68,8 +68,9 @@ struct FractionReading {
     const char* name;
     std::string text;
     char separator;
-    // The fraction's digits and exponent, or nothing when it is no number.
+    // The fraction's digits and exponent, or nothing and the fault.
     std::optional<std::pair<std::string, std::int64_t>> value;
+    DecimalFault fault = DecimalFault::NotANumber;
 };
 
 class FractionReadings : public ::testing::TestWithParam<FractionReading> {};
@@ -84,27 +85,42 @@ TEST_P(FractionReadings, ReadPercentagesAsFractions) {
         EXPECT_EQ(reading.value->digits, c.value->first);
         EXPECT_EQ(reading.value->exponent, c.value->second);
     } else
-        EXPECT_EQ(reading.fault, DecimalFault::NotANumber);
+        EXPECT_EQ(reading.fault, c.fault);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, FractionReadings,
-    ::testing::Values(FractionReading{"Plain", "0.05", '.', {{"5", -2}}},
-                      FractionReading{"Attached", "5%", '.', {{"5", -2}}},
-                      FractionReading{"Space", "5 %", '.', {{"5", -2}}},
-                      FractionReading{"NoBreakSpace", "5\u00A0%", '.', {{"5", -2}}},
-                      FractionReading{"NarrowNoBreakSpace", "5\u202F%", '.', {{"5", -2}}},
-                      FractionReading{"CommaSeparator", "5,5 %", ',', {{"55", -3}}},
-                      FractionReading{"PointUnderAComma", "5.5%", ',', {{"55", -3}}},
-                      FractionReading{"BlanksAround", "\t 150% ", '.', {{"15", -1}}},
-                      FractionReading{"ZeroPercent", "0%", '.', {{"", 0}}},
-                      FractionReading{"TwoSpaces", "5  %", '.', std::nullopt},
-                      FractionReading{"TabBeforeTheSign", "5\t%", '.', std::nullopt},
-                      FractionReading{"SignAlone", "%", '.', std::nullopt},
-                      FractionReading{"SpaceAndSign", " %", '.', std::nullopt},
-                      FractionReading{"TwoSigns", "5%%", '.', std::nullopt},
-                      FractionReading{"SignFirst", "%5", '.', std::nullopt},
-                      FractionReading{"CommaUnderAPoint", "5,5%", '.', std::nullopt}),
+    ::testing::Values(
+        FractionReading{"Plain", "0.05", '.', {{"5", -2}}},
+        FractionReading{"Attached", "5%", '.', {{"5", -2}}},
+        FractionReading{"Space", "5 %", '.', {{"5", -2}}},
+        FractionReading{"NoBreakSpace", "5\u00A0%", '.', {{"5", -2}}},
+        FractionReading{"NarrowNoBreakSpace", "5\u202F%", '.', {{"5", -2}}},
+        FractionReading{"CommaSeparator", "5,5 %", ',', {{"55", -3}}},
+        FractionReading{"PointUnderAComma", "5.5%", ',', {{"55", -3}}},
+        FractionReading{"BlanksAround", "\t 150% ", '.', {{"15", -1}}},
+        FractionReading{"ZeroPercent", "0%", '.', {{"", 0}}},
+        FractionReading{"TwoSpaces", "5  %", '.', std::nullopt},
+        FractionReading{"TabBeforeTheSign", "5\t%", '.', std::nullopt},
+        FractionReading{"SignAlone", "%", '.', std::nullopt},
+        FractionReading{"SpaceAndSign", " %", '.', std::nullopt},
+        FractionReading{"TwoSigns", "5%%", '.', std::nullopt},
+        FractionReading{"SignFirst", "%5", '.', std::nullopt},
+        FractionReading{"CommaUnderAPoint", "5,5%", '.', std::nullopt},
+        // The fraction's places are bounded, not the ones the
+        // percentage shows: 1.23456789012345678901234e-9 has 32.
+        FractionReading{"FractionOfTooManyPlaces", "1.23456789012345678901234e-9", '.',
+                        std::nullopt, DecimalFault::TooManyPlaces},
+        FractionReading{"PercentageOfTooManyPlaces", "1.23456789012345678901234e-7%", '.',
+                        std::nullopt, DecimalFault::TooManyPercentPlaces},
+        FractionReading{
+            "PercentageOfTwentyEightPlaces", "0.0000000000000000000000000001%", '.', {{"1", -30}}},
+        FractionReading{"PercentageOfTwentyNinePlaces", "0.00000000000000000000000000001 %", '.',
+                        std::nullopt, DecimalFault::TooManyPercentPlaces},
+        FractionReading{"PercentageOfAFarExponent", "1e-300%", '.', std::nullopt,
+                        DecimalFault::TooManyPercentPlaces},
+        FractionReading{"PercentageOfTooManyDigits", "1234567890123456789012345678901%", '.',
+                        std::nullopt, DecimalFault::TooManyDigits}),
     CaseName());
 
 struct PercentageGuess {

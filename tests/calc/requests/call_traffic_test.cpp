@@ -62,7 +62,16 @@ INSTANTIATE_TEST_SUITE_P(
         CallsCase{"SixDecimalsAfterTheExponent", "1.0000001e1", "3600", '.', "10.000001", false},
         CallsCase{"ExponentHolding", "180", "1.8e2 s", '.', "9", false},
         CallsCase{"ExponentHours", "180", "5e-2 h", '.', "9", false},
-        CallsCase{"TrailingZerosBeyondSixDecimals", "180.00000000", "180", '.', "9", false}),
+        CallsCase{"TrailingZerosBeyondSixDecimals", "180.00000000", "180", '.', "9", false},
+        // A point between thousands is only suspected under a comma, and only
+        // in groups of three after one to three leading digits.
+        CallsCase{"PointLocaleReadsThreeDecimals", "1.200", "3 min", '.', "0.06", false},
+        CallsCase{"TwoDecimalsUnderComma", "1.20", "3 min", ',', "0,06", false},
+        CallsCase{"FourDecimalsUnderComma", "1.2000", "3 min", ',', "0,06", false},
+        CallsCase{"LeadingZeroUnderComma", "0.200", "3 min", ',', "0,01", false},
+        CallsCase{"FourLeadingDigitsUnderComma", "1200.5", "3 min", ',', "60,025", false},
+        CallsCase{"ExponentUnderCommaAfterAGroup", "1.200e3", "3 min", ',', "60", false},
+        CallsCase{"HoldingKeepsItsPoint", "1200", "1.200 min", ',', "24", false}),
     CaseName());
 
 struct RefusalCase {
@@ -105,14 +114,15 @@ INSTANTIATE_TEST_SUITE_P(
                     "is out of range"},
         RefusalCase{"HugeExponent", "1e400", "180", CallInput::Calls, "is out of range"},
         RefusalCase{"SevenDecimals", "1.0000001", "180", CallInput::Calls,
-                    "has more than 6 decimals"},
+                    "has more than 6 decimal places"},
         RefusalCase{"SevenDecimalsAfterTheExponent", "1.5e-7", "180", CallInput::Calls,
-                    "has more than 6 decimals"},
-        RefusalCase{"TinyExponent", "1e-400", "180", CallInput::Calls, "has more than 6 decimals"},
+                    "has more than 6 decimal places"},
+        RefusalCase{"TinyExponent", "1e-400", "180", CallInput::Calls,
+                    "has more than 6 decimal places"},
         RefusalCase{"MoreDigitsThanAnyTypedDecimal", "1000.000000000000000000000000001", "180",
                     CallInput::Calls, "has more than 30 significant digits"},
         RefusalCase{"SevenDecimalsOfHours", "100", "1e-7 h", CallInput::Holding,
-                    "has more than 6 decimals"},
+                    "has more than 6 decimal places"},
         // The clock's last field is whole seconds, as the help writes it.
         RefusalCase{"DecimalSecondsOnTheClock", "100", "3:00.5", CallInput::Holding,
                     "is not a holding time"},
@@ -147,6 +157,7 @@ TEST(TrafficFromCcs, ThirtySixCcsAreAnErlang) {
     EXPECT_EQ(third.text, "0.333333");
     EXPECT_TRUE(third.rounded);
     EXPECT_EQ(TrafficFromCcs("3.6e3\r", '.').text, "100");
+    EXPECT_EQ(TrafficFromCcs("1.800", '.').text, "0.05");
 }
 
 struct WholeMessageCase {
@@ -155,6 +166,7 @@ struct WholeMessageCase {
     const char* holding;
     const char* ccs;
     const char* message;
+    char separator = '.';
 };
 
 class WholeMessageTest : public testing::TestWithParam<WholeMessageCase> {};
@@ -164,9 +176,9 @@ TEST_P(WholeMessageTest, ReadsAsItStands) {
     const WholeMessageCase& row = GetParam();
     try {
         if (row.ccs != nullptr)
-            TrafficFromCcs(row.ccs, '.');
+            TrafficFromCcs(row.ccs, row.separator);
         else
-            TrafficFromCalls(row.calls, row.holding, '.');
+            TrafficFromCalls(row.calls, row.holding, row.separator);
         FAIL() << "accepted";
     } catch (const CallTrafficRefused& refused) {
         EXPECT_EQ(std::string(refused.what()), row.message);
@@ -183,7 +195,30 @@ INSTANTIATE_TEST_SUITE_P(
                          "and at most 24 h"},
         WholeMessageCase{"Ccs", nullptr, nullptr, "0",
                          "\"0\" is out of range: CCS must be above 0 and at most 1000000"},
-        WholeMessageCase{"Decimals", "1e-7", "180", nullptr, "\"1e-7\" has more than 6 decimals"}),
+        WholeMessageCase{"Decimals", "1e-7", "180", nullptr,
+                         "\"1e-7\" has more than 6 decimal places"}),
+    CaseName());
+
+// Under a decimal comma a point may stand between thousands, a thousandfold
+// from the decimal every other field reads; such a count is refused with
+// both readings, before its range is checked.
+INSTANTIATE_TEST_SUITE_P(
+    PointsBetweenThousands, WholeMessageTest,
+    testing::Values(
+        WholeMessageCase{"OneGroup", "1.200", "3 min", nullptr,
+                         "\"1.200\" could be 1200 or 1,2: write 1200 or 1,2", ','},
+        WholeMessageCase{"TwoDigitsFirst", "12.340", "3 min", nullptr,
+                         "\"12.340\" could be 12340 or 12,34: write 12340 or 12,34", ','},
+        WholeMessageCase{"ThreeDigitsFirst", "999.999", "3 min", nullptr,
+                         "\"999.999\" could be 999999 or 999,999: write 999999 or 999,999", ','},
+        WholeMessageCase{"ZerosAfterThePoint", " 1.000\t", "3 min", nullptr,
+                         "\" 1.000\t\" could be 1000 or 1: write 1000 or 1", ','},
+        WholeMessageCase{"TwoGroups", "1.000.000", "3 min", nullptr,
+                         "\"1.000.000\" has points between thousands: write 1000000", ','},
+        WholeMessageCase{"BeyondTheLimit", "2.000.000", "3 min", nullptr,
+                         "\"2.000.000\" has points between thousands: write 2000000", ','},
+        WholeMessageCase{"Ccs", nullptr, nullptr, "3.240",
+                         "\"3.240\" could be 3240 or 3,24: write 3240 or 3,24", ','}),
     CaseName());
 
 } // namespace

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -271,17 +272,30 @@ INSTANTIATE_TEST_SUITE_P(Reference, PlannerTraffic,
 
 // Within the ranges the reach rule never refuses the default step: where
 // it would, the answer lies far above the most traffic and is refused as
-// such; a step typed too fine for the reach is refused as typed.
+// such, by its side of the range alone, as a multiple of the step chosen
+// for the reach is no figure anyone asked for; on a step typed, or the
+// default, the answer is quoted. A step typed too fine for the reach is
+// refused as typed.
 TEST(PlannerTrafficStep, BeyondTheReachTheAnswerOrTheTypedStepIsRefused) {
-    {
+    for (const auto& [step, separator, reason] :
+         {std::tuple{"", '.',
+                     "the answer, above 10000 erlangs, is outside the accepted traffic, 0.000001 "
+                     "to 10000 erlangs"},
+          std::tuple{"", ',',
+                     "the answer, above 10000 erlangs, is outside the accepted traffic, 0,000001 "
+                     "to 10000 erlangs"},
+          std::tuple{"0.002", '.',
+                     "the answer, 9999998.998 erlangs, is outside the accepted traffic, 0.000001 "
+                     "to 10000 erlangs"},
+          std::tuple{"0.001735", '.',
+                     "the answer, 9999998.997505 erlangs, is outside the accepted traffic, "
+                     "0.000001 to 10000 erlangs"}}) {
         const std::optional<PlannerRefusal> refused =
-            RefusalOf(Quantity::Erlang, Texts("", "0.999", "10000"));
+            RefusalOf(Quantity::Erlang, Texts("", "0.999", "10000", step), separator);
         ASSERT_TRUE(refused) << "answered";
         EXPECT_EQ(refused->field, PlannerField::Traffic);
         EXPECT_TRUE(refused->answer);
-        EXPECT_TRUE(
-            refused->reason.ends_with("is outside the accepted traffic, 0.000001 to 10000 erlangs"))
-            << refused->reason;
+        EXPECT_EQ(refused->reason, reason);
     }
     {
         const std::optional<PlannerRefusal> refused =
@@ -388,6 +402,17 @@ INSTANTIATE_TEST_SUITE_P(
                     "\"0\" is outside the accepted line counts, whole numbers from 1 to 10000"},
         RefusalCase{"first_field_at_fault_is_named", Quantity::Lines, Texts("x", "y", ""), '.',
                     PlannerField::Traffic, "\"x\" is not a number"},
+        // A percentage keeps the fraction's bound on decimal places.
+        RefusalCase{"fraction_of_too_many_places", Quantity::Lines,
+                    Texts("9", "1.23456789012345678901234e-9", ""), '.', PlannerField::Blocking,
+                    "\"1.23456789012345678901234e-9\" has more than 30 decimal places"},
+        RefusalCase{"percentage_of_too_many_places", Quantity::Lines,
+                    Texts("9", "1.23456789012345678901234e-7%", ""), '.', PlannerField::Blocking,
+                    "\"1.23456789012345678901234e-7%\" has more than 28 decimal places as a "
+                    "percentage"},
+        RefusalCase{"retry_percentage_of_too_many_places", Quantity::Lines,
+                    RetryTexts("9", "0.01", "", "1e-29 %"), '.', PlannerField::Retry,
+                    "\"1e-29 %\" has more than 28 decimal places as a percentage"},
         RefusalCase{"too_many_digits", Quantity::Lines,
                     Texts("1.0000000000000000000000000000001", "0.01", ""), '.',
                     PlannerField::Traffic,

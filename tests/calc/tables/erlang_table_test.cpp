@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -155,6 +156,110 @@ TEST(TrafficTable, OneRowPerLineCountInOrderEdgesIncluded) {
         EXPECT_EQ(keys, range.keys) << range.text;
         EXPECT_EQ(request.RowCount(), range.keys.size()) << range.text;
     }
+}
+
+// FIRST-LAST/STEP: every STEP-th count from FIRST, LAST only where a step
+// lands on it; each row the row of its count in the table of every count.
+TEST(TrafficTable, LineStepsKeepEveryStepthRow) {
+    struct Range {
+        const char* text;
+        std::vector<std::string> keys;
+    };
+    const std::vector<std::string> targets{"0.001", "0.01", "0.5"};
+    const auto every = Rows(Traffic("1-60", targets, ""));
+    for (const Range& range :
+         {Range{"10-50/10", {"10", "20", "30", "40", "50"}}, Range{"1-10/4", {"1", "5", "9"}},
+          Range{"7-7/3", {"7"}}, Range{"5-9/1", {"5", "6", "7", "8", "9"}},
+          Range{"3-60/100", {"3"}}, Range{" 2 - 60 / 2e1 ", {"2", "22", "42"}}}) {
+        SCOPED_TRACE(range.text);
+        const TableRequest request(Traffic(range.text, targets, ""), '.', '.');
+        EXPECT_EQ(request.RowCount(), range.keys.size());
+        std::vector<TableRow> rows;
+        request.Rows([&](const TableRow& row) { rows.push_back(row); });
+        ASSERT_EQ(rows.size(), range.keys.size());
+        for (std::size_t index = 0; index < rows.size(); ++index) {
+            EXPECT_EQ(rows[index].key, range.keys[index]);
+            EXPECT_EQ(rows[index].cells, every[std::stoul(range.keys[index])].cells);
+        }
+    }
+    // Rows far apart still start each search from the row above.
+    const auto far = Rows(Traffic("100-10000/1650", {"0.01", "0.2"}, "0.01"));
+    ASSERT_EQ(far.size(), 8U);
+    for (std::size_t row = 1; row < far.size(); ++row)
+        EXPECT_EQ(Rows(Traffic(far[row].key, {"0.01", "0.2"}, "0.01"))[1].cells, far[row].cells)
+            << far[row].key;
+}
+
+// An empty step is the default one, wherever the options come from.
+TEST(TrafficTable, EmptyStepIsTheDefault) {
+    const auto byDefault = Rows(Traffic("1-20", {"0.01", "0.3"}, " "));
+    const auto given =
+        Rows(Traffic("1-20", {"0.01", "0.3"}, StepText(table_limits::DefaultStepUnits)));
+    ASSERT_EQ(byDefault.size(), given.size());
+    for (std::size_t row = 0; row < given.size(); ++row)
+        EXPECT_EQ(byDefault[row].cells, given[row].cells) << row;
+    EXPECT_EQ(StepText(table_limits::DefaultStepUnits), "0.001");
+}
+
+// FIRST-LAST/STEP of traffic values: FIRST, FIRST + STEP and on up to LAST,
+// exact decimals, each row the row of that value typed alone.
+TEST(ReverseTable, RangesOfTrafficValues) {
+    struct Range {
+        std::vector<std::string> texts;
+        char typed;
+        char printed;
+        std::vector<std::string> keys;
+    };
+    for (const Range& range : {
+             Range{{"10-30/10"}, '.', '.', {"10", "20", "30"}},
+             Range{{"0.5-2/0.5"}, '.', '.', {"0.5", "1", "1.5", "2"}},
+             Range{{"0,5-2/0,5"}, ',', ',', {"0,5", "1", "1,5", "2"}},
+             Range{{"0.1-0.35/0.1"}, '.', '.', {"0.1", "0.2", "0.3"}},
+             Range{{"9 1e1-1.2e1/1", "13.5"}, '.', '.', {"9", "10", "11", "12", "13.5"}},
+             Range{{"5-5/1"}, '.', '.', {"5"}},
+             Range{{"0.000001-0.000003/0.000001"}, '.', '.', {"0.000001", "0.000002", "0.000003"}},
+         }) {
+        SCOPED_TRACE(range.keys.back());
+        const auto rows = Rows(Reverse(range.texts, {"0.01", "0.3"}), range.typed, range.printed);
+        ASSERT_EQ(rows.size(), range.keys.size() + 1);
+        for (std::size_t index = 0; index < range.keys.size(); ++index) {
+            EXPECT_EQ(rows[index + 1].key, range.keys[index]);
+            std::string alone = range.keys[index];
+            std::replace(alone.begin(), alone.end(), ',', '.');
+            EXPECT_EQ(rows[index + 1].cells, Rows(Reverse({alone}, {"0.01", "0.3"}))[1].cells);
+        }
+    }
+}
+
+// A list is split at blanks and semicolons, and at commas wherever a comma
+// is no decimal separator; a percent sign after one space stays with its
+// number. The hint says which.
+TEST(TableLists, SeparatedAsTheSeparatorAllows) {
+    struct List {
+        std::vector<std::string> texts;
+        char typed;
+        std::vector<std::string> header;
+    };
+    for (const List& list : {
+             List{{"0.01,0.05"}, '.', {"0.01", "0.05"}},
+             List{{"0.01, 0.05;0.1"}, '.', {"0.01", "0.05", "0.1"}},
+             List{{" 0.01 ;; 0.05\t"}, '.', {"0.01", "0.05"}},
+             List{{"0,01;0,05 0,1"}, ',', {"0,01", "0,05", "0,1"}},
+             List{{"0,01 0.05"}, ',', {"0,01", "0,05"}},
+             List{{"5 % 1%,2\u00A0%"}, '.', {"5%", "1%", "2%"}},
+             List{{"5 %", "1 %"}, '.', {"5%", "1%"}},
+         }) {
+        SCOPED_TRACE(list.texts.front());
+        EXPECT_EQ(Rows(Traffic("14", list.texts, ""), list.typed, list.typed)[0].cells,
+                  list.header);
+    }
+    EXPECT_EQ(Rows(Reverse({"10,20;30"}))[0].cells, std::vector<std::string>{"0.01"});
+    std::vector<std::string> keys;
+    for (const TableRow& row : Rows(Reverse({"10,20;30 40-60/20"})))
+        keys.push_back(row.key);
+    EXPECT_EQ(keys, (std::vector<std::string>{"erlangs", "10", "20", "30", "40", "60"}));
+    EXPECT_EQ(ListSeparatorsText('.'), "spaces, semicolons or commas");
+    EXPECT_EQ(ListSeparatorsText(','), "spaces or semicolons");
 }
 
 TEST(TrafficTable, PrintsTheUsersSeparatorAndEchoesTargetsAsTyped) {
@@ -441,6 +546,71 @@ INSTANTIATE_TEST_SUITE_P(
             "ReachOfTheLastRow", Traffic("1-10000", {"0.999"}, "0.001"), TableOption::Step,
             R"("0.001" is too fine for targets up to 0.999 on up to 10000 lines; there the accepted steps start at 0.001735)",
             Traffic("1-9000", {"0.999"}, "0.001735")},
+        // No text of the user's is at fault when the default step is too fine.
+        Refusal{
+            "DefaultStepTooFineForTheReach", Traffic("9999-10000", {"0.999", "0.1"}, ""),
+            TableOption::Step,
+            R"(the default step, 0.001 erlangs, is too fine for targets up to 0.999 on up to 10000 lines; there the accepted steps start at 0.001735)",
+            Traffic("9999-10000", {"0.999", "0.1"}, "0.001735")},
+        // The reach is that of the last row a line step reaches.
+        Refusal{
+            "ReachOfTheLastSteppedRow", Traffic("1-10000/7", {"0.999"}, ""), TableOption::Step,
+            R"(the default step, 0.001 erlangs, is too fine for targets up to 0.999 on up to 9997 lines; there the accepted steps start at 0.001734)",
+            Traffic("1-10000/7", {"0.999"}, "0.001734")},
+        Refusal{"LineStepWithoutRange", Traffic("10/2", {"0.01"}, ""), TableOption::Lines,
+                R"("10/2" has a step but no range: write FIRST-LAST/STEP, such as 10-200/10)",
+                Traffic("10-200/10", {"0.01"}, "")},
+        Refusal{
+            "LineStepZero", Traffic("1-100/0", {"0.01"}, ""), TableOption::Lines,
+            R"("1-100/0" has a step outside the accepted line steps, whole numbers from 1 to 10000)",
+            Traffic("1-100/1", {"0.01"}, "")},
+        Refusal{
+            "LineStepFractional", Traffic("1-100/2.5", {"0.01"}, ""), TableOption::Lines,
+            R"("1-100/2.5" has a step outside the accepted line steps, whole numbers from 1 to 10000)",
+            Traffic("1-100/2", {"0.01"}, "")},
+        Refusal{"LineStepMissing", Traffic("1-100/ ", {"0.01"}, ""), TableOption::Lines,
+                R"("1-100/ " has no step after the "/")", Traffic("1-100", {"0.01"}, "")},
+        Refusal{"LineStepNotANumber", Traffic("1-100/x", {"0.01"}, ""), TableOption::Lines,
+                R"("1-100/x" is not a number)", Traffic("1-100/1e1", {"0.01"}, "")},
+        Refusal{"TrafficRangeWithoutStep", Reverse({"10-200"}), TableOption::LinesFor,
+                R"("10-200" has no step: write 10-200/10 for a row every 10 erlangs)",
+                Reverse({"10-200/10"})},
+        Refusal{"SmallTrafficRangeWithoutStep", Reverse({"0.5-5"}), TableOption::LinesFor,
+                R"("0.5-5" has no step: write 0.5-5/0.1 for a row every 0.1 erlangs)",
+                Reverse({"0.5-5/0.1"})},
+        Refusal{"OneValueRangeWithoutStep", Reverse({"7-7"}), TableOption::LinesFor,
+                R"("7-7" has no step: write 7-7/1 for a row every 1 erlang)", Reverse({"7-7/1"})},
+        Refusal{"TrafficStepWithoutRange", Reverse({"10/2"}), TableOption::LinesFor,
+                R"("10/2" has a step but no range: write FIRST-LAST/STEP, such as 10-200/10)",
+                Reverse({"10-200/10"})},
+        Refusal{"TrafficRangeEmpty", Reverse({"200-10/10"}), TableOption::LinesFor,
+                R"("200-10/10" is empty: its first value is above its last)",
+                Reverse({"10-200/10"})},
+        Refusal{"TrafficStepZero", Reverse({"10-200/0"}), TableOption::LinesFor,
+                R"("10-200/0" has a step that is not above 0)", Reverse({"10-200/0.5"})},
+        Refusal{"TrafficStepMissing", Reverse({"10-200/"}), TableOption::LinesFor,
+                R"("10-200/" has no step after the "/")", Reverse({"10-200/190"})},
+        Refusal{"TrafficLastMissing", Reverse({"10-/5"}), TableOption::LinesFor,
+                R"("10-/5" has no traffic value after the "-")", Reverse({"10-15/5"})},
+        Refusal{"TrafficRangePastTheTraffic", Reverse({"10-20000/10"}), TableOption::LinesFor,
+                R"("10-20000/10" is outside the accepted traffic, above 0 and up to 10000 erlangs)",
+                Reverse({"10-10000/10"})},
+        Refusal{"TrafficRangeOfTooManyValues", Reverse({"1-10000/0.5"}), TableOption::LinesFor,
+                R"("1-10000/0.5" makes more than the 10000 traffic values a range may make)",
+                Reverse({"1-10000/1"})},
+        // 1.000000000000000000000000000001 is the first value of 31 digits.
+        Refusal{
+            "TrafficRangeOfTooLongValues", Reverse({"0.000000000000000000000000000001-2/0.1"}),
+            TableOption::LinesFor,
+            R"("0.000000000000000000000000000001-2/0.1" makes values of more than 30 significant digits)",
+            Reverse({"0.000000000000000000000000000001-0.9/0.1"})},
+        Refusal{"NegativeTrafficIsAValue", Reverse({"-5"}), TableOption::LinesFor,
+                R"("-5" is outside the accepted traffic, above 0 and up to 10000 erlangs)",
+                Reverse({"5"})},
+        Refusal{"TargetListOfNothing", Traffic("1", {" ; "}, ""), TableOption::Blocking,
+                R"(" ; " is not a number)", Traffic("1", {"0.01;0.02"}, "")},
+        Refusal{"PercentSignAfterTwoSpaces", Traffic("1", {"0.05  %"}, ""), TableOption::Blocking,
+                R"("%" is not a number)", Traffic("1", {"0.05 %"}, "")},
         Refusal{"TargetOutside", Traffic("1", {"9e-10"}, "0.001"), TableOption::Blocking,
                 R"("9e-10" is outside the accepted targets, 0.000000001 to 0.999)",
                 Traffic("1", {"0.000000001", "0.999"}, "0.001")},
@@ -519,6 +689,12 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"TrafficValuesPast", Reverse(Copies(501, "1")), TableOption::LinesFor,
                 "501 traffic values, more than the 500 accepted", Reverse(Copies(500, "1")),
                 FrontLimits, true},
+        Refusal{"TrafficRangePast", Reverse({"0.5", "1-500/1"}), TableOption::LinesFor,
+                "501 traffic values, more than the 500 accepted", Reverse({"1-500/1"}), FrontLimits,
+                true},
+        Refusal{"TrafficRangeEndPast", Reverse({"1000-2001/1"}), TableOption::LinesFor,
+                R"("1000-2001/1" is outside the accepted traffic, above 0 and up to 2000 erlangs)",
+                Reverse({"1000-2000/4"}), FrontLimits, true},
         Refusal{"TargetsPast", Traffic("1-5", Copies(11, "0.01"), "0.001"), TableOption::Blocking,
                 "11 targets, more than the 10 accepted",
                 Traffic("1-5", Copies(10, "0.01"), "0.001"), FrontLimits, true},
