@@ -153,6 +153,9 @@ class WebTool(PlannerCase):
 
 
 class TrafficFromCalls(PlannerCase):
+    """In the window's mode; the planner's classes below run the same tests."""
+    separator = "."
+
     # calls, holding time, what BHT then shows, what the page says.
     CASES = [
         ("180", "180", "9", "Wrote 9 into BHT (Erl.)."),
@@ -184,6 +187,14 @@ class TrafficFromCalls(PlannerCase):
         self.element("btnCalc").click()
         self.assertEqual(self.texts(), ["9", "0.05", "14"])
 
+    def test_the_traffic_replaces_what_bht_held(self):
+        self.type_into("txtErlang", "9")
+        self.type_into("txtBlocking", "0.01".replace(".", self.separator))
+        self.assertEqual(self.use("1200", "3 min"), "Wrote 60 into BHT (Erl.).")
+        self.assertEqual(self.texts()[0], "60")
+        self.element("btnCalc").click()
+        self.assertEqual(self.texts(), ["60", "0.01".replace(".", self.separator), "75"])
+
     def test_refusals_name_the_field(self):
         cases = [
             ("many", "180", 'Calls in the busy hour: "many" is not a number of calls'),
@@ -204,6 +215,7 @@ class TrafficFromCalls(PlannerCase):
 
 class TrafficFromCallsGerman(TrafficFromCalls):
     language = "de-DE"
+    separator = ","
     CASES = [
         ("120,5", "0,05 h", "6,025", "Wrote 6,025 into BHT (Erl.)."),
         ("250", "200", "13,888889", "Wrote 13,888889 into BHT (Erl.), rounded to 6 decimals."),
@@ -217,6 +229,17 @@ class TrafficFromCallsGerman(TrafficFromCalls):
 
     def test_hints_use_the_comma(self):
         self.assertEqual(self.element("Unit2").text, "a fraction from 0,001 to 0,999")
+
+
+class TrafficFromCallsPlanner(TrafficFromCalls):
+    query = ""
+
+
+class TrafficFromCallsPlannerGerman(TrafficFromCallsGerman):
+    query = ""
+
+    def test_hints_use_the_comma(self):
+        self.assertTrue(self.element("Unit2").text.startswith("a fraction from 0,"))
 
 
 class CheckFigures(PlannerCase):
@@ -716,6 +739,33 @@ class PlannerMode(PlannerForm):
                 self.element(radio).click()
                 self.assertEqual(self.texts(), [self.local(text) for text in texts])
                 self.assertFalse(self.element("calcAnswerRow").is_displayed())
+
+    def selection(self, id_):
+        return self.driver.execute_script(
+            "const f = document.getElementById(arguments[0]);"
+            "return [f.selectionStart, f.selectionEnd, f.value.length];", id_)
+
+    def test_an_answer_left_in_a_field_is_selected_whole_on_its_first_click(self):
+        self.ask("radioBlocking", {"txtErlang": "35", "txtLines": "48"})
+        self.assertEqual(self.texts()[1], self.local("0.0067209"))
+        self.element("radioErlang").click()
+        self.element("txtBlocking").click()
+        self.assertEqual(self.selection("txtBlocking"), [0, 9, 9])
+        self.element("txtBlocking").send_keys("1%")
+        self.element("btnCalc").click()
+        self.assertEqual(self.texts(), [self.local("36.108"), "1%", "48"])
+
+    def test_a_second_click_places_the_caret_and_typed_text_is_not_selected(self):
+        self.ask("radioBlocking", {"txtErlang": "35", "txtLines": "48"})
+        self.element("radioErlang").click()
+        self.element("txtBlocking").click()
+        self.element("txtBlocking").click()
+        start, end, _ = self.selection("txtBlocking")
+        self.assertEqual(start, end)
+        # Typed by the user: a click places the caret, as anywhere else.
+        self.element("txtLines").click()
+        start, end, _ = self.selection("txtLines")
+        self.assertEqual(start, end)
 
     def test_typing_takes_the_answer_figures_and_chart_away(self):
         self.ask("radioLines", {"txtErlang": "9", "txtBlocking": "0.05"})
