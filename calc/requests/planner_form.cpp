@@ -37,8 +37,7 @@ PlannerForm::Field& PlannerForm::At(PlannerField field) {
     return const_cast<Field&>(std::as_const(*this).At(field));
 }
 
-void PlannerForm::TakeAnswerAway() {
-    answer_.reset();
+void PlannerForm::EmptyTheUnknown() {
     At(PlannerFieldOf(unknown_)) = {};
 }
 
@@ -46,7 +45,7 @@ bool PlannerForm::Type(PlannerField field, const std::string& text) {
     if (field == PlannerFieldOf(unknown_) || Text(field) == text)
         return false;
     At(field) = {text, false};
-    TakeAnswerAway();
+    EmptyTheUnknown();
     return true;
 }
 
@@ -54,24 +53,24 @@ void PlannerForm::Press(Quantity radio) {
     if (radio == unknown_)
         return;
     unknown_ = radio;
-    TakeAnswerAway();
+    EmptyTheUnknown();
 }
 
-const PlannerAnswer& PlannerForm::Calculate(char separator) {
-    TakeAnswerAway();
-    answer_ = Plan(unknown_,
-                   {Text(PlannerField::Traffic), Text(PlannerField::Blocking),
-                    Text(PlannerField::Lines), "", Text(PlannerField::Retry)},
-                   separator, separator);
-    At(PlannerFieldOf(unknown_)) = {answer_->text, true};
-    return *answer_;
+PlannerAnswer PlannerForm::Calculate(char separator) {
+    EmptyTheUnknown();
+    PlannerAnswer answer = Plan(unknown_,
+                                {Text(PlannerField::Traffic), Text(PlannerField::Blocking),
+                                 Text(PlannerField::Lines), "", Text(PlannerField::Retry)},
+                                separator, separator);
+    At(PlannerFieldOf(unknown_)) = {answer.text, true};
+    return answer;
 }
 
 void PlannerForm::Write(Quantity field, const std::string& text) {
     if (field == unknown_)
         return;
     At(PlannerFieldOf(field)) = {text, true};
-    TakeAnswerAway();
+    EmptyTheUnknown();
 }
 
 void PlannerForm::Open(Quantity unknown, const PlannerTexts& texts) {
@@ -81,14 +80,14 @@ void PlannerForm::Open(Quantity unknown, const PlannerTexts& texts) {
                                       std::pair{PlannerField::Lines, &texts.lines},
                                       std::pair{PlannerField::Retry, &texts.retry}})
         At(field) = {*text, !text->empty()};
-    TakeAnswerAway();
+    EmptyTheUnknown();
 }
 
 void PlannerForm::TakeOver(Quantity unknown, const std::array<std::string, 3>& texts) {
     unknown_ = unknown;
     for (const Quantity field : {Quantity::Erlang, Quantity::Blocking, Quantity::Lines})
         At(PlannerFieldOf(field)) = {texts[static_cast<std::size_t>(field)], false};
-    TakeAnswerAway();
+    EmptyTheUnknown();
 }
 
 } // namespace trunkwise

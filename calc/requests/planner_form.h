@@ -2,18 +2,17 @@
 
 // The planner's calculator on the page, kept in the core beside the window's
 // rules (form_rules.h) so that the page's script holds no rule of its own:
-// which quantity is unknown, the texts of its fields, which of them the
-// program wrote, and the answer they show. Its rule is not the window's: a
-// new unknown empties its own field and keeps the others' texts, and
-// whatever changes the request (typing, a new unknown, a refusal, the traffic
-// from calls) takes the answer away with the unknown's text, so that no
-// answer stays beside a request it was not given for.
+// which quantity is unknown, the texts of its fields and which of them the
+// program wrote. Its rule is not the window's: a new unknown empties its own
+// field and keeps the others' texts, and whatever changes the request
+// (typing, a new unknown, a refusal, the traffic from calls) empties the
+// unknown's field, so that no answer stays beside a request it was not given
+// for.
 
 #include "calc/requests/form_rules.h"
 #include "calc/requests/planner.h"
 
 #include <array>
-#include <optional>
 #include <string>
 
 namespace trunkwise {
@@ -30,9 +29,6 @@ public:
     // calls, a link's value) rather than the user, who will more likely type
     // over it than into it.
     bool Written(PlannerField field) const { return At(field).written; }
-    // The answer the fields show; none once anything changed the request.
-    const std::optional<PlannerAnswer>& Answer() const { return answer_; }
-
     // What the user typed; the unknown's field takes none. Returns whether
     // the text changed.
     bool Type(PlannerField field, const std::string& text);
@@ -41,7 +37,7 @@ public:
     // Runs the request, reading and writing numbers with separator. The
     // answer goes into the unknown's field; on a refusal (PlannerRefused)
     // that field stays empty.
-    const PlannerAnswer& Calculate(char separator);
+    PlannerAnswer Calculate(char separator);
     void Write(Quantity field, const std::string& text) override;
     // A request that the page's address gives: its unknown, and the other
     // texts and the retry share as the program wrote them there.
@@ -58,12 +54,11 @@ private:
 
     const Field& At(PlannerField field) const;
     Field& At(PlannerField field);
-    void TakeAnswerAway();
+    void EmptyTheUnknown();
 
     Quantity unknown_ = FirstUnknown;
     // Traffic, blocking, lines and retry.
     std::array<Field, 4> fields_;
-    std::optional<PlannerAnswer> answer_;
 };
 
 // The planner's field of a quantity.

@@ -1,5 +1,5 @@
-// The planner's form on the page: what each change does to its fields and
-// to the answer they show, so that no answer stays beside a request it was
+// The planner's form on the page: what each change does to its fields, so
+// that no answer stays beside a request it was
 // not given for and the traffic from calls reaches the request.
 #include "calc/requests/planner_form.h"
 
@@ -37,15 +37,12 @@ TEST(PlannerForm, StartsWithLinesUnknownAndEveryFieldEmpty) {
     const PlannerForm form;
     EXPECT_EQ(form.Unknown(), Quantity::Lines);
     EXPECT_EQ(Texts(form), (std::array<std::string, 4>{}));
-    EXPECT_FALSE(form.Answer());
 }
 
 TEST(PlannerForm, TheAnswerGoesIntoTheUnknownsFieldAsTheProgramsText) {
     const PlannerForm form = BlockingAnswered();
     EXPECT_EQ(Texts(form), (std::array<std::string, 4>{"35", "0.0067209", "48", ""}));
     EXPECT_EQ(Written(form), (std::array<bool, 4>{false, true, false, false}));
-    ASSERT_TRUE(form.Answer());
-    EXPECT_EQ(form.Answer()->text, "0.0067209");
 }
 
 // The answer stays in the field that becomes an input, marked as the
@@ -55,7 +52,6 @@ TEST(PlannerForm, ANewUnknownEmptiesItsFieldAndKeepsTheOthers) {
     form.Press(Quantity::Erlang);
     EXPECT_EQ(Texts(form), (std::array<std::string, 4>{"", "0.0067209", "48", ""}));
     EXPECT_EQ(Written(form), (std::array<bool, 4>{false, true, false, false}));
-    EXPECT_FALSE(form.Answer());
     form.Type(PlannerField::Blocking, "1%");
     EXPECT_EQ(form.Calculate('.').text, "36.108");
 }
@@ -64,7 +60,6 @@ TEST(PlannerForm, PressingTheUnknownsButtonAgainChangesNothing) {
     PlannerForm form = BlockingAnswered();
     form.Press(Quantity::Blocking);
     EXPECT_EQ(form.Text(PlannerField::Blocking), "0.0067209");
-    EXPECT_TRUE(form.Answer());
 }
 
 TEST(PlannerForm, TypingTakesTheAnswerAway) {
@@ -75,7 +70,6 @@ TEST(PlannerForm, TypingTakesTheAnswerAway) {
         EXPECT_EQ(form.Text(field), "5");
         EXPECT_FALSE(form.Written(field));
         EXPECT_EQ(form.Text(PlannerField::Blocking), "");
-        EXPECT_FALSE(form.Answer());
     }
 }
 
@@ -84,7 +78,6 @@ TEST(PlannerForm, TheSameTextOrTypingIntoTheUnknownChangesNothing) {
     EXPECT_FALSE(form.Type(PlannerField::Traffic, "35"));
     EXPECT_FALSE(form.Type(PlannerField::Blocking, "0.5"));
     EXPECT_EQ(form.Text(PlannerField::Blocking), "0.0067209");
-    EXPECT_TRUE(form.Answer());
 }
 
 TEST(PlannerForm, ARefusalLeavesTheUnknownsFieldEmpty) {
@@ -94,7 +87,6 @@ TEST(PlannerForm, ARefusalLeavesTheUnknownsFieldEmpty) {
     form.Type(PlannerField::Blocking, "1.5");
     EXPECT_THROW(form.Calculate('.'), PlannerRefused);
     EXPECT_EQ(Texts(form), (std::array<std::string, 4>{"35", "1.5", "", ""}));
-    EXPECT_FALSE(form.Answer());
 }
 
 // "Use as BHT": 1,200 calls of 3 minutes are 60 erlangs, which the next
@@ -107,7 +99,6 @@ TEST(PlannerForm, TheTrafficFromCallsReplacesWhatTrafficHeld) {
     EXPECT_TRUE(UseAsTraffic(form, "60"));
     EXPECT_EQ(Texts(form), (std::array<std::string, 4>{"60", "0.01", "", ""}));
     EXPECT_TRUE(form.Written(PlannerField::Traffic));
-    EXPECT_FALSE(form.Answer());
     EXPECT_EQ(form.Calculate('.').text, "75");
 }
 
@@ -119,7 +110,6 @@ TEST(PlannerForm, NoTrafficFromCallsWhileTrafficIsTheUnknown) {
     form.Calculate('.');
     EXPECT_FALSE(UseAsTraffic(form, "60"));
     EXPECT_EQ(form.Text(PlannerField::Traffic), "9.729");
-    EXPECT_TRUE(form.Answer());
 }
 
 TEST(PlannerForm, ALinksTextsAreTheProgramsAndItsUnknownEmpty) {
@@ -139,7 +129,6 @@ TEST(PlannerForm, TakesTheWindowsUnknownAndTypedTextsOver) {
     EXPECT_EQ(form.Unknown(), Quantity::Erlang);
     EXPECT_EQ(Texts(form), (std::array<std::string, 4>{"", "0.05", "14", "0.5"}));
     EXPECT_EQ(Written(form), (std::array<bool, 4>{}));
-    EXPECT_FALSE(form.Answer());
 }
 
 } // namespace
