@@ -21,6 +21,7 @@ from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.support.select import Select
+from selenium.webdriver.support.ui import WebDriverWait
 
 import page_test
 from page_test import PageCase
@@ -888,7 +889,8 @@ class PlannerMode(PlannerForm):
         self.element("txtBlocking").send_keys(Keys.ENTER)
         self.assertEqual(self.texts()[2], "14")
         self.element("btnCopyLink").send_keys(Keys.ENTER)
-        self.assertNotEqual(self.element("linkCopied").text, "")
+        # The clipboard answers when it will.
+        WebDriverWait(self.driver, 5).until(lambda _: self.element("linkCopied").text != "")
         self.element("windowMode").send_keys(Keys.ENTER)
         self.assertFalse(self.element("windowMode").is_selected())
         self.assertEqual(self.texts()[2], "14")
