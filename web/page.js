@@ -91,8 +91,8 @@
       bandwidthChoices: module.cwrap('tw_bandwidth_choices', 'string', []),
       bandwidth: module.cwrap('tw_bandwidth', 'string',
         ['string', 'string', 'string', 'string', 'number']),
-      // With its length, so that the text arrives whole. True when the
-      // planner's answer goes.
+      // With its length, so that the text arrives whole. True when it
+      // changed a text of the planner's, which takes any answer away.
       type(field, value) {
         return withText(value, (buffer, length) => module._tw_type(field, buffer, length));
       },

@@ -383,8 +383,9 @@ EMSCRIPTEN_KEEPALIVE const char* tw_state() {
     return Reply.c_str();
 }
 
-// What the user typed into the field of a quantity. Returns 1 when it takes
-// the planner's answer away (see PlannerForm::Type).
+// What the user typed into the field of a quantity. Returns 1 when it
+// changed a text of the planner's, which takes any answer away
+// (PlannerForm::Type).
 EMSCRIPTEN_KEEPALIVE int tw_type(int field, const char* text, int length) {
     if (!IsQuantity(field) || length < 0)
         return 0;
