@@ -2,13 +2,13 @@
 // calculator answers in one of two modes, kept in the page's address: by
 // the planner's rule (the default), where a refusal and the answer's
 // sentence appear beside the form and the address holds the request; or, with
-// "Answer as the desktop window does", as the window, showing the state that
-// the core's page form holds and the boxes a request asks for. Around it the
-// script shows the figures and the chart of each answer, the traffic from
-// calls, the bandwidth of the lines and the tables. Every rule (which field is unknown, reading, checking,
-// solving, writing, the traffic from calls, the check figures, the bandwidth,
-// the table cells) runs in the core; the script only arranges what the core
-// returns.
+// "Answer as the desktop window does", as the window, with the boxes a
+// request asks for. The core holds each mode's form; the script shows it.
+// Around it the script shows the figures and the chart of each answer, the
+// traffic from calls, the bandwidth of the lines and the tables. Every rule
+// (which field is unknown, reading, checking, solving, writing, the traffic
+// from calls and where it goes, the check figures, the bandwidth, the table
+// cells) runs in the core; the script only arranges what the core returns.
 'use strict';
 
 (function () {
@@ -37,10 +37,6 @@
   let form = null;
   let boxOpen = false;
   let separator = '.';
-  // The planner's calculator: the unknown, by the core's number, the three
-  // fields' texts, in the order of the quantities' numbers, and the retry
-  // share's.
-  let planner = null;
   let windowMode = new URLSearchParams(location.search).get('mode') === 'window';
   const windowModeBox = byId('windowMode');
   const alertLine = byId('calcAlert');
@@ -55,6 +51,9 @@
   };
   // The planner's alone: the window knows no retries.
   const retryField = byId('txtRetry');
+  // The "Unknown" radio buttons' names in the planner's mode, where they do
+  // not sit beside their fields.
+  const radioNames = { erlang: 'BHT unknown', blocking: 'Blocking unknown', lines: 'Lines unknown' };
   // Each mode's range hints; the window's stand in the page as it loads.
   const hints = { window: {}, planner: {} };
 
@@ -73,17 +72,17 @@
   function bindCore(module) {
     const json = (call) => (...args) => JSON.parse(call(...args));
     return {
-      start: module.cwrap('tw_start', null, ['string']),
+      start: module.cwrap('tw_start', null, ['string', 'number']),
       contract: json(module.cwrap('tw_contract', 'string', [])),
       state: json(module.cwrap('tw_state', 'string', [])),
       press: module.cwrap('tw_press', null, ['number']),
       calculate: json(module.cwrap('tw_calculate', 'string', [])),
       stop: module.cwrap('tw_stop', null, []),
-      reset: module.cwrap('tw_reset', null, []),
-      plan: json(module.cwrap('tw_plan', 'string',
-        ['number', 'string', 'string', 'string', 'string'])),
+      mode: json(module.cwrap('tw_mode', 'string', ['number'])),
+      plan: json(module.cwrap('tw_plan', 'string', [])),
+      open: module.cwrap('tw_open', null, ['number', 'string', 'string', 'string', 'string']),
       warmUp: module.cwrap('tw_warm_up', null, []),
-      callTraffic: module.cwrap('tw_call_traffic', 'string', ['string', 'string']),
+      useAsBht: json(module.cwrap('tw_use_as_bht', 'string', ['string', 'string'])),
       tableDefaults: module.cwrap('tw_table_defaults', 'string', []),
       table: module.cwrap('tw_table', 'string',
         ['number', 'string', 'string', 'string', 'string', 'string']),
@@ -92,15 +91,24 @@
       bandwidthChoices: module.cwrap('tw_bandwidth_choices', 'string', []),
       bandwidth: module.cwrap('tw_bandwidth', 'string',
         ['string', 'string', 'string', 'string', 'number']),
-      // With its length, so that the text arrives whole.
+      // With its length, so that the text arrives whole. True when it
+      // changed a text of the planner's, which takes any answer away.
       type(field, value) {
-        const size = module.lengthBytesUTF8(value) + 1;
-        const buffer = module._malloc(size);
-        module.stringToUTF8(value, buffer, size);
-        module._tw_type(field, buffer, size - 1);
-        module._free(buffer);
+        return withText(value, (buffer, length) => module._tw_type(field, buffer, length));
+      },
+      typeRetry(value) {
+        return withText(value, (buffer, length) => module._tw_type_retry(buffer, length));
       },
     };
+
+    function withText(value, call) {
+      const size = module.lengthBytesUTF8(value) + 1;
+      const buffer = module._malloc(size);
+      module.stringToUTF8(value, buffer, size);
+      const result = call(buffer, size - 1);
+      module._free(buffer);
+      return result === 1;
+    }
   }
 
   function placeControls() {
@@ -116,18 +124,8 @@
     return fields[contract.quantity[name]].value;
   }
 
-  // The form as the mode holds it: the core's page form in the window's
-  // mode, the planner's texts otherwise.
-  function currentState() {
-    if (windowMode) return core.state();
-    return {
-      checked: planner.unknown,
-      stopped: false,
-      fields: planner.texts.map((text, index) => ({ text, enabled: index !== planner.unknown })),
-    };
-  }
-
-  function render(state = currentState()) {
+  // The form the core holds for the mode.
+  function render(state = core.state()) {
     form = state;
     const stopped = state.stopped;
     state.fields.forEach(({ text, enabled }, index) => {
@@ -135,6 +133,7 @@
       if (field.value !== text) field.value = text;
       field.disabled = stopped || !enabled;
     });
+    if (!windowMode && retryField.value !== state.retry) retryField.value = state.retry;
     radios.forEach((radio, index) => {
       radio.checked = index === state.checked;
       radio.disabled = stopped;
@@ -150,17 +149,10 @@
     }
   }
 
-  // The planner empties the new unknown's field and keeps the others as
-  // they are: no value is put back.
   function pressRadio(index) {
     if (boxOpen || form.checked === index) return;
-    if (windowMode) {
-      core.press(index);
-    } else {
-      planner.unknown = index;
-      planner.texts[index] = '';
-      clearAnswer();
-    }
+    core.press(index);
+    clearAnswer();
     render();
     radios[index].focus();
   }
@@ -266,10 +258,10 @@
   function windowRequest() {
     if (boxOpen || form.stopped) return;
     const reply = core.calculate();
+    status.textContent = '';
     render(reply.form);
     if (reply.check) {
       showCheck(reply.check);
-      takeLinesAnswer();
     } else {
       hideCheck();
     }
@@ -302,9 +294,9 @@
   }
 
   // The answer as a sentence, from the values the core read and the texts
-  // it answered with. With callers who retry the traffic is the fresh
-  // traffic and the blocking the blocking per attempt, and the sentence says
-  // so.
+  // it answered with, the blocking it gives as a percentage too. With
+  // callers who retry the traffic is the fresh traffic and the blocking the
+  // blocking per attempt, and the sentence says so.
   function sentence(unknown, answer) {
     const traffic = localNumber(answer.values.traffic);
     const target = localNumber(answer.values.blocking);
@@ -313,16 +305,15 @@
     const erlangs = count(traffic, 'erlang', 'erlangs') +
       (retries ? ' with a retry share of ' + localNumber(answer.values.retry) : '');
     const blocking = retries ? 'a blocking per attempt' : 'a blocking';
-    const perAttempt = retries ? ' per attempt' : '';
+    const blocks = (value) => value + ', or ' + answer.percent + ' %' + (retries ? ', per attempt' : '');
     if (unknown === contract.quantity.lines) {
       return erlangs + (traffic === '1' ? ' needs ' : ' need ') + count(lines, 'line', 'lines') +
         ' for ' + blocking + ' of at most ' + target + '; on ' + count(lines, 'line', 'lines') +
-        (traffic === '1' ? ' it blocks ' : ' they block ') + answer.blockingOnLines + perAttempt +
-        '.';
+        (traffic === '1' ? ' it blocks ' : ' they block ') + blocks(answer.blockingOnLines) + '.';
     }
     if (unknown === contract.quantity.blocking) {
       return erlangs + ' on ' + count(lines, 'line', 'lines') +
-        (traffic === '1' ? ' blocks ' : ' block ') + answer.text + perAttempt + '.';
+        (traffic === '1' ? ' blocks ' : ' block ') + blocks(answer.text) + '.';
     }
     return count(lines, 'line', 'lines') + (lines === '1' ? ' carries' : ' carry') +
       ' at most ' + erlangs + ' within ' + blocking + ' of ' + target +
@@ -339,6 +330,9 @@
       if (name !== unknownName) query.set(queryNames[name], values[queryNames[name]]);
     }
     if (values.retry !== '0') query.set('retry', values.retry);
+    for (const [name, value] of Object.entries(bandwidthChoices())) {
+      if (value !== bandwidthDefaults[name]) query.set(name, value);
+    }
     query.set('mode', 'planner');
     return query;
   }
@@ -352,10 +346,10 @@
   }
 
   // Typing, a new unknown or a refusal leaves no answer that might pass for
-  // the new request's.
+  // the new request's; the core has emptied the unknown's field.
   function clearAnswer() {
     if (windowMode) return;
-    planner.texts[planner.unknown] = '';
+    answeredValues = null;
     byId('calcAnswer').textContent = '';
     byId('calcAnswerRow').hidden = true;
     byId('linkCopied').textContent = '';
@@ -382,7 +376,7 @@
   }
 
   function plannerRequest() {
-    const reply = core.plan(planner.unknown, ...planner.texts, planner.retry);
+    const reply = core.plan();
     clearInvalid();
     if (reply.refused !== undefined) {
       clearAnswer();
@@ -391,22 +385,21 @@
       return;
     }
     say(alertLine, '', false);
-    planner.texts[planner.unknown] = reply.text;
     render();
-    byId('calcAnswer').textContent = sentence(planner.unknown, reply);
+    byId('calcAnswer').textContent = sentence(form.checked, reply);
     byId('calcAnswerRow').hidden = false;
     byId('linkCopied').textContent = '';
     byId('linkText').hidden = true;
-    setAddress(requestQuery(planner.unknown, reply.values));
+    answeredValues = reply.values;
+    setAddress(requestQuery(form.checked, reply.values));
     const texts = {
       erlang: localNumber(reply.values.traffic),
       blocking: localNumber(reply.values.blocking),
       lines: reply.values.lines,
       retry: reply.values.retry === '0' ? '' : localNumber(reply.values.retry),
     };
-    if (planner.unknown === contract.quantity.blocking) texts.blocking = reply.text;
+    if (form.checked === contract.quantity.blocking) texts.blocking = reply.text;
     showCheck(reply.check, texts);
-    takeLinesAnswer();
   }
 
   // The clipboard wants a user's press and a focused page; where it refuses,
@@ -429,16 +422,25 @@
       .then(() => { copied.textContent = 'Link copied.'; }, showLink);
   }
 
-  // Each mode's first sight, its hints and its controls. The window's mode
-  // keeps the window's order of focus, Tab going round the calculator, and
-  // its help window in the middle of the page; the planner's goes in reading
-  // order, the "Unknown" buttons first, with its help below the form.
+  // Each mode's hints, controls and help. The window's mode keeps the
+  // window's order of focus, Tab going round the calculator, its help window
+  // in the middle of the page and its names; the planner's goes in reading
+  // order, the "Unknown" buttons first, named by their quantities, with its
+  // own help below the form.
   function showMode() {
     windowModeBox.checked = windowMode;
     document.body.classList.toggle('planner', !windowMode);
     const names = hints[windowMode ? 'window' : 'planner'];
     for (const [id, text] of Object.entries(names)) byId(id).textContent = text;
+    for (const [name, number] of Object.entries(contract.quantity)) {
+      if (windowMode) radios[number].removeAttribute('aria-label');
+      else radios[number].setAttribute('aria-label', radioNames[name]);
+    }
+    byId('Memo1').hidden = !windowMode;
+    byId('plannerHelp').hidden = windowMode;
+    byId('Form2Caption').textContent = windowMode ? 'Trunkwise Help' : 'Trunkwise Planner Help';
     say(alertLine, '', false);
+    status.textContent = '';
     clearInvalid();
     byId('GroupBox4').hidden = windowMode;
     byId('calcAnswerRow').hidden = true;
@@ -454,38 +456,50 @@
     hideCheck();
   }
 
-  function startMode() {
-    if (windowMode) {
-      core.reset();
-    } else {
-      planner = { unknown: contract.quantity.lines, texts: ['', '', ''], retry: '' };
-      retryField.value = '';
-    }
+  // The other mode takes over what is typed; the status line names each
+  // field whose text the window does not take, and a retry share it leaves
+  // aside.
+  function switchMode() {
+    windowMode = windowModeBox.checked;
+    const dropped = core.mode(windowMode ? 1 : 0);
     if (help.open) help.close();
     showMode();
     render();
-  }
-
-  function switchMode() {
-    windowMode = windowModeBox.checked;
-    startMode();
+    const notes = dropped.map(([field, text]) => {
+      const name = plannerFields[queryNames[named(contract.quantity, field)]].name;
+      if (field === form.checked) {
+        return name + ' is empty: the window starts with ' + name + ' as the unknown.';
+      }
+      const shown = form.fields[field].text;
+      return name + (shown === '' ? ' is empty' : ' shows ' + shown) +
+        ': the window does not take "' + text + '".';
+    });
+    if (windowMode && form.retry !== '') {
+      notes.push('Blocked callers who retry keeps "' + form.retry +
+        '" for the planner: the window knows no retries.');
+    }
+    status.textContent = notes.join(' ');
     modeAddress();
   }
 
   // An address with a request opens with its answer, the values written
-  // with the browser's separator.
+  // with the browser's separator, and the bandwidth's choices it gives.
   function openRequest() {
     const query = new URLSearchParams(location.search);
     if (windowMode || !query.has('unknown')) return;
     const unknownName = Object.keys(queryNames).find((name) => queryNames[name] === query.get('unknown'));
     if (unknownName === undefined) return;
-    planner.unknown = contract.quantity[unknownName];
-    for (const [name, number] of Object.entries(contract.quantity)) {
-      planner.texts[number] = number === planner.unknown
-        ? '' : (query.get(queryNames[name]) || '').replace('.', separator);
+    const local = (name) => (query.get(name) || '').replace('.', separator);
+    core.open(contract.quantity[unknownName], ...['erlang', 'blocking', 'lines'].map((name) =>
+      (name === unknownName ? '' : local(queryNames[name]))), local('retry'));
+    for (const name of ['codec', 'ptime', 'link']) {
+      const select = bandwidthInputs[name];
+      if ([...select.options].some((option) => option.value === query.get(name))) {
+        select.value = query.get(name);
+      }
     }
-    planner.retry = (query.get('retry') || '').replace('.', separator);
-    retryField.value = planner.retry;
+    bandwidthInputs.srtp.checked = query.get('srtp') === '1';
+    showLinkCounts();
     render();
     plannerRequest();
   }
@@ -494,7 +508,7 @@
     if (help.open) return;
     helpOpener = document.activeElement;
     help.show();
-    document.getElementById('Memo1').focus();
+    byId(windowMode ? 'Memo1' : 'plannerHelp').focus();
   }
 
   // Escape closes the planner's help and returns to where it was opened;
@@ -547,30 +561,31 @@
     return Object.keys(numbers).find((name) => numbers[name] === number);
   }
 
-  // The traffic goes into the BHT field as typed text, exactly as if the
-  // user had typed it, so the request reads and checks it as any other.
+  // The core writes the traffic into the BHT field of the mode's form, as
+  // if the user had typed it, so the request reads and checks it as any
+  // other.
   function useAsBht() {
     const outcome = byId('callsOutcome');
-    const reply = core.callTraffic(callInputs.calls.field.value, callInputs.holding.field.value)
-      .split('\t');
-    if (reply[0] === 'refused') {
-      const input = callInputs[named(contract.callInput, Number(reply[1]))];
-      say(outcome, input.name + ': "' + input.field.value + '" ' + reply[2], true);
+    const reply = core.useAsBht(callInputs.calls.field.value, callInputs.holding.field.value);
+    if (reply.refused !== undefined) {
+      const input = callInputs[named(contract.callInput, reply.input)];
+      say(outcome, input.name + ': "' + input.field.value + '" ' + reply.refused, true);
       input.field.focus();
       return;
     }
-    if (form.checked === contract.quantity.erlang) {
+    if (!reply.written) {
       say(outcome, 'BHT (Erl.) is the unknown: mark Blocking or Lines as the unknown first, ' +
-        'then use the traffic of ' + reply[1] + ' erlangs.', true);
+        'then use the traffic of ' + reply.traffic + ' erlangs.', true);
       return;
     }
-    core.type(contract.quantity.erlang, reply[1]);
+    clearAnswer();
     render();
-    say(outcome, 'Wrote ' + reply[1] + ' into BHT (Erl.)' +
-      (reply[2] === '1' ? ', rounded to 6 decimals' : '') + '.', false);
+    say(outcome, 'Wrote ' + reply.traffic + ' into BHT (Erl.)' +
+      (reply.rounded ? ', rounded to 6 decimals' : '') + '.', false);
   }
 
   function hideCheck() {
+    followAnswer('');
     byId('checkFigures').replaceChildren();
     byId('checkFor').textContent =
       'After each answer: the blocking nearby, the carried and the lost traffic and how busy a line is on average.';
@@ -599,6 +614,8 @@
     erlang: fieldText('erlang'), blocking: fieldText('blocking'), lines: fieldText('lines'), retry: '',
   }) {
     const start = performance.now();
+    bandwidthFollows = true;
+    followAnswer(String(check.lines));
     const answeredBlocking = form.checked === contract.quantity.blocking;
     byId('checkFor').textContent = 'For ' + trafficWords(texts) + ', a blocking ' +
       (answeredBlocking ? 'of ' : 'target of ') + texts.blocking +
@@ -749,12 +766,29 @@
   };
   const bandwidthOptionNames = ['Trunk lines', 'Codec', 'Packet time', 'Link overhead'];
   const linkCounts = {};
+  // The choices by the names the address gives them, and their defaults,
+  // which it leaves out.
+  let bandwidthDefaults = null;
+  function bandwidthChoices() {
+    const choices = {
+      codec: bandwidthInputs.codec.value,
+      ptime: bandwidthInputs.ptime.value,
+      link: bandwidthInputs.link.value,
+    };
+    if (bandwidthInputs.srtp.checked) choices.srtp = '1';
+    return choices;
+  }
+  // The values of the planner's answer on screen, for its address.
+  let answeredValues = null;
+  // Whether the bandwidth's lines are the answer's, not a count typed since.
+  let bandwidthFollows = true;
 
   // The choices are the core's, each default chosen at first.
   function fillBandwidthChoices() {
     const lines = core.bandwidthChoices().split('\n').filter((line) => line !== '')
       .map((line) => line.split('\t'));
     const [, codec, ptime, link] = lines.find(([kind]) => kind === 'default');
+    bandwidthDefaults = { codec, ptime, link };
     const add = (select, value, label, chosen) => {
       select.add(new Option(label, value, chosen, chosen));
     };
@@ -791,23 +825,31 @@
     const reply = core.bandwidth(bandwidthInputs.lines.value, bandwidthInputs.codec.value,
       bandwidthInputs.ptime.value, bandwidthInputs.link.value,
       bandwidthInputs.srtp.checked ? 1 : 0).split('\n').filter((line) => line !== '');
-    const [kind, total, perCall] = reply[0].split('\t');
+    const [kind, total, perCall, totalMbit] = reply[0].split('\t');
     if (kind === 'refused') {
       say(outcome, bandwidthOptionNames[Number(total)] + ': ' + perCall, true);
       return;
     }
-    say(outcome, lines + (lines === '1' ? ' line: ' : ' lines: ') + total +
-      ' kbit/s in each direction, ' + perCall + ' kbit/s a call.', false);
+    say(outcome, lines + (lines === '1' ? ' line: ' : ' lines: ') + total + ' kbit/s' +
+      (totalMbit ? ' (' + totalMbit + ' Mbit/s)' : '') + ' in each direction, ' + perCall +
+      ' kbit/s a call.', false);
     figures.replaceChildren(figureList(reply.slice(1).map((line) => line.split('\t'))));
     figures.hidden = false;
   }
 
-  // A Lines answer is the count the bandwidth is for, until the user types
-  // another or the next Lines answer comes.
-  function takeLinesAnswer() {
-    if (form.checked !== contract.quantity.lines) return;
-    bandwidthInputs.lines.value = fieldText('lines');
+  // The lines of the answer on screen, the answer's own or those typed for
+  // it, are the count the bandwidth is for, and go with the answer; a count
+  // the user types stays until the next answer.
+  function followAnswer(lines) {
+    if (!bandwidthFollows || bandwidthInputs.lines.value === lines) return;
+    bandwidthInputs.lines.value = lines;
     showBandwidth();
+  }
+
+  // A choice made while an answer is on screen goes into its address.
+  function chooseBandwidth() {
+    showBandwidth();
+    if (!windowMode && answeredValues) setAddress(requestQuery(form.checked, answeredValues));
   }
 
   // Each table option's field and its label.
@@ -839,10 +881,20 @@
     byId('tableCsvLocal').href = '#';
   }
 
-  // The hint states the limits the core applies for the page.
+  // The hint states the limits the core applies for the page, and the
+  // planner's help its ranges; the help's own numbers are written as the
+  // browser's language writes them.
   function fillPageLimits() {
     for (const span of document.querySelectorAll('[data-page-limit]')) {
       span.textContent = localNumber(String(contract.pageLimits[span.dataset.pageLimit]));
+    }
+    const helpText = document.createTreeWalker(byId('plannerHelp'), NodeFilter.SHOW_TEXT);
+    while (helpText.nextNode()) {
+      helpText.currentNode.nodeValue =
+        helpText.currentNode.nodeValue.replace(/(\d)\.(\d)/g, '$1' + separator + '$2');
+    }
+    for (const span of document.querySelectorAll('[data-planner-range]')) {
+      span.textContent = contract.plannerRanges[span.dataset.plannerRange];
     }
   }
 
@@ -953,28 +1005,30 @@
   function connect() {
     // Whatever changed the text, typing, pasting or the browser's own
     // filling in, the core gets it.
-    fields.forEach((field, index) => {
-      const pass = () => {
-        if (windowMode) {
-          core.type(index, field.value);
-          return;
-        }
-        if (planner.texts[index] === field.value) return;
-        planner.texts[index] = field.value;
-        field.removeAttribute('aria-invalid');
-        clearAnswer();
-        render();
-      };
-      field.addEventListener('input', pass);
-      field.addEventListener('change', pass);
-    });
-    const passRetry = () => {
-      if (planner.retry === retryField.value) return;
-      planner.retry = retryField.value;
-      retryField.removeAttribute('aria-invalid');
+    const passed = (field, answerGone) => {
+      if (!answerGone) return;
+      field.removeAttribute('aria-invalid');
       clearAnswer();
       render();
     };
+    fields.forEach((field, index) => {
+      const pass = () => passed(field, core.type(index, field.value));
+      field.addEventListener('input', pass);
+      field.addEventListener('change', pass);
+      // In the planner's mode a text the program wrote, such as an answer
+      // left in a field that became an input, is more likely typed over than
+      // into: the click or tap that focuses the field selects it whole, as
+      // Tab does; the next one places the caret.
+      let selectOnClick = false;
+      field.addEventListener('pointerdown', () => {
+        selectOnClick = !windowMode && document.activeElement !== field && form.fields[index].written;
+      });
+      field.addEventListener('click', () => {
+        if (selectOnClick) field.select();
+        selectOnClick = false;
+      });
+    });
+    const passRetry = () => passed(retryField, core.typeRetry(retryField.value));
     retryField.addEventListener('input', passRetry);
     retryField.addEventListener('change', passRetry);
     windowModeBox.addEventListener('change', switchMode);
@@ -999,22 +1053,29 @@
     enterPresses(byId('tablesSection'), byId('btnMakeTable'));
     byId('tableByLines').addEventListener('change', showTableKind);
     byId('tableByTraffic').addEventListener('change', showTableKind);
-    bandwidthInputs.lines.addEventListener('input', showBandwidth);
-    bandwidthInputs.lines.addEventListener('change', showBandwidth);
+    const typeLines = () => {
+      bandwidthFollows = false;
+      showBandwidth();
+    };
+    bandwidthInputs.lines.addEventListener('input', typeLines);
+    bandwidthInputs.lines.addEventListener('change', typeLines);
     for (const choice of [bandwidthInputs.codec, bandwidthInputs.ptime, bandwidthInputs.srtp]) {
-      choice.addEventListener('change', showBandwidth);
+      choice.addEventListener('change', chooseBandwidth);
     }
     bandwidthInputs.link.addEventListener('change', () => {
       showLinkCounts();
-      showBandwidth();
+      chooseBandwidth();
     });
     document.getElementById('Form2Close').addEventListener('click', () => {
       help.close();
       if (!windowMode && helpOpener && helpOpener.isConnected) helpOpener.focus();
     });
-    // Enter anywhere in the calculator runs one request, and goes no
-    // further, so that no button also takes it. Elsewhere on the page Enter
-    // keeps its usual meaning.
+    // In the window's mode Enter anywhere in the calculator runs one
+    // request, and goes no further, so that no button also takes it. In the
+    // planner's it does so from the fields and the "Unknown" buttons, and a
+    // focused button takes Enter itself. Elsewhere on the page Enter keeps
+    // its usual meaning.
+    const plannerEnter = [...fields, retryField, ...radios, document.body];
     document.addEventListener('keydown', (event) => {
       if (event.isComposing || event.defaultPrevented) return;
       if (event.key === 'Escape' && help.open && !boxOpen) {
@@ -1024,6 +1085,7 @@
       if (boxOpen || help.contains(event.target)) return;
       if (!calculator.contains(event.target) && event.target !== document.body) return;
       if (event.key === 'Enter') {
+        if (!windowMode && !plannerEnter.includes(event.target)) return;
         event.preventDefault();
         request();
       } else if (event.key === 'Tab') {
@@ -1035,7 +1097,7 @@
   TrunkwiseCore().then((module) => {
     core = bindCore(module);
     separator = decimalSeparator();
-    core.start(separator);
+    core.start(separator, windowMode ? 1 : 0);
     contract = core.contract();
     placeControls();
     fillHints();
@@ -1043,7 +1105,8 @@
     fillTableDefaults();
     fillBandwidthChoices();
     fillPageLimits();
-    startMode();
+    showMode();
+    render();
     fields[contract.firstFocus].focus();
     openRequest();
     document.documentElement.dataset.readyMs = performance.now().toFixed(1);

@@ -8,9 +8,11 @@
 #include "calc/erlang/retries.h"
 #include "calc/numbers/exact_decimal.h"
 #include "calc/numbers/number_text.h"
+#include "calc/numbers/significant_text.h"
 #include "calc/requests/answer_check.h"
 #include "calc/requests/call_traffic.h"
 #include "calc/requests/planner.h"
+#include "calc/requests/planner_form.h"
 #include "calc/requests/trunk_bandwidth.h"
 #include "calc/tables/erlang_table.h"
 #include "calc/tables/table_request.h"
@@ -19,6 +21,7 @@
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -33,8 +36,12 @@
 
 namespace {
 
-// The page's main window, made once the separator is known.
+// The page's main window, made once the separator is known, and the
+// planner's calculator; the page shows one of them, the window's in its
+// mode.
 std::optional<trunkwise::PageForm> Form1;
+std::optional<trunkwise::PlannerForm> Planner;
+bool WindowMode = false;
 
 trunkwise::Quantity QuantityOf(int number) {
     return static_cast<trunkwise::Quantity>(number);
@@ -128,17 +135,34 @@ std::string Joined(const std::vector<std::string>& texts, char between) {
 // with its targets.
 const trunkwise::TableLimits PageLimits{500, 500, "2000", 10};
 
-// The checked radio button and each field's text and state, the fields in
-// the order of their quantities' numbers.
+// The form the page shows: the checked radio button, each field's text,
+// whether it is enabled and whether the program wrote its text, the fields
+// in the order of their quantities' numbers, and the retry share's text.
 std::string FormState() {
     using trunkwise::Quantity;
     std::vector<std::string> fields(3);
-    for (const Quantity field : {Quantity::Erlang, Quantity::Blocking, Quantity::Lines})
-        fields.at(static_cast<std::size_t>(field)) = JsonObject(
-            {{"text", Json(Form1->Text(field))}, {"enabled", Json(Form1->Enabled(field))}});
-    return JsonObject({{"checked", Json(Form1->Unknown())},
-                       {"stopped", Json(Form1->Stopped())},
-                       {"fields", JsonArray(fields)}});
+    for (const Quantity field : {Quantity::Erlang, Quantity::Blocking, Quantity::Lines}) {
+        const trunkwise::PlannerField planned = trunkwise::PlannerFieldOf(field);
+        fields.at(static_cast<std::size_t>(field)) =
+            WindowMode ? JsonObject({{"text", Json(Form1->Text(field))},
+                                     {"enabled", Json(Form1->Enabled(field))},
+                                     {"written", Json(false)}})
+                       : JsonObject({{"text", Json(Planner->Text(planned))},
+                                     {"enabled", Json(field != Planner->Unknown())},
+                                     {"written", Json(Planner->Written(planned))}});
+    }
+    const trunkwise::CalculatorForm& form =
+        WindowMode ? static_cast<const trunkwise::CalculatorForm&>(*Form1) : *Planner;
+    return JsonObject({{"checked", Json(form.Unknown())},
+                       {"stopped", Json(WindowMode && Form1->Stopped())},
+                       {"fields", JsonArray(fields)},
+                       {"retry", Json(Planner->Text(trunkwise::PlannerField::Retry))}});
+}
+
+trunkwise::CalculatorForm& ShownForm() {
+    if (WindowMode)
+        return *Form1;
+    return *Planner;
 }
 
 // The chart runs from 1 line to well past the answer's line count.
@@ -280,12 +304,14 @@ std::string PointText(const trunkwise::Decimal& value) {
 extern "C" {
 
 // The browser's decimal separator for its language, read once; anything but a
-// single character gives ".".
-EMSCRIPTEN_KEEPALIVE void tw_start(const char* decimalSeparator) {
+// single character gives "."; and the mode the page opens in.
+EMSCRIPTEN_KEEPALIVE void tw_start(const char* decimalSeparator, int windowMode) {
     if (Form1)
         return;
     trunkwise::UseDefaultFormatSettings(trunkwise::FormatSettingsOf(decimalSeparator));
     Form1.emplace();
+    Planner.emplace();
+    WindowMode = windowMode != 0;
 }
 
 // The numbers of the core's enums by name, and the page's table limits, for
@@ -294,6 +320,7 @@ EMSCRIPTEN_KEEPALIVE const char* tw_contract() {
     using trunkwise::CallInput;
     using trunkwise::Outcome;
     using trunkwise::PlannerField;
+    using trunkwise::PlannerRangeText;
     using trunkwise::Quantity;
     using trunkwise::TableOption;
     Reply = JsonObject(
@@ -316,6 +343,11 @@ EMSCRIPTEN_KEEPALIVE const char* tw_contract() {
          {"callInput",
           JsonObject({{"calls", Json(CallInput::Calls)}, {"holding", Json(CallInput::Holding)}})},
          {"plannerHints", PlannerHints()},
+         {"plannerRanges",
+          JsonObject({{"traffic", Json(PlannerRangeText(PlannerField::Traffic, Separator()))},
+                      {"blocking", Json(PlannerRangeText(PlannerField::Blocking, Separator()))},
+                      {"lines", Json(PlannerRangeText(PlannerField::Lines, Separator()))},
+                      {"retry", Json(PlannerRangeText(PlannerField::Retry, Separator()))}})},
          {"pageLimits",
           JsonObject({{"lines", std::to_string(*PageLimits.mostLines)},
                       {"trafficValues", std::to_string(*PageLimits.mostTrafficValues)},
@@ -330,14 +362,69 @@ EMSCRIPTEN_KEEPALIVE const char* tw_state() {
     return Reply.c_str();
 }
 
-EMSCRIPTEN_KEEPALIVE void tw_type(int field, const char* text, int length) {
-    if (IsQuantity(field) && length >= 0)
-        Form1->Type(QuantityOf(field), std::string(text, std::size_t(length)));
+// What the user typed into the field of a quantity. Returns 1 when it
+// changed a text of the planner's, which takes any answer away
+// (PlannerForm::Type).
+EMSCRIPTEN_KEEPALIVE int tw_type(int field, const char* text, int length) {
+    if (!IsQuantity(field) || length < 0)
+        return 0;
+    const std::string typed(text, std::size_t(length));
+    if (WindowMode) {
+        Form1->Type(QuantityOf(field), typed);
+        return 0;
+    }
+    return Planner->Type(trunkwise::PlannerFieldOf(QuantityOf(field)), typed) ? 1 : 0;
+}
+
+// The planner's retry share as typed, as tw_type.
+EMSCRIPTEN_KEEPALIVE int tw_type_retry(const char* text, int length) {
+    if (length < 0)
+        return 0;
+    return Planner->Type(trunkwise::PlannerField::Retry, std::string(text, std::size_t(length)))
+               ? 1
+               : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE void tw_press(int radio) {
-    if (IsQuantity(radio))
+    if (!IsQuantity(radio))
+        return;
+    if (WindowMode)
         Form1->Press(QuantityOf(radio));
+    else
+        Planner->Press(QuantityOf(radio));
+}
+
+// The page changing mode, taking the other form's texts over: the window's
+// keeps those it would take, and the reply lists the others as
+// [[quantity, text], ...]; the planner's keeps them all but the unknown's,
+// and the reply lists none.
+EMSCRIPTEN_KEEPALIVE const char* tw_mode(int windowMode) {
+    using trunkwise::Quantity;
+    const bool window = windowMode != 0;
+    std::vector<std::string> dropped;
+    if (window && !WindowMode) {
+        std::array<std::string, 3> texts;
+        for (const Quantity field : {Quantity::Erlang, Quantity::Blocking, Quantity::Lines})
+            texts.at(static_cast<std::size_t>(field)) =
+                Planner->Text(trunkwise::PlannerFieldOf(field));
+        for (const Quantity field : Form1->TakeOver(texts))
+            dropped.push_back(
+                JsonArray({Json(field), Json(texts.at(static_cast<std::size_t>(field)))}));
+    } else if (!window && WindowMode)
+        Planner->TakeOver(Form1->Unknown(),
+                          {Form1->Text(Quantity::Erlang), Form1->Text(Quantity::Blocking),
+                           Form1->Text(Quantity::Lines)});
+    WindowMode = window;
+    Reply = JsonArray(dropped);
+    return Reply.c_str();
+}
+
+// A request that the page's address gives, for the planner's form: the
+// unknown's number and the other texts, the retry share's too.
+EMSCRIPTEN_KEEPALIVE void tw_open(int unknown, const char* traffic, const char* blocking,
+                                  const char* lines, const char* retry) {
+    if (IsQuantity(unknown))
+        Planner->Open(QuantityOf(unknown), {traffic, blocking, lines, "", retry});
 }
 
 // One request, and all the page shows after it: the outcome, the message or
@@ -373,15 +460,20 @@ EMSCRIPTEN_KEEPALIVE void tw_warm_up() {
     trunkwise::TableRequest(table, '.', '.').Rows([](const trunkwise::TableRow&) {});
 }
 
-// "answer", the traffic text and 1 when rounded; or "refused", the input and
-// the complaint; tab-separated.
-EMSCRIPTEN_KEEPALIVE const char* tw_call_traffic(const char* calls, const char* holding) {
+// "Use as BHT" on the form the page shows (UseAsTraffic). Either
+// {"refused": the complaint, "input": the input's number}, or the traffic's
+// text and whether it was rounded, {"traffic", "rounded", "written"}, written
+// false while the traffic is the unknown.
+EMSCRIPTEN_KEEPALIVE const char* tw_use_as_bht(const char* calls, const char* holding) {
     try {
         const trunkwise::CallTraffic traffic =
             trunkwise::TrafficFromCalls(calls, holding, Separator());
-        Reply = "answer\t" + traffic.text + (traffic.rounded ? "\t1" : "\t0");
+        const bool written = trunkwise::UseAsTraffic(ShownForm(), traffic.text);
+        Reply = JsonObject({{"traffic", Json(traffic.text)},
+                            {"rounded", Json(traffic.rounded)},
+                            {"written", Json(written)}});
     } catch (const trunkwise::CallTrafficRefused& refused) {
-        Reply = "refused\t" + Json(refused.input) + "\t" + refused.complaint;
+        Reply = JsonObject({{"refused", Json(refused.complaint)}, {"input", Json(refused.input)}});
     }
     return Reply.c_str();
 }
@@ -478,15 +570,16 @@ EMSCRIPTEN_KEEPALIVE const char* tw_bandwidth_choices() {
 }
 
 // The bandwidth of the lines typed: "answer", the kbit/s for the lines and
-// for a call, then a line of name and value for each figure; or "refused",
-// the option (0 lines, 1 codec, 2 packet time, 3 link) and the reason;
-// tab-separated.
+// for a call and the Mbit/s for the lines (empty up to 1000 kbit/s), then a
+// line of name and value for each figure; or "refused", the option (0
+// lines, 1 codec, 2 packet time, 3 link) and the reason; tab-separated.
 EMSCRIPTEN_KEEPALIVE const char* tw_bandwidth(const char* lines, const char* codec,
                                               const char* packetTime, const char* link, int srtp) {
     try {
         const trunkwise::TrunkBandwidth bandwidth =
             trunkwise::BandwidthFor({lines, codec, packetTime, link, srtp != 0}, Separator());
-        Reply = "answer\t" + bandwidth.total + "\t" + bandwidth.perCall + "\n";
+        Reply = "answer\t" + bandwidth.total + "\t" + bandwidth.perCall + "\t" +
+                bandwidth.totalMbit + "\n";
         for (const trunkwise::BandwidthFigure& figure : bandwidth.figures)
             Reply += figure.name + "\t" + figure.value + "\n";
     } catch (const trunkwise::BandwidthRefused& refused) {
@@ -500,25 +593,21 @@ EMSCRIPTEN_KEEPALIVE void tw_stop() {
     Form1->Stop();
 }
 
-// The planner's request, the one place where its rule meets the page: the
-// unknown's number and the texts of the three fields and of the retry share
-// as typed. Either {"refused": why, quoting the text, "field": the planner
-// field's number or null} or the answer: its text for the unknown's field,
-// "values" as the request read them with point decimals (traffic, blocking,
-// lines, retry), the traffic "step" and whether it is the default, the
-// blocking on the answer's lines ("blockingOnLines") and the answer's check
-// (see CheckJson).
-EMSCRIPTEN_KEEPALIVE const char* tw_plan(int unknown, const char* traffic, const char* blocking,
-                                         const char* lines, const char* retry) {
+// The planner's request on its form, the one place where its rule meets the
+// page. Either {"refused": why, quoting the text, "field": the planner
+// field's number or null} or the answer: its text, which its field now
+// shows, "values" as the request read them with point decimals (traffic,
+// blocking, lines, retry), the traffic "step" and whether it is the default,
+// the blocking on the answer's lines ("blockingOnLines"), the blocking that
+// the answer's sentence gives as a percentage ("percent", empty for a traffic
+// answer) and the answer's check (see CheckJson).
+EMSCRIPTEN_KEEPALIVE const char* tw_plan() {
     using trunkwise::PlannerField;
     using trunkwise::Quantity;
-    if (!IsQuantity(unknown))
-        return "{\"refused\":\"no such unknown\",\"field\":null}";
     const char separator = Separator();
     trunkwise::PlannerAnswer answer;
     try {
-        answer = trunkwise::Plan(QuantityOf(unknown), {traffic, blocking, lines, "", retry},
-                                 separator, separator);
+        answer = Planner->Calculate(separator);
     } catch (const trunkwise::PlannerRefused& refused) {
         const PlannerField field = refused.Refusal().field;
         Reply = JsonObject({{"refused", Json(refused.Refusal().reason)},
@@ -550,6 +639,11 @@ EMSCRIPTEN_KEEPALIVE const char* tw_plan(int unknown, const char* traffic, const
         if (figure.name == onLines)
             blockingOnLines = figure.value;
     const bool retries = !answer.retry.IsZero();
+    const std::string percent =
+        answer.unknown == Quantity::Erlang
+            ? ""
+            : trunkwise::PercentText(
+                  answer.unknown == Quantity::Blocking ? answer.text : blockingOnLines, separator);
     Reply = JsonObject(
         {{"text", Json(answer.text)},
          {"values", JsonObject({{"traffic", Json(trafficText)},
@@ -559,15 +653,10 @@ EMSCRIPTEN_KEEPALIVE const char* tw_plan(int unknown, const char* traffic, const
          {"step", Json(answer.stepText)},
          {"defaultStep", Json(answer.stepUnits == trunkwise::planner_limits::DefaultStepUnits)},
          {"blockingOnLines", Json(blockingOnLines)},
+         {"percent", Json(percent)},
          {"check", CheckJson(check, curve, retries,
                              trunkwise::MostLinesUnsettled(answer.traffic, answer.retry))}});
     return Reply.c_str();
-}
-
-// The window's first sight again, when the page switches to the window's
-// mode.
-EMSCRIPTEN_KEEPALIVE void tw_reset() {
-    Form1.emplace();
 }
 
 } // extern "C"

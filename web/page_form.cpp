@@ -42,6 +42,12 @@ Outcome PageForm::Calculate() {
     return messageShown_ ? Outcome::Message : Outcome::Answer;
 }
 
+std::vector<Quantity> PageForm::TakeOver(const std::array<std::string, 3>& texts) {
+    checked_ = FirstUnknown;
+    stopped_ = false;
+    return ShowFirstSightKeeping(*this, texts);
+}
+
 void PageForm::SetFieldText(Quantity field, const std::string& text) {
     fields_[Index(field)].text = text;
 }

@@ -12,12 +12,13 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 namespace trunkwise {
 
 enum class Outcome { Answer, Message, Report };
 
-class PageForm final : public FormFront {
+class PageForm final : public FormFront, public CalculatorForm {
 public:
     // Starts at first sight.
     PageForm();
@@ -38,6 +39,12 @@ public:
     const std::string& OutcomeText() const { return outcomeText_; }
     // Cancel in the error report: nothing runs any more.
     void Stop() { stopped_ = true; }
+    // The page changing to the window's mode: first sight again, keeping
+    // the texts of the planner's fields that the window would take
+    // (ShowFirstSightKeeping). Returns the fields whose text was not kept.
+    std::vector<Quantity> TakeOver(const std::array<std::string, 3>& texts);
+    // The traffic from calls, as typed.
+    void Write(Quantity field, const std::string& text) override { Type(field, text); }
 
 private:
     struct Field {

@@ -63,36 +63,33 @@ std::optional<std::pair<double, double>> ReadKnownFields(CalculationFront& front
     }
 }
 
-bool CheckRange(CalculationFront& front, double value, const FieldRange& range,
-                const char* message) {
-    if (value >= range.lowest && value <= range.highest)
-        return true;
-    front.ShowMessage(message);
-    return false;
+bool InRange(double value, const FieldRange& range) {
+    return value >= range.lowest && value <= range.highest;
 }
 
-// A fractional line count would pass the range but has no answer: Erlang B
-// gives 0 for it, so the traffic search would never end and a blocking of
-// "0.000" would be plainly wrong.
-bool CheckLines(CalculationFront& front, double lines) {
-    if (!CheckRange(front, lines, field_ranges::Lines, messages::LinesRange))
-        return false;
-    if (lines == std::floor(lines))
-        return true;
-    front.ShowMessage(messages::LinesWhole);
-    return false;
+// The message a value read for field earns, or none. A fractional line count
+// would pass the range but has no answer: Erlang B gives 0 for it, so the
+// traffic search would never end and a blocking of "0.000" would be plainly
+// wrong.
+const char* FieldFault(Quantity field, double value) {
+    switch (field) {
+    case Quantity::Erlang:
+        return InRange(value, field_ranges::Traffic) ? nullptr : messages::TrafficRange;
+    case Quantity::Blocking:
+        return InRange(value, field_ranges::Blocking) ? nullptr : messages::BlockingRange;
+    case Quantity::Lines:
+        if (!InRange(value, field_ranges::Lines))
+            return messages::LinesRange;
+        return value == std::floor(value) ? nullptr : messages::LinesWhole;
+    }
+    return nullptr;
 }
 
 bool CheckField(CalculationFront& front, Quantity field, double value) {
-    switch (field) {
-    case Quantity::Erlang:
-        return CheckRange(front, value, field_ranges::Traffic, messages::TrafficRange);
-    case Quantity::Blocking:
-        return CheckRange(front, value, field_ranges::Blocking, messages::BlockingRange);
-    case Quantity::Lines:
-        return CheckLines(front, value);
-    }
-    return false;
+    const char* fault = FieldFault(field, value);
+    if (fault)
+        front.ShowMessage(fault);
+    return fault == nullptr;
 }
 
 std::string FixedAnswer(Extended value) {
@@ -100,6 +97,15 @@ std::string FixedAnswer(Extended value) {
 }
 
 } // namespace
+
+bool FieldAccepts(Quantity field, const std::string& text) {
+    try {
+        return FieldFault(field, NarrowToDouble(StrToFloat(text))) == nullptr;
+    } catch (const Exception&) {
+        // Not a number, or beyond the number range.
+        return false;
+    }
+}
 
 void DoCalculation(CalculationFront& front) {
     const Quantity unknown = front.Unknown();

@@ -67,6 +67,11 @@ inline constexpr const char* LinesRange = "Line count must be between 1 and 180.
 inline constexpr const char* LinesWhole = "Line count must be a whole number.";
 } // namespace messages
 
+// Whether a request would read text as field's value and find it within the
+// field's range, without a message: the page keeps a text that the window
+// would take when it changes to the window's mode.
+bool FieldAccepts(Quantity field, const std::string& text);
+
 // Runs one request against front. Shows at most one message, and writes no
 // field after one. EOverflow from a typed value beyond the number range is
 // passed out uncaught.

@@ -28,6 +28,27 @@ void ChangeUnknown(FormFront& front, Quantity checked, Quantity pressed) {
     ToggleField(front, pressed);
 }
 
+std::vector<Quantity> ShowFirstSightKeeping(FormFront& front,
+                                            const std::array<std::string, 3>& texts) {
+    ShowFirstSight(front);
+    std::vector<Quantity> dropped;
+    for (const Quantity field : {Quantity::Erlang, Quantity::Blocking, Quantity::Lines}) {
+        const std::string& text = texts[static_cast<std::size_t>(field)];
+        if (field != FirstUnknown && FieldAccepts(field, text))
+            front.SetFieldText(field, text);
+        else if (!text.empty())
+            dropped.push_back(field);
+    }
+    return dropped;
+}
+
+bool UseAsTraffic(CalculatorForm& form, const std::string& traffic) {
+    if (form.Unknown() == Quantity::Erlang)
+        return false;
+    form.Write(Quantity::Erlang, traffic);
+    return true;
+}
+
 std::string ExceptionReportText(const std::string& message) {
     std::string text = message;
     if (!text.empty() && text.back() != '.')

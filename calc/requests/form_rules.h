@@ -9,7 +9,9 @@
 
 #include "calc/requests/calculation.h"
 
+#include <array>
 #include <string>
+#include <vector>
 
 namespace trunkwise {
 
@@ -44,6 +46,28 @@ void ToggleField(FormFront& front, Quantity field);
 // check: the handler of the button that lost it runs first, then that of the
 // one that gained it. Pressing the checked button runs neither.
 void ChangeUnknown(FormFront& front, Quantity checked, Quantity pressed);
+
+// The window's first sight, keeping the text that another form's field held
+// wherever a request would read it and find it within range: the page
+// changing to the window's mode. The unknown's field is empty as at first
+// sight. Returns the fields whose text, not empty, was not kept.
+std::vector<Quantity> ShowFirstSightKeeping(FormFront& front,
+                                            const std::array<std::string, 3>& texts);
+
+// A calculator as the sections around it on the page see it, the window's
+// form and the planner's alike.
+class CalculatorForm {
+public:
+    virtual ~CalculatorForm() = default;
+    virtual Quantity Unknown() const = 0;
+    // The program's text in a known field, read as if the user had typed it.
+    virtual void Write(Quantity field, const std::string& text) = 0;
+};
+
+// "Use as BHT": the traffic from calls goes into the traffic field, unless
+// the traffic is the unknown, whose field only an answer fills. Returns
+// whether it was written.
+bool UseAsTraffic(CalculatorForm& form, const std::string& traffic);
 
 // The report for an exception that escaped a handler: its message with a full
 // stop unless it ends with one or is empty, then the two choices, on lines

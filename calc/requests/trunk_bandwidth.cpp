@@ -116,7 +116,11 @@ TrunkBandwidth BandwidthFor(const BandwidthRequest& request, char separator) {
     // bytes × 8 bits × 1000/ms packets a second ÷ 1000 = 8 × bytes / ms kbit/s.
     const std::uint64_t perCall = Tenths(8 * bytes, std::uint64_t(milliseconds));
     TrunkBandwidth bandwidth;
-    bandwidth.total = OneDecimal(Tenths(8 * bytes * lines, std::uint64_t(milliseconds)), separator);
+    const std::uint64_t total = Tenths(8 * bytes * lines, std::uint64_t(milliseconds));
+    bandwidth.total = OneDecimal(total, separator);
+    // A tenth of a kbit/s is 10^-4 Mbit/s.
+    if (total > 10000)
+        bandwidth.totalMbit = WithoutTrailingZeros(FixedUnits(total, 4, 4, separator), separator);
     bandwidth.perCall = OneDecimal(perCall, separator);
     const bool wholePackets = 1000 % milliseconds == 0;
     bandwidth.figures = {

@@ -88,6 +88,9 @@ struct TrunkBandwidth {
     // one decimal with the separator.
     std::string total;
     std::string perCall;
+    // Above 1000 kbit/s, the total in Mbit/s as well, exact, without the
+    // zeros that end it ("1.2208"); empty otherwise.
+    std::string totalMbit;
     // Per call: the per-call rate, the packets a second (one decimal where
     // not whole) and the bytes a packet.
     std::vector<BandwidthFigure> figures;

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -86,6 +87,33 @@ TEST(PageForm, AfterStopNothingChanges) {
     EXPECT_TRUE(form.Stopped());
     EXPECT_EQ(form.Unknown(), Quantity::Lines);
     EXPECT_EQ(Texts(form), (std::array<std::string, 3>{"9", "0.001", ""}));
+}
+
+// The page changing to the window's mode: first sight, keeping what the
+// window would take, and running again after a stop.
+TEST(PageForm, TakesOverWhatTheWindowWouldTake) {
+    PageForm form;
+    form.Type(Quantity::Erlang, "1e400");
+    ASSERT_EQ(form.Calculate(), Outcome::Report);
+    form.Stop();
+    form.Press(Quantity::Erlang);
+    EXPECT_EQ(form.TakeOver({"9", "5%", "14"}),
+              (std::vector<Quantity>{Quantity::Blocking, Quantity::Lines}));
+    EXPECT_FALSE(form.Stopped());
+    EXPECT_EQ(form.Unknown(), Quantity::Lines);
+    EXPECT_EQ(Texts(form), (std::array<std::string, 3>{"9", "0.001", ""}));
+    EXPECT_FALSE(form.Enabled(Quantity::Lines));
+    EXPECT_EQ(form.Calculate(), Outcome::Answer);
+    EXPECT_EQ(form.Text(Quantity::Lines), "20");
+}
+
+TEST(PageForm, TheTrafficFromCallsGoesWhereTheUserTypes) {
+    PageForm form;
+    EXPECT_TRUE(UseAsTraffic(form, "60"));
+    EXPECT_EQ(form.Text(Quantity::Erlang), "60");
+    form.Press(Quantity::Erlang);
+    EXPECT_FALSE(UseAsTraffic(form, "9"));
+    EXPECT_EQ(form.Text(Quantity::Erlang), "");
 }
 
 } // namespace

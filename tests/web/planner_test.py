@@ -10,6 +10,7 @@ axe-core comes from tests/web/node_modules (npm ci in tests/web). The CSV
 download is compared byte for byte with what trunkwise-cli prints.
 """
 
+import decimal
 import os
 import re
 import subprocess
@@ -20,6 +21,7 @@ from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.support.select import Select
+from selenium.webdriver.support.ui import WebDriverWait
 
 import page_test
 from page_test import PageCase
@@ -153,6 +155,9 @@ class WebTool(PlannerCase):
 
 
 class TrafficFromCalls(PlannerCase):
+    """In the window's mode; the planner's classes below run the same tests."""
+    separator = "."
+
     # calls, holding time, what BHT then shows, what the page says.
     CASES = [
         ("180", "180", "9", "Wrote 9 into BHT (Erl.)."),
@@ -184,6 +189,14 @@ class TrafficFromCalls(PlannerCase):
         self.element("btnCalc").click()
         self.assertEqual(self.texts(), ["9", "0.05", "14"])
 
+    def test_the_traffic_replaces_what_bht_held(self):
+        self.type_into("txtErlang", "9")
+        self.type_into("txtBlocking", "0.01".replace(".", self.separator))
+        self.assertEqual(self.use("1200", "3 min"), "Wrote 60 into BHT (Erl.).")
+        self.assertEqual(self.texts()[0], "60")
+        self.element("btnCalc").click()
+        self.assertEqual(self.texts(), ["60", "0.01".replace(".", self.separator), "75"])
+
     def test_refusals_name_the_field(self):
         cases = [
             ("many", "180", 'Calls in the busy hour: "many" is not a number of calls'),
@@ -204,6 +217,7 @@ class TrafficFromCalls(PlannerCase):
 
 class TrafficFromCallsGerman(TrafficFromCalls):
     language = "de-DE"
+    separator = ","
     CASES = [
         ("120,5", "0,05 h", "6,025", "Wrote 6,025 into BHT (Erl.)."),
         ("250", "200", "13,888889", "Wrote 13,888889 into BHT (Erl.), rounded to 6 decimals."),
@@ -271,6 +285,17 @@ class CountsOfCallsGerman(CountsOfCalls):
         ("0.200", "Wrote 0,01 into BHT (Erl.)."),
         ("1200.5", "Wrote 60,025 into BHT (Erl.)."),
     ]
+
+
+class TrafficFromCallsPlanner(TrafficFromCalls):
+    query = ""
+
+
+class TrafficFromCallsPlannerGerman(TrafficFromCallsGerman):
+    query = ""
+
+    def test_hints_use_the_comma(self):
+        self.assertTrue(self.element("Unit2").text.startswith("a fraction from 0,"))
 
 
 class CheckFigures(PlannerCase):
@@ -343,6 +368,7 @@ def cli(*arguments, locale="C"):
 
 
 class Tables(PlannerCase):
+    """In the window's mode; the planner's classes below run the same tests."""
     separator = "."
     locale = "C"
 
@@ -618,7 +644,16 @@ class TablesAsTypedGerman(TablesAsTyped):
     HINT = "blocking targets, separated by spaces or semicolons"
 
 
+class TablesPlanner(Tables):
+    query = ""
+
+
+class TablesPlannerGerman(TablesGerman):
+    query = ""
+
+
 class TrunkBandwidth(PlannerCase):
+    """In the window's mode; the planner's classes below run the same tests."""
     separator = "."
     locale = "C"
 
@@ -629,8 +664,15 @@ class TrunkBandwidth(PlannerCase):
         return self.element("bandwidthOutcome").text
 
     def sentence(self, lines, total, per_call):
-        return "%s %s: %s kbit/s in each direction, %s kbit/s a call." % (
-            lines, "line" if lines == "1" else "lines", self.local(total), self.local(per_call))
+        """Above 1000 kbit/s in Mbit/s too, exactly."""
+        mbit = decimal.Decimal(total) / 1000
+        mbit = " (%s Mbit/s)" % self.local(format(mbit.normalize(), "f")) if mbit > 1 else ""
+        return "%s %s: %s kbit/s%s in each direction, %s kbit/s a call." % (
+            lines, "line" if lines == "1" else "lines", self.local(total), mbit,
+            self.local(per_call))
+
+    def lines(self):
+        return self.element("bandwidthLines").get_attribute("value")
 
     def shown(self):
         return self.driver.execute_script("""
@@ -641,36 +683,41 @@ class TrunkBandwidth(PlannerCase):
     def choose(self, id_, value):
         Select(self.element(id_)).select_by_value(value)
 
-    def test_each_lines_answer_overwrites_the_lines(self):
-        for query in ("?mode=window", ""):
-            with self.subTest(query=query):
-                self.driver.get("file://" + page_test.PAGE + query)
-                self.wait_ready()
-                self.each_lines_answer_overwrites_the_lines()
-
-    def each_lines_answer_overwrites_the_lines(self):
+    def test_follows_the_answer_on_screen(self):
         self.assertEqual(self.said(), "")
         self.answer("9", self.local("0.05"))
-        self.assertEqual(self.element("bandwidthLines").get_attribute("value"), "14")
+        self.assertEqual(self.lines(), "14")
         self.assertEqual(self.said(), self.sentence("14", "1220.8", "87.2"))
         self.assertEqual(self.shown(), [["per call in kbit/s", self.local("87.2")],
                                         ["packets per second", "50"],
                                         ["bytes per packet", "218"]])
         self.type_into("bandwidthLines", "1")
         self.assertEqual(self.said(), self.sentence("1", "87.2", "87.2"))
-        # An answer of another kind leaves the typed count alone; the next
-        # lines answer takes its place.
+        # The next answer takes the typed count's place, whatever its kind:
+        # a blocking or traffic answer with the lines typed for it.
         self.element("radioBlocking").click()
-        self.type_into("txtLines", "14")
+        self.type_into("txtLines", "20")
         self.element("btnCalc").click()
-        self.assertEqual(self.element("bandwidthLines").get_attribute("value"), "1")
-        self.element("radioLines").click()
-        self.type_into("txtErlang", "20")
+        self.assertEqual(self.lines(), "20")
+        self.element("radioErlang").click()
         self.type_into("txtBlocking", self.local("0.01"))
         self.element("btnCalc").click()
+        self.assertEqual(self.lines(), "20")
+        self.element("radioLines").click()
+        self.type_into("txtErlang", "20")
+        self.element("btnCalc").click()
         self.assertEqual(self.texts()[2], "30")
-        self.assertEqual(self.element("bandwidthLines").get_attribute("value"), "30")
-        self.assertTrue(self.said().startswith(self.local("30 lines: 2616.0 kbit/s")), self.said())
+        self.assertEqual(self.lines(), "30")
+        self.assertEqual(self.said(), self.sentence("30", "2616.0", "87.2"))
+        # The lines go with the answer.
+        if self.query == "":
+            self.element("txtErlang").send_keys("5")
+        else:
+            self.type_into("txtErlang", "abc")
+            self.element("btnCalc").click()
+            self.keys(Keys.ENTER)
+        self.assertEqual(self.lines(), "")
+        self.assertEqual(self.said(), "")
 
     # The choices, and what the command line prints for the same request.
     CHOICES = [
@@ -752,6 +799,14 @@ class TrunkBandwidthGerman(TrunkBandwidth):
     locale = "de_DE.UTF-8"
 
 
+class TrunkBandwidthPlanner(TrunkBandwidth):
+    query = ""
+
+
+class TrunkBandwidthPlannerGerman(TrunkBandwidthGerman):
+    query = ""
+
+
 class PlannerForm(PlannerCase):
     """The calculator by the planner's rule, as the page opens by default."""
     query = ""
@@ -792,13 +847,16 @@ class PlannerMode(PlannerForm):
     ANSWERS = [
         ("radioLines", {"txtErlang": "9", "txtBlocking": "0.05"}, ["9", "0.05", "14"],
          "9 erlangs need 14 lines for a blocking of at most 0.05; on 14 lines they block "
-         "0.033785.", "?unknown=lines&traffic=9&blocking=0.05&mode=planner"),
+         "0.033785, or 3.3785 %.", "?unknown=lines&traffic=9&blocking=0.05&mode=planner"),
         ("radioLines", {"txtErlang": "9", "txtBlocking": "5%"}, ["9", "5%", "14"],
          "9 erlangs need 14 lines for a blocking of at most 0.05; on 14 lines they block "
-         "0.033785.", "?unknown=lines&traffic=9&blocking=0.05&mode=planner"),
+         "0.033785, or 3.3785 %.", "?unknown=lines&traffic=9&blocking=0.05&mode=planner"),
         ("radioBlocking", {"txtErlang": "9", "txtLines": "14"}, ["9", "0.033785", "14"],
-         "9 erlangs on 14 lines block 0.033785.",
+         "9 erlangs on 14 lines block 0.033785, or 3.3785 %.",
          "?unknown=blocking&traffic=9&lines=14&mode=planner"),
+        ("radioBlocking", {"txtErlang": "35", "txtLines": "48"}, ["35", "0.0067209", "48"],
+         "35 erlangs on 48 lines block 0.0067209, or 0.67209 %.",
+         "?unknown=blocking&traffic=35&lines=48&mode=planner"),
         ("radioErlang", {"txtLines": "14", "txtBlocking": "0.05"}, ["9.729", "0.05", "14"],
          "14 lines carry at most 9.729 erlangs within a blocking of 0.05.",
          "?unknown=traffic&blocking=0.05&lines=14&mode=planner"),
@@ -807,7 +865,7 @@ class PlannerMode(PlannerForm):
          "?unknown=traffic&blocking=0.05&lines=1&mode=planner"),
         ("radioLines", {"txtErlang": "200", "txtBlocking": "0.01"}, ["200", "0.01", "221"],
          "200 erlangs need 221 lines for a blocking of at most 0.01; on 221 lines they block "
-         "0.0098936.", "?unknown=lines&traffic=200&blocking=0.01&mode=planner"),
+         "0.0098936, or 0.98936 %.", "?unknown=lines&traffic=200&blocking=0.01&mode=planner"),
     ]
 
     def test_answers_in_the_field_in_a_sentence_and_in_the_address(self):
@@ -878,6 +936,33 @@ class PlannerMode(PlannerForm):
                 self.assertEqual(self.texts(), [self.local(text) for text in texts])
                 self.assertFalse(self.element("calcAnswerRow").is_displayed())
 
+    def selection(self, id_):
+        return self.driver.execute_script(
+            "const f = document.getElementById(arguments[0]);"
+            "return [f.selectionStart, f.selectionEnd, f.value.length];", id_)
+
+    def test_an_answer_left_in_a_field_is_selected_whole_on_its_first_click(self):
+        self.ask("radioBlocking", {"txtErlang": "35", "txtLines": "48"})
+        self.assertEqual(self.texts()[1], self.local("0.0067209"))
+        self.element("radioErlang").click()
+        self.element("txtBlocking").click()
+        self.assertEqual(self.selection("txtBlocking"), [0, 9, 9])
+        self.element("txtBlocking").send_keys("1%")
+        self.element("btnCalc").click()
+        self.assertEqual(self.texts(), [self.local("36.108"), "1%", "48"])
+
+    def test_a_second_click_places_the_caret_and_typed_text_is_not_selected(self):
+        self.ask("radioBlocking", {"txtErlang": "35", "txtLines": "48"})
+        self.element("radioErlang").click()
+        self.element("txtBlocking").click()
+        self.element("txtBlocking").click()
+        start, end, _ = self.selection("txtBlocking")
+        self.assertEqual(start, end)
+        # Typed by the user: a click places the caret, as anywhere else.
+        self.element("txtLines").click()
+        start, end, _ = self.selection("txtLines")
+        self.assertEqual(start, end)
+
     def test_typing_takes_the_answer_figures_and_chart_away(self):
         self.ask("radioLines", {"txtErlang": "9", "txtBlocking": "0.05"})
         self.assertTrue(self.element("chartFigure").is_displayed())
@@ -888,34 +973,134 @@ class PlannerMode(PlannerForm):
         self.assertFalse(self.element("chartFigure").is_displayed())
         self.assertEqual(self.address(), "?mode=planner")
 
-    def test_switching_mode_starts_each_afresh(self):
-        self.ask("radioErlang", {"txtLines": "14", "txtBlocking": "0.05", "txtRetry": "0.5"})
+    def status(self):
+        return self.element("status").text
+
+    def radio_names(self):
+        return [self.element(id_).accessible_name for id_ in page_test.RADIOS]
+
+    def test_switching_mode_keeps_what_is_typed(self):
+        self.ask("radioBlocking", {"txtErlang": "9", "txtLines": "14"})
+        self.assertEqual(self.radio_names(),
+                         ["BHT unknown", "Blocking unknown", "Lines unknown"])
         self.element("windowMode").click()
         self.assertEqual(self.address(), "?mode=window")
+        self.assertEqual(self.radio_names(), ["Unknown"] * 3)
         # The window knows no retries.
         self.assertFalse(self.element("txtRetry").is_displayed())
+        # Lines unknown, as at the window's first sight, each text kept that
+        # the window takes.
         self.assertEqual(self.checked(), ["radioLines"])
-        # The window's first sight, as the window writes it in every language.
-        self.assertEqual(self.texts(), ["", "0.001", ""])
+        self.assertEqual(self.texts(), ["9", self.local("0.033785"), ""])
+        self.assertEqual(self.enabled(), [True, True, False])
+        self.assertEqual(self.status(),
+                         "Lines is empty: the window starts with Lines as the unknown.")
         self.assertEqual(self.element("Unit1").text, "busy hour traffic in erlangs, %s to 180"
                          % self.local("0.1"))
         self.assertFalse(self.element("btnCopyLink").is_displayed())
         self.assertEqual(self.figures(), [])
         # The window's answers and its boxes.
+        self.element("btnCalc").click()
+        self.assertEqual(self.texts(), ["9", self.local("0.033785"), "15"])
+        self.assertEqual(self.status(), "")
         self.type_into("txtErlang", "abc")
         self.element("btnCalc").click()
         self.assertEqual(self.boxes(), [["Information", "You must enter a valid number!", "OK"]])
         self.keys(Keys.ENTER)
+        self.type_into("txtErlang", "9")
+        # Back in the planner's mode: every text, and the checked radio's
+        # quantity as the unknown; the window's answer is not the planner's.
+        self.element("radioErlang").click()
         self.element("windowMode").click()
         self.assertEqual(self.address(), "?mode=planner")
-        self.assertEqual(self.texts(), ["", "", ""])
-        self.assertEqual(self.element("txtRetry").get_attribute("value"), "")
+        self.assertEqual(self.checked(), ["radioErlang"])
+        self.assertEqual(self.texts(), ["", self.local("0.033785"), "15"])
+        self.assertEqual(self.enabled(), [False, True, True])
+        self.assertEqual(self.status(), "")
         self.assertTrue(self.element("txtRetry").is_displayed())
         self.assertEqual(self.element("Unit3").text, "lines, whole numbers from 1 to 10000")
+        self.element("btnCalc").click()
+        self.assertEqual(self.texts()[0], self.local("9.858"))
         self.driver.get("file://" + page_test.PAGE + "?mode=window")
         self.wait_ready()
         self.assertTrue(self.element("windowMode").is_selected())
         self.assertFalse(self.element("txtRetry").is_displayed())
+
+    def test_the_window_names_each_text_it_does_not_take(self):
+        self.ask("radioLines", {"txtErlang": "5000", "txtBlocking": "5%", "txtRetry": "0.5"})
+        self.element("windowMode").click()
+        self.assertEqual(self.texts(), ["", "0.001", ""])
+        self.assertEqual(self.status(), self.local(
+            'BHT (Erl.) is empty: the window does not take "5000". '
+            'Blocking shows 0.001: the window does not take "5%". '
+            'Lines is empty: the window starts with Lines as the unknown. '
+            'Blocked callers who retry keeps "0.5" for the planner: the window knows no retries.'
+        ).replace("shows 0,001", "shows 0.001"))
+        self.element("windowMode").click()
+        self.assertEqual(self.element("txtRetry").get_attribute("value"), self.local("0.5"))
+        self.assertEqual(self.texts(), ["", "0.001", ""])
+
+    def test_enter_on_a_focused_button_presses_it(self):
+        self.type_into("txtErlang", "9")
+        self.type_into("txtBlocking", self.local("0.05"))
+        self.element("btnHelp").send_keys(Keys.ENTER)
+        self.assertTrue(self.element("Form2").is_displayed())
+        self.assertEqual(self.texts()[2], "")
+        self.keys(Keys.ESCAPE)
+        self.element("txtBlocking").send_keys(Keys.ENTER)
+        self.assertEqual(self.texts()[2], "14")
+        self.element("btnCopyLink").send_keys(Keys.ENTER)
+        # The clipboard answers when it will.
+        WebDriverWait(self.driver, 5).until(lambda _: self.element("linkCopied").text != "")
+        self.element("windowMode").send_keys(Keys.ENTER)
+        self.assertFalse(self.element("windowMode").is_selected())
+        self.assertEqual(self.texts()[2], "14")
+        self.element("radioLines").send_keys(Keys.ENTER)
+        self.assertEqual(self.texts()[2], "14")
+        self.assertTrue(self.element("calcAnswerRow").is_displayed())
+
+    def test_its_own_help(self):
+        self.element("btnHelp").click()
+        self.assertEqual(self.focused(), "plannerHelp")
+        self.assertFalse(self.element("Memo1").is_displayed())
+        self.assertEqual(self.element("Form2Caption").text, "Trunkwise Planner Help")
+        self.assertEqual([h.text for h in self.driver.find_elements(By.CSS_SELECTOR,
+                                                                    "#plannerHelp h3")],
+                         ["What the planner does", "The window's way", "Percentages",
+                          "Callers who retry", "Bandwidth", "Tables", "Links"])
+        text = self.element("plannerHelp").text
+        # The ranges are the core's, as the hints give them.
+        for hint in ("Unit1", "Unit3"):
+            self.assertIn(self.element(hint).text.split(", ", 1)[1], text)
+        self.assertIn(self.local("such as 0.05, or a percentage, 5% or 5 %"), text)
+        self.assertNotIn(self.local("0.05").replace(self.separator, "."), text
+                         if self.separator != "." else "")
+        self.keys(Keys.ESCAPE)
+        # The window's mode keeps the window's help.
+        self.element("windowMode").click()
+        self.element("btnHelp").click()
+        self.assertEqual(self.focused(), "Memo1")
+        self.assertFalse(self.element("plannerHelp").is_displayed())
+        self.assertEqual(self.element("Form2Caption").text, "Trunkwise Help")
+
+    def test_the_link_carries_the_bandwidths_choices(self):
+        self.ask("radioLines", {"txtErlang": "9", "txtBlocking": "0.05"})
+        Select(self.element("bandwidthCodec")).select_by_value("G.729")
+        Select(self.element("bandwidthPtime")).select_by_value("30")
+        Select(self.element("bandwidthLink")).select_by_value("wire")
+        self.element("bandwidthSrtp").click()
+        query = ("?unknown=lines&traffic=9&blocking=0.05&codec=G.729&ptime=30&link=wire&srtp=1"
+                 "&mode=planner")
+        self.assertEqual(self.address(), query)
+        said = self.element("bandwidthOutcome").text
+        self.driver.get("file://" + page_test.PAGE + query)
+        self.wait_ready()
+        self.assertEqual(self.texts(), ["9", self.local("0.05"), "14"])
+        self.assertEqual(self.element("bandwidthOutcome").text, said)
+        self.assertTrue(self.element("bandwidthSrtp").is_selected())
+        # The defaults stay out of the address.
+        Select(self.element("bandwidthCodec")).select_by_value("G.711")
+        self.assertEqual(self.address(), query.replace("codec=G.729&", ""))
 
     def test_tab_goes_in_reading_order_and_on_out_of_the_calculator(self):
         self.element("txtErlang").click()
@@ -931,7 +1116,7 @@ class PlannerMode(PlannerForm):
 
     def test_escape_closes_help_which_covers_no_field(self):
         self.element("btnHelp").click()
-        self.assertEqual(self.focused(), "Memo1")
+        self.assertEqual(self.focused(), "plannerHelp")
         help_top = self.element("Form2").rect["y"]
         for id_ in ("txtErlang", "txtBlocking", "txtLines", "btnCalc"):
             box = self.element(id_).rect
@@ -1070,25 +1255,26 @@ class Retries(PlannerForm):
         ("radioLines", {"txtErlang": "100", "txtBlocking": "0.01", "txtRetry": "0.5"},
          ["100", "0.01", "118"], "0.5", "0.5",
          "100 erlangs with a retry share of 0.5 need 118 lines for a blocking per attempt of at "
-         "most 0.01; on 118 lines they block 0.0089453 per attempt.",
+         "most 0.01; on 118 lines they block 0.0089453, or 0.89453 %, per attempt.",
          "?unknown=lines&traffic=100&blocking=0.01&retry=0.5&mode=planner"),
         ("radioLines", {"txtErlang": "100", "txtBlocking": "0.01", "txtRetry": "50%"},
          ["100", "0.01", "118"], "50%", "0.5",
          "100 erlangs with a retry share of 0.5 need 118 lines for a blocking per attempt of at "
-         "most 0.01; on 118 lines they block 0.0089453 per attempt.",
+         "most 0.01; on 118 lines they block 0.0089453, or 0.89453 %, per attempt.",
          "?unknown=lines&traffic=100&blocking=0.01&retry=0.5&mode=planner"),
         # No retries, however written, is the plain answer and its address.
         ("radioLines", {"txtErlang": "100", "txtBlocking": "0.01", "txtRetry": ""},
          ["100", "0.01", "117"], "", "",
          "100 erlangs need 117 lines for a blocking of at most 0.01; on 117 lines they block "
-         "0.0097901.", "?unknown=lines&traffic=100&blocking=0.01&mode=planner"),
+         "0.0097901, or 0.97901 %.", "?unknown=lines&traffic=100&blocking=0.01&mode=planner"),
         ("radioLines", {"txtErlang": "100", "txtBlocking": "0.01", "txtRetry": "0"},
          ["100", "0.01", "117"], "0", "",
          "100 erlangs need 117 lines for a blocking of at most 0.01; on 117 lines they block "
-         "0.0097901.", "?unknown=lines&traffic=100&blocking=0.01&mode=planner"),
+         "0.0097901, or 0.97901 %.", "?unknown=lines&traffic=100&blocking=0.01&mode=planner"),
         ("radioBlocking", {"txtErlang": "100", "txtLines": "118", "txtRetry": "0.5"},
          ["100", "0.0089453", "118"], "0.5", "0.5",
-         "100 erlangs with a retry share of 0.5 on 118 lines block 0.0089453 per attempt.",
+         "100 erlangs with a retry share of 0.5 on 118 lines block 0.0089453, or 0.89453 %, per "
+         "attempt.",
          "?unknown=blocking&traffic=100&lines=118&retry=0.5&mode=planner"),
         ("radioErlang", {"txtLines": "118", "txtBlocking": "0.01", "txtRetry": "0.5"},
          ["100.561", "0.01", "118"], "0.5", "0.5",
@@ -1097,7 +1283,7 @@ class Retries(PlannerForm):
         ("radioLines", {"txtErlang": "10", "txtBlocking": "0.01", "txtRetry": "1"},
          ["10", "0.01", "18"], "1", "1",
          "10 erlangs with a retry share of 1 need 18 lines for a blocking per attempt of at most "
-         "0.01; on 18 lines they block 0.0075936 per attempt.",
+         "0.01; on 18 lines they block 0.0075936, or 0.75936 %, per attempt.",
          "?unknown=lines&traffic=10&blocking=0.01&retry=1&mode=planner"),
     ]
 

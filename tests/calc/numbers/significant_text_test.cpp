@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <stdexcept>
 #include <string>
 
 namespace {
@@ -47,6 +48,37 @@ INSTANTIATE_TEST_SUITE_P(
                       TextCase{"NoFraction", {12345, 0}, '.', "12345"},
                       TextCase{"TrailingWholeZeros", {12345, 2}, '.', "1234500"}),
     CaseName());
+
+struct PercentCase {
+    const char* name;
+    const char* figure;
+    char separator;
+    const char* percent;
+};
+
+class FigurePercentages : public ::testing::TestWithParam<PercentCase> {};
+
+TEST_P(FigurePercentages, KeepTheFiveDigits) {
+    const PercentCase& c = GetParam();
+    EXPECT_EQ(PercentText(c.figure, c.separator), c.percent);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Figures, FigurePercentages,
+    ::testing::Values(PercentCase{"Plain", "0.0067209", '.', "0.67209"},
+                      PercentCase{"Comma", "0,0067209", ',', "0,67209"},
+                      PercentCase{"WholePercent", "0.033785", '.', "3.3785"},
+                      PercentCase{"TrailingZerosKept", "0.50000", '.', "50.000"},
+                      PercentCase{"ENotationBecomesPlain", "9.9999e-05", '.', "0.0099999"},
+                      PercentCase{"StaysENotation", "2.3657e-14", '.', "2.3657e-12"},
+                      PercentCase{"ExponentBeyondTypedDigits", "1.2925e-35660", '.',
+                                  "1.2925e-35658"}),
+    CaseName());
+
+TEST(FigurePercentages, RefuseWhatIsNoFigure) {
+    for (const char* text : {"", "abc", "0.05", "0.0067209e", "0.123456", "1.2345e-x"})
+        EXPECT_THROW(PercentText(text, '.'), std::invalid_argument) << text;
+}
 
 // The figure step figures away in their order.
 Significant Neighbour(Significant figure, std::int64_t step) {

@@ -149,4 +149,52 @@ TEST(FirstSight, LinesUnknownBlockingAtItsDefaultTrafficEmpty) {
     EXPECT_EQ(FirstFocus, Quantity::Erlang);
 }
 
+struct KeepingCase {
+    const char* name;
+    // Traffic, blocking and lines as another form held them.
+    std::array<std::string, 3> texts;
+    std::array<Field, 3> shown;
+    std::vector<Quantity> dropped;
+};
+
+class FirstSightKeeping : public ::testing::TestWithParam<KeepingCase> {};
+
+// A text is kept only where the window's request would read it without a
+// message; the unknown's field is empty, as at first sight.
+TEST_P(FirstSightKeeping, KeepsWhatTheWindowTakes) {
+    const KeepingCase& c = GetParam();
+    FieldsFront front({Field{false, "x"}, Field{false, "y"}, Field{true, "z"}});
+    EXPECT_EQ(ShowFirstSightKeeping(front, c.texts), c.dropped);
+    for (const Quantity field : {Quantity::Erlang, Quantity::Blocking, Quantity::Lines})
+        EXPECT_EQ(front.At(field), c.shown[static_cast<std::size_t>(field)]) << FieldName(field);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PlannerTexts, FirstSightKeeping,
+    ::testing::Values(KeepingCase{"TypedRequest",
+                                  {"9", "0.05", ""},
+                                  {Field{true, "9"}, Field{true, "0.05"}, Field{false, ""}},
+                                  {}},
+                      KeepingCase{"TheRangesBounds",
+                                  {"0.1", "0.999", ""},
+                                  {Field{true, "0.1"}, Field{true, "0.999"}, Field{false, ""}},
+                                  {}},
+                      KeepingCase{"LinesAreTheUnknown",
+                                  {"9", "0.05", "14"},
+                                  {Field{true, "9"}, Field{true, "0.05"}, Field{false, ""}},
+                                  {Quantity::Lines}},
+                      KeepingCase{"BeyondTheWindowsRanges",
+                                  {"5000", "0.0001", ""},
+                                  {Field{true, ""}, Field{true, "0.001"}, Field{false, ""}},
+                                  {Quantity::Erlang, Quantity::Blocking}},
+                      KeepingCase{"NotNumbersToTheWindow",
+                                  {"nine", "5%", ""},
+                                  {Field{true, ""}, Field{true, "0.001"}, Field{false, ""}},
+                                  {Quantity::Erlang, Quantity::Blocking}},
+                      KeepingCase{"EmptyIsNotNamed",
+                                  {"", "", ""},
+                                  {Field{true, ""}, Field{true, "0.001"}, Field{false, ""}},
+                                  {}}),
+    CaseName());
+
 } // namespace

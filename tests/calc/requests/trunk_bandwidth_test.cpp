@@ -86,6 +86,36 @@ INSTANTIATE_TEST_SUITE_P(
                    "1220.8", "87.2", "50", "218"}),
     CaseName());
 
+struct MbitCase {
+    const char* name;
+    BandwidthRequest request;
+    char separator;
+    const char* total;
+    const char* totalMbit;
+};
+
+class BandwidthMbit : public testing::TestWithParam<MbitCase> {};
+
+TEST_P(BandwidthMbit, AboveAThousandKbitTheTotalInMbitToo) {
+    const MbitCase& row = GetParam();
+    const TrunkBandwidth bandwidth = BandwidthFor(row.request, row.separator);
+    EXPECT_EQ(bandwidth.total, row.total);
+    EXPECT_EQ(bandwidth.totalMbit, row.totalMbit);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Definition, BandwidthMbit,
+    testing::Values(
+        // 25 × 8 × 50 bytes ÷ 10 ms: exactly 1000.
+        MbitCase{"AThousandExactlyIsKbitOnly", Request("25", "G.729", "10", "ip"), '.', "1000.0",
+                 ""},
+        MbitCase{"JustAbove", Request("26", "G.729", "10", "ip"), '.', "1040.0", "1.04"},
+        MbitCase{"EveryDigitOfTheTotal", Request("14"), '.', "1220.8", "1.2208"},
+        MbitCase{"Comma", Request("14"), ',', "1220,8", "1,2208"},
+        MbitCase{"WholeMbit", Request("10000"), '.', "872000.0", "872"},
+        MbitCase{"OneLine", Request("1"), '.', "87.2", ""}),
+    CaseName());
+
 struct NameCase {
     const char* name;
     const char* codec;
