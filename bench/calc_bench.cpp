@@ -287,4 +287,72 @@ BENCHMARK_CAPTURE(BM_Plan, fallback_blocking_midpoint, Quantity::Blocking,
                   "9999.12377552949611571162121700", "", "10000")
     ->Unit(benchmark::kMillisecond);
 
+// Near ties with callers who retry: a 30-digit share makes the offered
+// traffic a quotient of longer decimals, so the whole numbers cost more than
+// the plain worst cell's. A lines request whose answer, 10000, lies within a
+// hair of its target, with its figures; the reverse row of ten such cells; a
+// blocking within a hair of a midpoint, alone and with the figures that prove
+// the same midpoints again.
+constexpr const char* NearTieTraffic = "9954.15679372769162817715227567";
+constexpr const char* NearTieRetry = "0.123456789012345678901234567891";
+BENCHMARK_CAPTURE(BM_PlanExplained, near_tie_lines_30_digit_retry, Quantity::Lines, NearTieTraffic,
+                  "0.00565485", "", NearTieRetry)
+    ->Unit(benchmark::kMillisecond);
+void BM_NearTieReverseRow(benchmark::State& state) {
+    TableOptions options;
+    options.linesFor = {NearTieTraffic};
+    options.blocking = std::vector<std::string>(10, "0.00565485");
+    options.retry = NearTieRetry;
+    RunTable(state, options);
+}
+BENCHMARK(BM_NearTieReverseRow)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Plan, near_midpoint_blocking, Quantity::Blocking,
+                  "9621.22590270269949681552284264", "", "10000")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PlanExplained, near_midpoint_blocking, Quantity::Blocking,
+                  "9621.22590270269949681552284264", "", "10000")
+    ->Unit(benchmark::kMillisecond);
+
+// A blocking answer far below every target: 5 erlangs on an E1's 30 lines.
+BENCHMARK_CAPTURE(BM_Plan, small_blocking_answer, Quantity::Blocking, "5", "", "30")
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Plan, small_blocking_answer_retry_0_5, Quantity::Blocking, "5", "", "30",
+                  "0.5")
+    ->Unit(benchmark::kMicrosecond);
+
+// How the typed floor of a blocking was chosen: the most traffic's lines and
+// a table column of 1 to 10,000 lines at targets of 10^-range(0), through the
+// core's searches that the planner and the tables run.
+Decimal PowerOfTenBelowOne(std::int64_t power) {
+    return Decimal{false, "1", -power};
+}
+void BM_LeastLinesMostTraffic(benchmark::State& state) {
+    const Decimal traffic = DecimalOf(planner_limits::MostTraffic);
+    const std::vector<Decimal> targets{PowerOfTenBelowOne(state.range(0))};
+    for (auto _ : state)
+        benchmark::DoNotOptimize(LeastLines(traffic, targets).front());
+}
+BENCHMARK(BM_LeastLinesMostTraffic)
+    ->Arg(9)
+    ->Arg(15)
+    ->Arg(20)
+    ->Arg(25)
+    ->Arg(30)
+    ->Unit(benchmark::kMillisecond);
+void BM_TableColumn(benchmark::State& state) {
+    const std::vector<Decimal> targets{PowerOfTenBelowOne(state.range(0))};
+    for (auto _ : state)
+        TrafficTable(1, table_limits::MostLines, targets, planner_limits::DefaultStepUnits,
+                     [](int, const std::vector<std::uint64_t>& steps) {
+                         benchmark::DoNotOptimize(steps.data());
+                     });
+}
+BENCHMARK(BM_TableColumn)
+    ->Arg(9)
+    ->Arg(15)
+    ->Arg(20)
+    ->Arg(25)
+    ->Arg(30)
+    ->Unit(benchmark::kMillisecond);
+
 } // namespace

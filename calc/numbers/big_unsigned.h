@@ -32,10 +32,12 @@ public:
     friend std::strong_ordering operator<=>(const BigUnsigned& a, const BigUnsigned& b);
     friend bool operator==(const BigUnsigned& a, const BigUnsigned& b) = default;
 
+    // Little-endian 64-bit limbs, no zero limb at the top; empty for zero.
+    const std::vector<std::uint64_t>& Limbs() const { return limbs_; }
+
 private:
     void Trim();
 
-    // Little-endian 64-bit limbs, no zero limb at the top; empty for zero.
     std::vector<std::uint64_t> limbs_;
 };
 
