@@ -164,7 +164,7 @@ BENCHMARK_CAPTURE(BM_Plan, lines_9erl_5pct, Quantity::Lines, "9", "0.05", "")
 BENCHMARK_CAPTURE(BM_Plan, lines_200erl_1pct, Quantity::Lines, "200", "0.01", "")
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_Plan, lines_most_traffic_lowest_blocking, Quantity::Lines, "9400",
-                  "0.000000001", "")
+                  planner_limits::LowestBlocking, "")
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_Plan, lines_30_digit_traffic_near_the_most, Quantity::Lines,
                   "9999.12345678901234567890123456", "0.01", "")
@@ -180,8 +180,8 @@ BENCHMARK_CAPTURE(BM_Plan, traffic_14lines_5pct, Quantity::Erlang, "", "0.05", "
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_Plan, traffic_most_lines_1pct, Quantity::Erlang, "", "0.01", "9800")
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_Plan, traffic_most_lines_lowest_blocking, Quantity::Erlang, "", "0.000000001",
-                  "10000")
+BENCHMARK_CAPTURE(BM_Plan, traffic_most_lines_lowest_blocking, Quantity::Erlang, "",
+                  planner_limits::LowestBlocking, "10000")
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_Plan, traffic_most_lines_30_place_target, Quantity::Erlang, "",
                   "0.007881429980588008365604168117", "10000")
@@ -247,8 +247,8 @@ BENCHMARK_CAPTURE(BM_PlanExplained, lines_9erl_5pct, Quantity::Lines, "9", "0.05
 BENCHMARK_CAPTURE(BM_PlanExplained, blocking_most_lines, Quantity::Blocking,
                   "9999.12345678901234567890123456", "", "10000")
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_PlanExplained, traffic_most_lines, Quantity::Erlang, "", "0.000000001",
-                  "10000")
+BENCHMARK_CAPTURE(BM_PlanExplained, traffic_most_lines, Quantity::Erlang, "",
+                  planner_limits::LowestBlocking, "10000")
     ->Unit(benchmark::kMicrosecond);
 // With retries, three figures more, each proven at its midpoints.
 BENCHMARK_CAPTURE(BM_PlanExplained, lines_100erl_1pct, Quantity::Lines, "100", "0.01", "")
@@ -319,6 +319,40 @@ BENCHMARK_CAPTURE(BM_Plan, small_blocking_answer, Quantity::Blocking, "5", "", "
 BENCHMARK_CAPTURE(BM_Plan, small_blocking_answer_retry_0_5, Quantity::Blocking, "5", "", "30",
                   "0.5")
     ->Unit(benchmark::kMicrosecond);
+
+// At the lowest target: the lines for the most traffic (beyond the most
+// lines, so refused after the same work), a table column of 1 to 10,000
+// lines, and near ties as above, made there: each traffic of 30 digits just
+// below the one whose blocking on 10,000 lines is the target, or the midpoint
+// 1.00005e-30, and the 30-digit share that brings its offered traffic within
+// about 1e-57 of it.
+BENCHMARK_CAPTURE(BM_Plan, lines_10000erl_lowest_blocking, Quantity::Lines,
+                  planner_limits::MostTraffic, planner_limits::LowestBlocking, "")
+    ->Unit(benchmark::kMicrosecond);
+void BM_LowestTargetColumn(benchmark::State& state) {
+    TableOptions options;
+    options.lines = "1-" + std::to_string(table_limits::MostLines);
+    options.blocking = {table_limits::LowestTarget};
+    RunTable(state, options);
+}
+BENCHMARK(BM_LowestTargetColumn)->Unit(benchmark::kMillisecond);
+constexpr const char* LowestTieTraffic = "8914.54803746449231030926068694";
+constexpr const char* LowestTieRetry = "0.854078735948701807301659503232";
+BENCHMARK_CAPTURE(BM_PlanExplained, lowest_near_tie_lines_30_digit_retry, Quantity::Lines,
+                  LowestTieTraffic, planner_limits::LowestBlocking, "", LowestTieRetry)
+    ->Unit(benchmark::kMillisecond);
+void BM_LowestNearTieReverseRow(benchmark::State& state) {
+    TableOptions options;
+    options.linesFor = {LowestTieTraffic};
+    options.blocking = std::vector<std::string>(10, table_limits::LowestTarget);
+    options.retry = LowestTieRetry;
+    RunTable(state, options);
+}
+BENCHMARK(BM_LowestNearTieReverseRow)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PlanExplained, lowest_near_midpoint_blocking_30_digit_retry,
+                  Quantity::Blocking, "8914.54844809192587386136812872", "", "10000",
+                  "0.525880848098151402213944170518")
+    ->Unit(benchmark::kMillisecond);
 
 // How the typed floor of a blocking was chosen: the most traffic's lines and
 // a table column of 1 to 10,000 lines at targets of 10^-range(0), through the

@@ -31,8 +31,10 @@ inline constexpr int MostLines = 10000;
 // StepDecimals decimals.
 inline constexpr std::uint64_t FinestStepUnits = 1;
 inline constexpr std::uint64_t CoarsestStepUnits = 1000 * StepUnitsPerErlang;
-// Near 1 the window's own limit on targets.
-inline constexpr const char* LowestTarget = "0.000000001";
+// The lowest a typed decimal reaches (MostTypedDigits): at the most
+// traffic and lines, a request or a column of 10,000 rows there stays within
+// a second (bench/calc_bench.cpp). Near 1 the window's own limit on targets.
+inline constexpr const char* LowestTarget = "1e-30";
 inline constexpr const char* HighestTarget = "0.999";
 inline constexpr const char* MostTraffic = "10000";
 // The share of blocked callers who try again (retries.h).

@@ -636,7 +636,7 @@ class PlannerMode(PlannerForm):
         self.assertEqual([self.element(id_).text for id_ in ("Unit1", "Unit2", "Unit3")], [
             "busy hour traffic, %s to 10000 erlangs" % self.local("0.000001"),
             "a fraction from %s to %s, or a percentage such as 5%%"
-            % (self.local("0.000000001"), self.local("0.999")),
+            % ("1e-30", self.local("0.999")),
             "lines, whole numbers from 1 to 10000"])
         self.assertFalse(self.element("calcAnswerRow").is_displayed())
 

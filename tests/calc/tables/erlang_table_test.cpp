@@ -234,7 +234,7 @@ TEST(TableRefusal, WritesItsOwnNumbersWithTheTypedSeparator) {
             Case{Traffic("1", {"0,01"}, "0"),
                  R"("0" is outside the accepted steps, 0,000001 to 1000 erlangs)"},
             Case{Traffic("1", {"1,5"}, "0,001"),
-                 R"("1,5" is outside the accepted targets, 0,000000001 to 0,999)"},
+                 R"("1,5" is outside the accepted targets, 1e-30 to 0,999)"},
             Case{Reverse({"2000,6"}),
                  R"("2000,6" is outside the accepted traffic, above 0 and up to 2000,5 erlangs)"},
         }) {
@@ -333,7 +333,8 @@ INSTANTIATE_TEST_SUITE_P(
                       // One line at one erlang blocks exactly a half.
                       LinesCell{"Tie", "1", "0.5", "1"},
                       LinesCell{"TinyTraffic", "0.0000001", "0.001", "1"},
-                      LinesCell{"LargestTrafficLowestTarget", "10000", "0.000000001", "10556"}),
+                      LinesCell{"LargestTrafficTinyTarget", "10000", "0.000000001", "10556"},
+                      LinesCell{"LargestTrafficLowestTarget", "10000", "1e-30", "11148"}),
     CaseName());
 
 // Aligned columns are as wide as their widest text, fixed before any row:
@@ -440,9 +441,9 @@ INSTANTIATE_TEST_SUITE_P(
             "ReachOfTheLastRow", Traffic("1-10000", {"0.999"}, "0.001"), TableOption::Step,
             R"("0.001" is too fine for targets up to 0.999 on up to 10000 lines; there the accepted steps start at 0.001735)",
             Traffic("1-9000", {"0.999"}, "0.001735")},
-        Refusal{"TargetOutside", Traffic("1", {"9e-10"}, "0.001"), TableOption::Blocking,
-                R"("9e-10" is outside the accepted targets, 0.000000001 to 0.999)",
-                Traffic("1", {"0.000000001", "0.999"}, "0.001")},
+        Refusal{"TargetOutside", Traffic("1", {"0"}, "0.001"), TableOption::Blocking,
+                R"("0" is outside the accepted targets, 1e-30 to 0.999)",
+                Traffic("1", {"1e-30", "0.999"}, "0.001")},
         // Typed decimals are bounded, and the refusal says by what.
         Refusal{"TargetOfThirtyOnePlaces",
                 Traffic("1", {"0.0100000000000000000000000000001"}, "0.001"), TableOption::Blocking,
