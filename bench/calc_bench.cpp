@@ -105,7 +105,8 @@ BENCHMARK(BM_LinesTable)->Unit(benchmark::kMillisecond);
 // The worst cell that the bound on typed decimals lets through: a traffic of
 // 30 significant digits whose blocking on 10,000 lines lies within 2e-32 of
 // a target of 30 decimals, closer than binary128 can tell, so the cell is
-// settled in whole numbers of a million bits. It must stay within a second.
+// settled between bounds of a few limbs (in whole numbers of a million bits
+// before them). It must stay within a second.
 void BM_WorstCell(benchmark::State& state) {
     TableOptions options;
     options.linesFor = {"9972.81537639710321152591975287"};
@@ -116,7 +117,7 @@ BENCHMARK(BM_WorstCell)->Unit(benchmark::kMillisecond);
 
 // The worst reverse row: the same traffic against ten targets, each as close
 // to its blocking on some line count from 9,862 to 10,000 as the worst cell's,
-// so each one needs whole numbers. It too must stay within a second.
+// so each one needs the bounds. It too must stay within a second.
 void BM_WorstReverseRow(benchmark::State& state) {
     TableOptions options;
     options.linesFor = {"9972.81537639710321152591975287"};
@@ -134,7 +135,8 @@ BENCHMARK(BM_WorstReverseRow)->Unit(benchmark::kMillisecond);
 // there, with ten targets from 0.9 to 0.999, each as close to the blocking of
 // some multiple of the step as the worst cell's. Each column's traffic is its
 // own, of up to ten million erlangs: the most bits a power of it can have, so
-// the dearest whole numbers a forward row can need, once per column.
+// the dearest bounds (and whole numbers, were the bounds to leave one open) a
+// forward row can need, once per column.
 void BM_WorstForwardRow(benchmark::State& state) {
     TableOptions options;
     options.lines = "9998-10000";
@@ -274,13 +276,14 @@ BENCHMARK_CAPTURE(BM_PlanExplained, blocking_30_digit_traffic_most_lines_retry_3
 
 // The exact fallback: a traffic of 30 digits whose blocking on the most
 // lines lies within 1e-30 of a target of 30 places. The first is settled in
-// binary128; the second, the tables' worst cell, only in whole numbers of a
-// million bits (its answer, 10001 lines, is then refused); a blocking within 1e-50 of a midpoint
-// between two five-digit figures likewise. (At 100000 lines the last took 143 s.)
+// binary128; the second, the tables' worst cell, only past it, between
+// bounds of a few limbs (its answer, 10001 lines, is then refused); a
+// blocking within 1e-50 of a midpoint between two five-digit figures
+// likewise. (In whole numbers at 100000 lines the last took 143 s.)
 BENCHMARK_CAPTURE(BM_Plan, fallback_lines_binary128, Quantity::Lines,
                   "9999.12345678901234567890123456", "0.007881429980588008365604168117", "")
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Plan, fallback_lines_whole_numbers, Quantity::Lines,
+BENCHMARK_CAPTURE(BM_Plan, fallback_lines_bounds, Quantity::Lines,
                   "9972.81537639710321152591975287", "0.006304520067866316493779908297", "")
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Plan, fallback_blocking_midpoint, Quantity::Blocking,
@@ -288,8 +291,8 @@ BENCHMARK_CAPTURE(BM_Plan, fallback_blocking_midpoint, Quantity::Blocking,
     ->Unit(benchmark::kMillisecond);
 
 // Near ties with callers who retry: a 30-digit share makes the offered
-// traffic a quotient of longer decimals, so the whole numbers cost more than
-// the plain worst cell's. A lines request whose answer, 10000, lies within a
+// traffic a quotient of longer decimals, so the exact tiers cost more than
+// for the plain worst cell. A lines request whose answer, 10000, lies within a
 // hair of its target, with its figures; the reverse row of ten such cells; a
 // blocking within a hair of a midpoint, alone and with the figures that prove
 // the same midpoints again.

@@ -260,9 +260,11 @@ int SignBounded(const Fraction& erlangs, int lines, const Fraction& goal, std::s
     return 0;
 }
 
-// The bounds' widths in limbs, each tried in turn: four hold 256 bits, past
-// any blocking that 30 typed digits bring within binary128's reach of a
-// target but for exact ties, which only the whole numbers settle.
+// The bounds' widths in limbs, each tried in turn. Four hold 256 bits, some
+// 140 more than binary128: the closest near ties that 30 typed digits were
+// made to give, with a retry share's 30 digits as well, lie about 10^-58 from
+// their targets. Sixteen are for any closer still; exact ties, and only
+// they in practice, reach the whole numbers.
 constexpr std::array<std::size_t, 2> BoundedLimbs{4, 16};
 
 // Past double: the widest hardware format, binary128, bounds of a few limbs,

@@ -1,8 +1,8 @@
 #pragma once
 
 // Whole numbers of any size, for the one comparison that floating point
-// cannot settle: a table cell whose blocking lies so close to its target, or
-// exactly on it, that even 113 bits leave the sides undecided. The Erlang B
+// cannot settle: a table cell whose blocking lies exactly on its target, or
+// so close that even bounds of a thousand bits leave the sides undecided. The Erlang B
 // recurrence on a rational traffic then runs in whole numbers (exact_blocking.h).
 // Only what that needs is here: products, sums and comparisons, with no
 // subtraction or division.

@@ -251,7 +251,8 @@ TEST(TableRefusal, WritesItsOwnNumbersWithTheTypedSeparator) {
 
 // The worst rows that the bound on typed decimals lets through: every
 // cell's blocking lies within about 3e-30 of its target, closer than
-// binary128 can tell, so each is settled in whole numbers at about 10,000
+// binary128 can tell, so each is settled past it, between bounds of a few
+// limbs (in whole numbers where they could not tell), at about 10,000
 // lines. Made in Python: each target is an exact blocking rounded to 30
 // decimals, and each cell's rule was then decided exactly with fractions,
 // as N(n) t >= p^n d where A = p/q, t/d is the target, N(0) = 1 and
