@@ -280,29 +280,6 @@ class Chart(PlannerCase):
         self.element("btnCalc").click()
         self.assertIn("answer 0.034", self.element("chart").get_attribute("aria-label"))
 
-    def test_a_line_below_twelve_decades_stays_within_the_chart(self):
-        def blocking_answer():
-            self.element("radioBlocking").click()
-            self.type_into("txtErlang", "5")
-            self.type_into("txtLines", "30")
-            self.element("btnCalc").click()
-
-        for ask, line in ((lambda: self.answer("9", "1e-30"), "target 1e-30"),
-                          (blocking_answer, "answer 2.3657e-14")):
-            with self.subTest(line=line):
-                ask()
-                self.assertIn(line, self.element("chart").get_attribute("aria-label"))
-                top, bottom, target, answer = self.driver.execute_script("""
-                    const axes = [...document.querySelectorAll('#chart line.axis')]
-                        .map((l) => +l.getAttribute('y1'));
-                    const circle = document.querySelector('#chart circle.answer');
-                    return [Math.min(...axes), Math.max(...axes),
-                            +document.querySelector('#chart line.target').getAttribute('y1'),
-                            circle && +circle.getAttribute('cy')];""")
-                self.assertTrue(top <= target <= bottom, (top, target, bottom))
-                self.assertIsNotNone(answer)
-                self.assertTrue(top <= answer <= bottom, (top, answer, bottom))
-
 
 def cli(*arguments, locale="C"):
     """What trunkwise-cli prints, as bytes, with its exit code."""
@@ -662,6 +639,25 @@ class PlannerMode(PlannerForm):
             % ("1e-30", self.local("0.999")),
             "lines, whole numbers from 1 to 10000"])
         self.assertFalse(self.element("calcAnswerRow").is_displayed())
+
+    def test_a_line_below_twelve_decades_stays_within_the_chart(self):
+        for radio, typed, line in (
+                ("radioLines", {"txtErlang": "9", "txtBlocking": "1e-30"},
+                 "target 0." + "0" * 29 + "1"),
+                ("radioBlocking", {"txtErlang": "5", "txtLines": "30"}, "answer 2.3657e-14")):
+            with self.subTest(line=line):
+                self.ask(radio, typed)
+                self.assertIn(self.local(line), self.element("chart").get_attribute("aria-label"))
+                top, bottom, target, answer = self.driver.execute_script("""
+                    const axes = [...document.querySelectorAll('#chart line.axis')]
+                        .map((l) => +l.getAttribute('y1'));
+                    const circle = document.querySelector('#chart circle.answer');
+                    return [Math.min(...axes), Math.max(...axes),
+                            +document.querySelector('#chart line.target').getAttribute('y1'),
+                            circle && +circle.getAttribute('cy')];""")
+                self.assertTrue(top <= target <= bottom, (top, target, bottom))
+                self.assertIsNotNone(answer)
+                self.assertTrue(top <= answer <= bottom, (top, answer, bottom))
 
     # unknown, what is typed, the three fields then, the sentence, the address.
     ANSWERS = [
