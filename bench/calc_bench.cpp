@@ -105,7 +105,8 @@ BENCHMARK(BM_LinesTable)->Unit(benchmark::kMillisecond);
 // The worst cell that the bound on typed decimals lets through: a traffic of
 // 30 significant digits whose blocking on 10,000 lines lies within 2e-32 of
 // a target of 30 decimals, closer than binary128 can tell, so the cell is
-// settled in whole numbers of a million bits. It must stay within a second.
+// settled between bounds of a few limbs (in whole numbers of a million bits
+// before them). It must stay within a second.
 void BM_WorstCell(benchmark::State& state) {
     TableOptions options;
     options.linesFor = {"9972.81537639710321152591975287"};
@@ -116,7 +117,7 @@ BENCHMARK(BM_WorstCell)->Unit(benchmark::kMillisecond);
 
 // The worst reverse row: the same traffic against ten targets, each as close
 // to its blocking on some line count from 9,862 to 10,000 as the worst cell's,
-// so each one needs whole numbers. It too must stay within a second.
+// so each one needs the bounds. It too must stay within a second.
 void BM_WorstReverseRow(benchmark::State& state) {
     TableOptions options;
     options.linesFor = {"9972.81537639710321152591975287"};
@@ -134,7 +135,8 @@ BENCHMARK(BM_WorstReverseRow)->Unit(benchmark::kMillisecond);
 // there, with ten targets from 0.9 to 0.999, each as close to the blocking of
 // some multiple of the step as the worst cell's. Each column's traffic is its
 // own, of up to ten million erlangs: the most bits a power of it can have, so
-// the dearest whole numbers a forward row can need, once per column.
+// the dearest bounds (and whole numbers, were the bounds to leave one open) a
+// forward row can need, once per column.
 void BM_WorstForwardRow(benchmark::State& state) {
     TableOptions options;
     options.lines = "9998-10000";
@@ -164,7 +166,7 @@ BENCHMARK_CAPTURE(BM_Plan, lines_9erl_5pct, Quantity::Lines, "9", "0.05", "")
 BENCHMARK_CAPTURE(BM_Plan, lines_200erl_1pct, Quantity::Lines, "200", "0.01", "")
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_Plan, lines_most_traffic_lowest_blocking, Quantity::Lines, "9400",
-                  "0.000000001", "")
+                  planner_limits::LowestBlocking, "")
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_Plan, lines_30_digit_traffic_near_the_most, Quantity::Lines,
                   "9999.12345678901234567890123456", "0.01", "")
@@ -180,8 +182,8 @@ BENCHMARK_CAPTURE(BM_Plan, traffic_14lines_5pct, Quantity::Erlang, "", "0.05", "
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_Plan, traffic_most_lines_1pct, Quantity::Erlang, "", "0.01", "9800")
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_Plan, traffic_most_lines_lowest_blocking, Quantity::Erlang, "", "0.000000001",
-                  "10000")
+BENCHMARK_CAPTURE(BM_Plan, traffic_most_lines_lowest_blocking, Quantity::Erlang, "",
+                  planner_limits::LowestBlocking, "10000")
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_Plan, traffic_most_lines_30_place_target, Quantity::Erlang, "",
                   "0.007881429980588008365604168117", "10000")
@@ -247,8 +249,8 @@ BENCHMARK_CAPTURE(BM_PlanExplained, lines_9erl_5pct, Quantity::Lines, "9", "0.05
 BENCHMARK_CAPTURE(BM_PlanExplained, blocking_most_lines, Quantity::Blocking,
                   "9999.12345678901234567890123456", "", "10000")
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_PlanExplained, traffic_most_lines, Quantity::Erlang, "", "0.000000001",
-                  "10000")
+BENCHMARK_CAPTURE(BM_PlanExplained, traffic_most_lines, Quantity::Erlang, "",
+                  planner_limits::LowestBlocking, "10000")
     ->Unit(benchmark::kMicrosecond);
 // With retries, three figures more, each proven at its midpoints.
 BENCHMARK_CAPTURE(BM_PlanExplained, lines_100erl_1pct, Quantity::Lines, "100", "0.01", "")
@@ -274,17 +276,120 @@ BENCHMARK_CAPTURE(BM_PlanExplained, blocking_30_digit_traffic_most_lines_retry_3
 
 // The exact fallback: a traffic of 30 digits whose blocking on the most
 // lines lies within 1e-30 of a target of 30 places. The first is settled in
-// binary128; the second, the tables' worst cell, only in whole numbers of a
-// million bits (its answer, 10001 lines, is then refused); a blocking within 1e-50 of a midpoint
-// between two five-digit figures likewise. (At 100000 lines the last took 143 s.)
+// binary128; the second, the tables' worst cell, only past it, between
+// bounds of a few limbs (its answer, 10001 lines, is then refused); a
+// blocking within 1e-50 of a midpoint between two five-digit figures
+// likewise. (In whole numbers at 100000 lines the last took 143 s.)
 BENCHMARK_CAPTURE(BM_Plan, fallback_lines_binary128, Quantity::Lines,
                   "9999.12345678901234567890123456", "0.007881429980588008365604168117", "")
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Plan, fallback_lines_whole_numbers, Quantity::Lines,
+BENCHMARK_CAPTURE(BM_Plan, fallback_lines_bounds, Quantity::Lines,
                   "9972.81537639710321152591975287", "0.006304520067866316493779908297", "")
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Plan, fallback_blocking_midpoint, Quantity::Blocking,
                   "9999.12377552949611571162121700", "", "10000")
+    ->Unit(benchmark::kMillisecond);
+
+// Near ties with callers who retry: a 30-digit share makes the offered
+// traffic a quotient of longer decimals, so the exact tiers cost more than
+// for the plain worst cell. A lines request whose answer, 10000, lies within a
+// hair of its target, with its figures; the reverse row of ten such cells; a
+// blocking within a hair of a midpoint, alone and with the figures that prove
+// the same midpoints again.
+constexpr const char* NearTieTraffic = "9954.15679372769162817715227567";
+constexpr const char* NearTieRetry = "0.123456789012345678901234567891";
+BENCHMARK_CAPTURE(BM_PlanExplained, near_tie_lines_30_digit_retry, Quantity::Lines, NearTieTraffic,
+                  "0.00565485", "", NearTieRetry)
+    ->Unit(benchmark::kMillisecond);
+void BM_NearTieReverseRow(benchmark::State& state) {
+    TableOptions options;
+    options.linesFor = {NearTieTraffic};
+    options.blocking = std::vector<std::string>(10, "0.00565485");
+    options.retry = NearTieRetry;
+    RunTable(state, options);
+}
+BENCHMARK(BM_NearTieReverseRow)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Plan, near_midpoint_blocking, Quantity::Blocking,
+                  "9621.22590270269949681552284264", "", "10000")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PlanExplained, near_midpoint_blocking, Quantity::Blocking,
+                  "9621.22590270269949681552284264", "", "10000")
+    ->Unit(benchmark::kMillisecond);
+
+// A blocking answer far below every target: 5 erlangs on an E1's 30 lines.
+BENCHMARK_CAPTURE(BM_Plan, small_blocking_answer, Quantity::Blocking, "5", "", "30")
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Plan, small_blocking_answer_retry_0_5, Quantity::Blocking, "5", "", "30",
+                  "0.5")
+    ->Unit(benchmark::kMicrosecond);
+
+// At the lowest target: the lines for the most traffic (beyond the most
+// lines, so refused after the same work), a table column of 1 to 10,000
+// lines, and near ties as above, made there: each traffic of 30 digits just
+// below the one whose blocking on 10,000 lines is the target, or the midpoint
+// 1.00005e-30, and the 30-digit share that brings its offered traffic within
+// about 1e-57 of it.
+BENCHMARK_CAPTURE(BM_Plan, lines_10000erl_lowest_blocking, Quantity::Lines,
+                  planner_limits::MostTraffic, planner_limits::LowestBlocking, "")
+    ->Unit(benchmark::kMicrosecond);
+void BM_LowestTargetColumn(benchmark::State& state) {
+    TableOptions options;
+    options.lines = "1-" + std::to_string(table_limits::MostLines);
+    options.blocking = {table_limits::LowestTarget};
+    RunTable(state, options);
+}
+BENCHMARK(BM_LowestTargetColumn)->Unit(benchmark::kMillisecond);
+constexpr const char* LowestTieTraffic = "8914.54803746449231030926068694";
+constexpr const char* LowestTieRetry = "0.854078735948701807301659503232";
+BENCHMARK_CAPTURE(BM_PlanExplained, lowest_near_tie_lines_30_digit_retry, Quantity::Lines,
+                  LowestTieTraffic, planner_limits::LowestBlocking, "", LowestTieRetry)
+    ->Unit(benchmark::kMillisecond);
+void BM_LowestNearTieReverseRow(benchmark::State& state) {
+    TableOptions options;
+    options.linesFor = {LowestTieTraffic};
+    options.blocking = std::vector<std::string>(10, table_limits::LowestTarget);
+    options.retry = LowestTieRetry;
+    RunTable(state, options);
+}
+BENCHMARK(BM_LowestNearTieReverseRow)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PlanExplained, lowest_near_midpoint_blocking_30_digit_retry,
+                  Quantity::Blocking, "8914.54844809192587386136812872", "", "10000",
+                  "0.525880848098151402213944170518")
+    ->Unit(benchmark::kMillisecond);
+
+// How the typed floor of a blocking was chosen: the most traffic's lines and
+// a table column of 1 to 10,000 lines at targets of 10^-range(0), through the
+// core's searches that the planner and the tables run.
+Decimal PowerOfTenBelowOne(std::int64_t power) {
+    return Decimal{false, "1", -power};
+}
+void BM_LeastLinesMostTraffic(benchmark::State& state) {
+    const Decimal traffic = DecimalOf(planner_limits::MostTraffic);
+    const std::vector<Decimal> targets{PowerOfTenBelowOne(state.range(0))};
+    for (auto _ : state)
+        benchmark::DoNotOptimize(LeastLines(traffic, targets).front());
+}
+BENCHMARK(BM_LeastLinesMostTraffic)
+    ->Arg(9)
+    ->Arg(15)
+    ->Arg(20)
+    ->Arg(25)
+    ->Arg(30)
+    ->Unit(benchmark::kMillisecond);
+void BM_TableColumn(benchmark::State& state) {
+    const std::vector<Decimal> targets{PowerOfTenBelowOne(state.range(0))};
+    for (auto _ : state)
+        TrafficTable(1, table_limits::MostLines, targets, planner_limits::DefaultStepUnits,
+                     [](int, const std::vector<std::uint64_t>& steps) {
+                         benchmark::DoNotOptimize(steps.data());
+                     });
+}
+BENCHMARK(BM_TableColumn)
+    ->Arg(9)
+    ->Arg(15)
+    ->Arg(20)
+    ->Arg(25)
+    ->Arg(30)
     ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -673,7 +673,10 @@
     // The last point always settles: the answer's lines do, and more lines
     // carry more.
     const smallest = Math.min(points[points.length - 1][1], target);
-    const lowestDecade = Math.max(-12, Math.floor(Math.log10(smallest > 0 ? smallest : 1e-12)));
+    // Twelve decades at most, below which the curve falls away for the many
+    // lines past an answer; a lower target shows with the answer just below it.
+    const deepest = Math.min(-12, Math.floor(Math.log10(target > 0 ? target : 1)) - 1);
+    const lowestDecade = Math.max(deepest, Math.floor(Math.log10(smallest > 0 ? smallest : 1e-12)));
     // Drawn at the size it shows at, so that its text stays readable on a
     // phone as well.
     byId('chartFigure').hidden = false;
@@ -686,7 +689,8 @@
     const y = (b) => top + (Math.log10(b) / lowestDecade) * (height - top - bottom);
     const drawing = document.createDocumentFragment();
     const decades = -lowestDecade;
-    const every = decades > 8 ? 2 : 1;
+    // A label every decade up to eight, fewer below, so that they stay apart.
+    const every = Math.max(1, Math.ceil(decades / 8));
     for (let decade = 0; decade >= lowestDecade; --decade) {
       const at = y(Math.pow(10, decade));
       drawing.append(svgElement('line', { class: 'grid', x1: left, x2: width - right, y1: at, y2: at }));

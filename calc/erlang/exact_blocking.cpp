@@ -2,8 +2,10 @@
 
 #include "calc/erlang/reciprocal_recurrence.h"
 #include "calc/erlang/retries.h"
+#include "calc/numbers/rounded_float.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <optional>
@@ -222,7 +224,51 @@ private:
     BigUnsigned power_{1};
 };
 
-// Past double: the widest hardware format, binary128, then whole numbers.
+// Between binary128 and whole numbers: N(n) t and p^n d of ExactRecurrence,
+// each between a bound rounded down and one rounded up to limbs 64-bit limbs
+// (rounded_float.h). Each step rounds a few times, so the bounds stay within
+// about 4 n units of the limbs' last place of each other, and a blocking that
+// far from its target is told from it at a cost that grows with the line
+// count, not with its square as the whole numbers' does.
+int SignBounded(const Fraction& erlangs, int lines, const Fraction& goal, std::size_t limbs) {
+    struct Bounds {
+        RoundedFloat numerator;
+        RoundedFloat power;
+    };
+    std::array<Bounds, 2> bounds{Bounds{{1, limbs, Rounding::Down}, {1, limbs, Rounding::Down}},
+                                 Bounds{{1, limbs, Rounding::Up}, {1, limbs, Rounding::Up}}};
+    BigUnsigned factor;
+    for (int k = 1; k <= lines; ++k) {
+        factor = erlangs.denominator;
+        factor *= static_cast<std::uint64_t>(k);
+        for (Bounds& bound : bounds) {
+            bound.power *= erlangs.numerator;
+            bound.numerator *= factor;
+            bound.numerator += bound.power;
+        }
+    }
+    for (Bounds& bound : bounds) {
+        bound.numerator *= goal.numerator;
+        bound.power *= goal.denominator;
+    }
+    const auto& [low, high] = bounds;
+    // B <= target is N(n) t >= p^n d (ExactRecurrence).
+    if (low.numerator > high.power)
+        return -1;
+    if (high.numerator < low.power)
+        return 1;
+    return 0;
+}
+
+// The bounds' widths in limbs, each tried in turn. Four hold 256 bits, some
+// 140 more than binary128: the closest near ties that 30 typed digits were
+// made to give, with a retry share's 30 digits as well, lie about 10^-58 from
+// their targets. Sixteen are for any closer still; exact ties, and only
+// they in practice, reach the whole numbers.
+constexpr std::array<std::size_t, 2> BoundedLimbs{4, 16};
+
+// Past double: the widest hardware format, binary128, bounds of a few limbs,
+// then whole numbers.
 int SettleWide(ExactRecurrence& exact, int lines, const DecimalQuotient& target) {
     if (const int sign = SignAt<long double>(exact.Traffic(), lines, target))
         return sign;
@@ -230,6 +276,11 @@ int SettleWide(ExactRecurrence& exact, int lines, const DecimalQuotient& target)
     if (const int sign = SignAt<Binary128>(exact.Traffic(), lines, target))
         return sign;
 #endif
+    const Fraction erlangs = FractionOf(exact.Traffic());
+    const Fraction goal = FractionOf(target);
+    for (const std::size_t limbs : BoundedLimbs)
+        if (const int sign = SignBounded(erlangs, lines, goal, limbs))
+            return sign;
     return exact.Sign(lines, target);
 }
 

@@ -5,8 +5,9 @@
 // a blocking value with a target is decided here without the window's guard
 // and with a proven error bound (below, in exact_blocking.cpp): the
 // recurrence on 1/B runs in double; only where its bound cannot tell the
-// sides apart does it run again in a wider format, then in binary128, and
-// last, for a blocking on the target itself, in whole numbers. Traffic values
+// sides apart does it run again in a wider format, then in binary128, then
+// between bounds of a few limbs rounded down and up, and last, for a
+// blocking on the target itself, in whole numbers. Traffic values
 // and targets are the decimals typed or the multiples of a step, so a tie is
 // a tie; with callers who retry (retries.h) the traffic is a quotient of
 // such decimals, A / (1 - R b), and so may a target be, and the same

@@ -1,8 +1,8 @@
 #pragma once
 
 // Whole numbers of any size, for the one comparison that floating point
-// cannot settle: a table cell whose blocking lies so close to its target, or
-// exactly on it, that even 113 bits leave the sides undecided. The Erlang B
+// cannot settle: a table cell whose blocking lies exactly on its target, or
+// so close that even bounds of a thousand bits leave the sides undecided. The Erlang B
 // recurrence on a rational traffic then runs in whole numbers (exact_blocking.h).
 // Only what that needs is here: products, sums and comparisons, with no
 // subtraction or division.
@@ -32,10 +32,12 @@ public:
     friend std::strong_ordering operator<=>(const BigUnsigned& a, const BigUnsigned& b);
     friend bool operator==(const BigUnsigned& a, const BigUnsigned& b) = default;
 
+    // Little-endian 64-bit limbs, no zero limb at the top; empty for zero.
+    const std::vector<std::uint64_t>& Limbs() const { return limbs_; }
+
 private:
     void Trim();
 
-    // Little-endian 64-bit limbs, no zero limb at the top; empty for zero.
     std::vector<std::uint64_t> limbs_;
 };
 

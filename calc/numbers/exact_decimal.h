@@ -35,10 +35,11 @@ struct Decimal {
 // The longest decimal a user may type: at most this many significant digits,
 // and at most this many decimal places once the exponent is applied, so that
 // "1e-31" is as long as 31 decimals written out. Zeros that do not change the
-// number do not count. An exact comparison of a table cell costs about the
-// square of these digits times the square of its line count; within them the
-// worst cell of a table at 10,000 lines takes well under a second
-// (bench/calc_bench.cpp measures it).
+// number do not count. Within them a blocking that binary128 cannot tell
+// from its target lies far enough from it for bounds of a few hundred bits,
+// milliseconds at 10,000 lines (exact_blocking.h; bench/calc_bench.cpp
+// measures the worst cells); only a tie needs whole numbers, whose cost
+// grows with the square of these digits and of the line count.
 inline constexpr int MostTypedDigits = 30;
 
 // Why a text gives no decimal. A percentage's places are those of its

@@ -169,7 +169,9 @@ void AnswerBlocking(PlannerAnswer& answer, char separator, const std::string& tr
     const Significant figure = BlockingFigure(answer.traffic, answer.lines, answer.retry);
     answer.blocking = DecimalOf(figure);
     answer.text = SignificantText(figure, separator);
-    if (!Within(answer.blocking, LowestBlocking, HighestBlocking))
+    // A blocking below the lowest target is still an answer: only one above
+    // the highest could not be typed back in.
+    if (Compare(answer.blocking, DecimalOf(HighestBlocking)) > 0)
         Refuse(PlannerField::Blocking,
                "the answer, a blocking of " + answer.text + ", is outside the accepted blocking, " +
                    PlannerRangeText(PlannerField::Blocking, separator),

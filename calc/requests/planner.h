@@ -23,11 +23,12 @@
 namespace trunkwise {
 
 // What the planner accepts, and what it answers: an answer its own range
-// would refuse as input is refused, so every answer can be typed back in.
+// would refuse as input is refused, so every answer can be typed back in,
+// except a blocking below the lowest target, which is answered however small.
 // The ranges are the tables', whose rows every answer agrees with, and
-// are bounded as theirs are: a request whose close call is settled in whole
-// numbers takes most of a second at 10000 lines and grows with the square
-// of the lines (minutes at 100000).
+// are bounded as theirs are: a close call that the bounds of a few limbs
+// leave open is settled in whole numbers, whose cost grows with the square
+// of the lines (exact_blocking.h).
 namespace planner_limits {
 inline constexpr const char* LeastTraffic = "0.000001";
 inline constexpr const char* MostTraffic = table_limits::MostTraffic;
@@ -117,8 +118,8 @@ std::vector<CheckFigure> PlannerCheck(const PlannerAnswer& answer, char printedS
 
 inline constexpr const char* NoSteadyState = "none: no steady state";
 
-// The ranges as a refusal and a help text write them: "0.000001 to 100000
-// erlangs", "whole numbers from 1 to 100000", "0.000000001 to 0.999".
+// The ranges as a refusal and a help text write them: "0.000001 to 10000
+// erlangs", "whole numbers from 1 to 10000", "1e-30 to 0.999".
 std::string PlannerRangeText(PlannerField field, char printedSeparator);
 
 } // namespace trunkwise

@@ -34,8 +34,10 @@ inline constexpr std::uint64_t FinestStepUnits = 1;
 inline constexpr std::uint64_t CoarsestStepUnits = 1000 * StepUnitsPerErlang;
 // The step unless one is given: the window's three decimals.
 inline constexpr std::uint64_t DefaultStepUnits = 1000;
-// Near 1 the window's own limit on targets.
-inline constexpr const char* LowestTarget = "0.000000001";
+// The lowest a typed decimal reaches (MostTypedDigits): at the most
+// traffic and lines, a request or a column of 10,000 rows there stays within
+// a second (bench/calc_bench.cpp). Near 1 the window's own limit on targets.
+inline constexpr const char* LowestTarget = "1e-30";
 inline constexpr const char* HighestTarget = "0.999";
 inline constexpr const char* MostTraffic = "10000";
 // The traffic values a range of them makes at most: the rows of a table of

@@ -432,13 +432,13 @@ INSTANTIATE_TEST_SUITE_P(
                        1,
                        "",
                        "trunkwise-cli: --blocking: \"5.5\" is outside the accepted blocking, "
-                       "0.000000001 to 0.999; did you mean 5.5%?\n"},
+                       "1e-30 to 0.999; did you mean 5.5%?\n"},
             RequestRun{"PercentOutOfRange",
                        {"lines", "--traffic", "9", "--blocking", "150%"},
                        1,
                        "",
                        "trunkwise-cli: --blocking: \"150%\" is outside the accepted blocking, "
-                       "0.000000001 to 0.999\n"},
+                       "1e-30 to 0.999\n"},
             // The step chosen for the reach is none the user asked for: the
             // answer is not quoted as its multiple.
             RequestRun{"TrafficAnswerAboveTheRange",
@@ -486,12 +486,29 @@ INSTANTIATE_TEST_SUITE_P(
                        "erlangs  5%  0.1%\n"
                        "      9  14    20\n",
                        ""},
-            RequestRun{"AnswerOutOfRange",
+            // A blocking below the lowest target is answered however small;
+            // one above the highest could not be typed back in.
+            RequestRun{"BlockingBelowTheLowestTarget",
+                       {"blocking", "--traffic", "5", "--lines", "30"},
+                       0,
+                       "2.3657e-14\n",
+                       ""},
+            RequestRun{"BlockingBelowTheLowestTargetWithRetries",
+                       {"blocking", "--traffic", "5", "--lines", "30", "--retry", "0.5"},
+                       0,
+                       "2.3657e-14\n",
+                       ""},
+            RequestRun{"BlockingBeyondEveryFloatingRange",
                        {"blocking", "--traffic", "1", "--lines", "10000"},
+                       0,
+                       "1.2925e-35660\n",
+                       ""},
+            RequestRun{"AnswerOutOfRange",
+                       {"blocking", "--traffic", "10000", "--lines", "1"},
                        1,
                        "",
-                       "trunkwise-cli: the answer, a blocking of 1.2925e-35660, is outside the "
-                       "accepted blocking, 0.000000001 to 0.999\n"}),
+                       "trunkwise-cli: the answer, a blocking of 0.99990, is outside the "
+                       "accepted blocking, 1e-30 to 0.999\n"}),
         BothLocales),
     RequestRunName);
 
@@ -857,7 +874,7 @@ INSTANTIATE_TEST_SUITE_P(
                  1,
                  "",
                  "trunkwise-cli: --blocking: \"99.95%\" is outside the accepted targets, "
-                 "0.000000001 to 0.999\n"},
+                 "1e-30 to 0.999\n"},
         // Below 0.0001 every target once gave the answers of 0.0001.
         ExactRun{"SmallTargetsExactAndPlainInTheHeader",
                  {"table", "--lines", "10-12", "--blocking", "0.00001", "0.000001", "--step",
@@ -1052,37 +1069,31 @@ INSTANTIATE_TEST_SUITE_P(
         TableRefusal{
             "TargetOne",
             {"table", "--blocking", "1"},
-            R"(--blocking: "1" is outside the accepted targets, 0.000000001 to 0.999; did you mean 1%?)",
-            R"(--blocking: "1" is outside the accepted targets, 0,000000001 to 0,999; did you mean 1%?)"},
+            R"(--blocking: "1" is outside the accepted targets, 1e-30 to 0.999; did you mean 1%?)",
+            R"(--blocking: "1" is outside the accepted targets, 1e-30 to 0,999; did you mean 1%?)"},
         TableRefusal{"TargetAHundred",
                      {"table", "--blocking", "0.01", "100"},
-                     R"(--blocking: "100" is outside the accepted targets, 0.000000001 to 0.999)",
-                     R"(--blocking: "100" is outside the accepted targets, 0,000000001 to 0,999)"},
+                     R"(--blocking: "100" is outside the accepted targets, 1e-30 to 0.999)",
+                     R"(--blocking: "100" is outside the accepted targets, 1e-30 to 0,999)"},
         TableRefusal{"TargetZero",
                      {"table", "--blocking", "0.01", "0"},
-                     R"(--blocking: "0" is outside the accepted targets, 0.000000001 to 0.999)",
-                     R"(--blocking: "0" is outside the accepted targets, 0,000000001 to 0,999)"},
+                     R"(--blocking: "0" is outside the accepted targets, 1e-30 to 0.999)",
+                     R"(--blocking: "0" is outside the accepted targets, 1e-30 to 0,999)"},
         TableRefusal{"TargetNotANumber",
                      {"table", "--blocking", "abc"},
                      R"(--blocking: "abc" is not a number)"},
-        TableRefusal{
-            "TargetOverflowIsOutOfRange",
-            {"table", "--blocking", "1e400"},
-            R"(--blocking: "1e400" is outside the accepted targets, 0.000000001 to 0.999)",
-            R"(--blocking: "1e400" is outside the accepted targets, 0,000000001 to 0,999)"},
+        TableRefusal{"TargetOverflowIsOutOfRange",
+                     {"table", "--blocking", "1e400"},
+                     R"(--blocking: "1e400" is outside the accepted targets, 1e-30 to 0.999)",
+                     R"(--blocking: "1e400" is outside the accepted targets, 1e-30 to 0,999)"},
         TableRefusal{"TinyTargetIsTooLong",
                      {"table", "--blocking", "1e-99999"},
                      R"(--blocking: "1e-99999" has more than 30 decimal places)"},
         TableRefusal{
-            "TargetBelowTheLowest",
-            {"table", "--blocking", "0.0000000009"},
-            R"(--blocking: "0.0000000009" is outside the accepted targets, 0.000000001 to 0.999)",
-            R"(--blocking: "0.0000000009" is outside the accepted targets, 0,000000001 to 0,999)"},
-        TableRefusal{
             "TargetNearOne",
             {"table", "--lines", "1", "--blocking", "0.999999999"},
-            R"(--blocking: "0.999999999" is outside the accepted targets, 0.000000001 to 0.999)",
-            R"(--blocking: "0.999999999" is outside the accepted targets, 0,000000001 to 0,999)"},
+            R"(--blocking: "0.999999999" is outside the accepted targets, 1e-30 to 0.999)",
+            R"(--blocking: "0.999999999" is outside the accepted targets, 1e-30 to 0,999)"},
         TableRefusal{"StepZero",
                      {"table", "--step", "0"},
                      R"(--step: "0" is outside the accepted steps, 0.000001 to 1000 erlangs)",
@@ -1177,7 +1188,7 @@ INSTANTIATE_TEST_SUITE_P(
         // A comma is a decimal separator under de_DE, so no list separator.
         TableRefusal{"TargetsSeparatedByACommaUnderItsLocale",
                      {"table", "--lines", "14", "--blocking", "0.01,1"},
-                     R"(--blocking: "1" is outside the accepted targets, 0.000000001 to 0.999)",
+                     R"(--blocking: "1" is outside the accepted targets, 1e-30 to 0.999; did you mean 1%?)",
                      R"(--blocking: "0.01,1" is not a number)"},
         TableRefusal{"PercentageOfTooManyPlaces",
                      {"table", "--blocking", "1e-29%"},
@@ -2191,14 +2202,15 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The limits themselves, as written, are accepted.
 TEST(TableLimits, BoundsAsWrittenAreAccepted) {
-    const ChildResult result = RunCli({"table", "--lines", "1-2", "--blocking", "0.000000001",
-                                       "0.999", "--step", "0.000001", "--csv"});
+    const ChildResult result =
+        RunCli({"table", "--lines", "1-2", "--blocking", table_limits::LowestTarget,
+                table_limits::HighestTarget, "--step", "0.000001", "--csv"});
     EXPECT_EQ(result.exitCode, 0) << result.err;
     const ChildResult coarse =
         RunCli({"table", "--lines", "10000", "--blocking", "0.999", "--step", "0.0018"});
     EXPECT_EQ(coarse.exitCode, 0) << coarse.err;
-    const ChildResult widest =
-        RunCli({"table", "--lines-for", "10000", "--blocking", "0.000000001"});
+    const ChildResult widest = RunCli({"table", "--lines-for", table_limits::MostTraffic,
+                                       "--blocking", table_limits::LowestTarget});
     EXPECT_EQ(widest.exitCode, 0) << widest.err;
 }
 

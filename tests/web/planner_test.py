@@ -839,9 +839,28 @@ class PlannerMode(PlannerForm):
         self.assertEqual([self.element(id_).text for id_ in ("Unit1", "Unit2", "Unit3")], [
             "busy hour traffic, %s to 10000 erlangs" % self.local("0.000001"),
             "a fraction from %s to %s, or a percentage such as 5%%"
-            % (self.local("0.000000001"), self.local("0.999")),
+            % ("1e-30", self.local("0.999")),
             "lines, whole numbers from 1 to 10000"])
         self.assertFalse(self.element("calcAnswerRow").is_displayed())
+
+    def test_a_line_below_twelve_decades_stays_within_the_chart(self):
+        for radio, typed, line in (
+                ("radioLines", {"txtErlang": "9", "txtBlocking": "1e-30"},
+                 "target 0." + "0" * 29 + "1"),
+                ("radioBlocking", {"txtErlang": "5", "txtLines": "30"}, "answer 2.3657e-14")):
+            with self.subTest(line=line):
+                self.ask(radio, typed)
+                self.assertIn(self.local(line), self.element("chart").get_attribute("aria-label"))
+                top, bottom, target, answer = self.driver.execute_script("""
+                    const axes = [...document.querySelectorAll('#chart line.axis')]
+                        .map((l) => +l.getAttribute('y1'));
+                    const circle = document.querySelector('#chart circle.answer');
+                    return [Math.min(...axes), Math.max(...axes),
+                            +document.querySelector('#chart line.target').getAttribute('y1'),
+                            circle && +circle.getAttribute('cy')];""")
+                self.assertTrue(top <= target <= bottom, (top, target, bottom))
+                self.assertIsNotNone(answer)
+                self.assertTrue(top <= answer <= bottom, (top, answer, bottom))
 
     # unknown, what is typed, the three fields then, the sentence, the address.
     ANSWERS = [

@@ -125,49 +125,58 @@ INSTANTIATE_TEST_SUITE_P(
                     BlockingCase{"highest", "999", 1, "0.99900"},
                     BlockingCase{"ninety_digits_of_digits", "123.456789012345678901234567", 150,
                                  ""},
-                    BlockingCase{"large_group", "4000", 4100, ""}),
+                    BlockingCase{"large_group", "4000", 4100, ""},
+                    BlockingCase{"five_erlangs_on_an_e1", "5", 30, "2.3657e-14"},
+                    // Within about 7e-30 of the midpoint 2.53835e-06, below it.
+                    BlockingCase{"just_below_a_midpoint_on_the_most_lines",
+                                 "9621.22590270269949681552284264", 10000, "2.5383e-06"}),
     CaseName());
 
-// An answer below the range it would be typed in is refused, as it could
-// not be typed back; the refusal still gives the figure, however small.
+// An answer below the lowest target is given however small, though it could
+// not be typed back in: only an answer above the highest is refused.
 struct TinyCase {
     const char* name;
     const char* traffic;
     int lines;
     char separator;
+    // As printed; empty where only the reference decides.
+    const char* text;
 };
 
 class PlannerBlockingBelowRange : public testing::TestWithParam<TinyCase> {};
 
-TEST_P(PlannerBlockingBelowRange, IsRefusedWithTheFigureAndTheRange) {
+TEST_P(PlannerBlockingBelowRange, IsAnsweredHoweverSmall) {
     const TinyCase& row = GetParam();
-    const std::optional<PlannerRefusal> refused = RefusalOf(
+    const PlannerAnswer answer = PlanWith(
         Quantity::Blocking, Texts(row.traffic, "", std::to_string(row.lines)), row.separator);
-    ASSERT_TRUE(refused) << "answered";
-    EXPECT_EQ(refused->field, PlannerField::Blocking);
-    EXPECT_TRUE(refused->answer);
-    const std::string& reason = refused->reason;
-    const std::string range =
-        row.separator == ',' ? "0,000000001 to 0,999" : "0.000000001 to 0.999";
-    EXPECT_TRUE(reason.ends_with("is outside the accepted blocking, " + range)) << reason;
-    const std::string lead = "the answer, a blocking of ";
-    ASSERT_EQ(reason.rfind(lead, 0), 0u) << reason;
-    const std::string figure =
-        reason.substr(lead.size(), reason.find(',', lead.size() + 2) - lead.size());
+    if (*row.text) {
+        EXPECT_EQ(answer.text, row.text);
+    }
     const Figure expected = ReferenceFigure(row.traffic, row.lines);
     ASSERT_TRUE(expected.trusted);
-    const Figure printed = FigureOfText(figure);
-    EXPECT_EQ(printed.digits, expected.digits) << figure;
-    EXPECT_EQ(printed.exponent, expected.exponent) << figure;
+    const Figure printed = FigureOfText(answer.text);
+    EXPECT_EQ(printed.digits, expected.digits) << answer.text;
+    EXPECT_EQ(printed.exponent, expected.exponent) << answer.text;
+    EXPECT_LT(Compare(answer.blocking, DecimalOf(planner_limits::LowestBlocking)), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Reference, PlannerBlockingBelowRange,
-    testing::Values(TinyCase{"just_below", "1", 12, '.'}, TinyCase{"comma", "1", 12, ','},
-                    TinyCase{"beyond_double", "0.000001", 60, '.'},
-                    TinyCase{"large_group", "1", 3000, '.'},
-                    TinyCase{"beyond_every_floating_range", "0.000001", 6000, ','}),
+    testing::Values(TinyCase{"just_below", "1", 29, '.', ""}, TinyCase{"comma", "1", 29, ',', ""},
+                    TinyCase{"beyond_double", "0.000001", 60, '.', ""},
+                    TinyCase{"large_group", "1", 3000, '.', ""},
+                    TinyCase{"beyond_every_floating_range", "0.000001", 6000, ',', ""}),
     CaseName());
+
+TEST(PlannerBlockingRange, AnswerAboveTheHighestIsRefused) {
+    const std::optional<PlannerRefusal> refused =
+        RefusalOf(Quantity::Blocking, Texts(planner_limits::MostTraffic, "", "1"), ',');
+    ASSERT_TRUE(refused) << "answered";
+    EXPECT_EQ(refused->field, PlannerField::Blocking);
+    EXPECT_TRUE(refused->answer);
+    EXPECT_EQ(refused->reason, "the answer, a blocking of 0,99990, is outside the accepted "
+                               "blocking, 1e-30 to 0,999");
+}
 
 struct LinesCase {
     const char* name;
@@ -380,18 +389,18 @@ INSTANTIATE_TEST_SUITE_P(
                     "\"0,0000009\" is outside the accepted traffic, 0,000001 to 10000 erlangs"},
         RefusalCase{"percentage_above_one", Quantity::Lines, Texts("9", "150%", ""), '.',
                     PlannerField::Blocking,
-                    "\"150%\" is outside the accepted blocking, 0.000000001 to 0.999"},
+                    "\"150%\" is outside the accepted blocking, 1e-30 to 0.999"},
         RefusalCase{"blocking_one", Quantity::Lines, Texts("9", "1", ""), '.',
                     PlannerField::Blocking,
-                    "\"1\" is outside the accepted blocking, 0.000000001 to 0.999; did you mean "
+                    "\"1\" is outside the accepted blocking, 1e-30 to 0.999; did you mean "
                     "1%?"},
         RefusalCase{"blocking_meant_as_percentage_comma", Quantity::Erlang, Texts("", "5,5", "14"),
                     ',', PlannerField::Blocking,
-                    "\"5,5\" is outside the accepted blocking, 0,000000001 to 0,999; did you "
+                    "\"5,5\" is outside the accepted blocking, 1e-30 to 0,999; did you "
                     "mean 5,5%?"},
-        RefusalCase{"blocking_below_comma", Quantity::Lines, Texts("9", "0,0000000009", ""), ',',
+        RefusalCase{"blocking_zero_comma", Quantity::Lines, Texts("9", "0", ""), ',',
                     PlannerField::Blocking,
-                    "\"0,0000000009\" is outside the accepted blocking, 0,000000001 to 0,999"},
+                    "\"0\" is outside the accepted blocking, 1e-30 to 0,999"},
         RefusalCase{"percentage_with_two_spaces", Quantity::Lines, Texts("9", "5  %", ""), '.',
                     PlannerField::Blocking, "\"5  %\" is not a number"},
         RefusalCase{"fractional_lines", Quantity::Blocking, Texts("9", "", "14.5"), '.',
@@ -475,8 +484,8 @@ INSTANTIATE_TEST_SUITE_P(
         EdgeCase{"above_most_lines", Quantity::Blocking, Texts("10000", "", "10001"), false},
         EdgeCase{"highest_blocking", Quantity::Erlang, Texts("", "0.999", "1"), true},
         EdgeCase{"above_highest_blocking", Quantity::Erlang, Texts("", "0.9991", "1"), false},
-        EdgeCase{"lowest_blocking", Quantity::Lines, Texts("1", "0.000000001", ""), true},
-        EdgeCase{"below_lowest_blocking", Quantity::Lines, Texts("1", "0.0000000009", ""), false}),
+        EdgeCase{"lowest_blocking", Quantity::Lines, Texts("1", "1e-30", ""), true},
+        EdgeCase{"below_lowest_blocking", Quantity::Lines, Texts("1", "9e-31", ""), false}),
     CaseName());
 
 struct CheckCase {
@@ -577,7 +586,15 @@ INSTANTIATE_TEST_SUITE_P(
                     RetryLinesCase{"no_steady_state_below_the_answer", "10", "0.5", "100%", '.', 0},
                     RetryLinesCase{"nearly_every_caller", "50", "0.01", "0.999999", '.', 0},
                     RetryLinesCase{"least_traffic", "0.000001", "0.000000001", "0.9", '.', 0},
-                    RetryLinesCase{"large_group", "9000", "0.001", "0.3", '.', 0}),
+                    RetryLinesCase{"large_group", "9000", "0.001", "0.3", '.', 0},
+                    // The blocking per attempt on the answer's lines lies within
+                    // about 2e-30 of the target, and within 2e-58 of the lowest.
+                    RetryLinesCase{"near_tie_with_a_share_of_30_digits",
+                                   "9954.15679372769162817715227567", "0.00565485",
+                                   "0.123456789012345678901234567891", '.', 10000},
+                    RetryLinesCase{"near_tie_at_the_lowest_target",
+                                   "8914.54803746449231030926068694", "1e-30",
+                                   "0.854078735948701807301659503232", '.', 10000}),
     CaseName());
 
 struct RetryBlockingCase {
@@ -631,7 +648,13 @@ INSTANTIATE_TEST_SUITE_P(
                     RetryBlockingCase{"every_caller_near_saturation", "9990", 10000, "1", '.', ""},
                     RetryBlockingCase{"nearly_every_caller", "50", 60, "0.999999", '.', ""},
                     RetryBlockingCase{"small_blocking", "1", 10, "0.9", '.', ""},
-                    RetryBlockingCase{"large_group", "4000", 4100, "0.3", '.', ""}),
+                    RetryBlockingCase{"large_group", "4000", 4100, "0.3", '.', ""},
+                    RetryBlockingCase{"below_the_lowest_target", "5", 30, "0.5", '.', "2.3657e-14"},
+                    // Its offered traffic at the midpoint 1.00005e-30 lies within
+                    // about 7e-58 of the one whose blocking is the midpoint.
+                    RetryBlockingCase{"just_below_a_midpoint_at_the_lowest_target",
+                                      "8914.54844809192587386136812872", 10000,
+                                      "0.525880848098151402213944170518", '.', "1.0000e-30"}),
     CaseName());
 
 struct RetryTrafficCase {

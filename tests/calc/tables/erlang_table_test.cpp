@@ -340,7 +340,7 @@ TEST(TableRefusal, WritesItsOwnNumbersWithTheTypedSeparator) {
                  R"("0" is outside the accepted steps, 0,000001 to 1000 erlangs)"},
             Case{
                 Traffic("1", {"1,5"}, "0,001"),
-                R"("1,5" is outside the accepted targets, 0,000000001 to 0,999; did you mean 1,5%?)"},
+                R"("1,5" is outside the accepted targets, 1e-30 to 0,999; did you mean 1,5%?)"},
             Case{Reverse({"2000,6"}),
                  R"("2000,6" is outside the accepted traffic, above 0 and up to 2000,5 erlangs)"},
         }) {
@@ -357,7 +357,8 @@ TEST(TableRefusal, WritesItsOwnNumbersWithTheTypedSeparator) {
 
 // The worst rows that the bound on typed decimals lets through: every
 // cell's blocking lies within about 3e-30 of its target, closer than
-// binary128 can tell, so each is settled in whole numbers at about 10,000
+// binary128 can tell, so each is settled past it, between bounds of a few
+// limbs (in whole numbers where they could not tell), at about 10,000
 // lines. Made in Python: each target is an exact blocking rounded to 30
 // decimals, and each cell's rule was then decided exactly with fractions,
 // as N(n) t >= p^n d where A = p/q, t/d is the target, N(0) = 1 and
@@ -439,7 +440,8 @@ INSTANTIATE_TEST_SUITE_P(
                       // One line at one erlang blocks exactly a half.
                       LinesCell{"Tie", "1", "0.5", "1"},
                       LinesCell{"TinyTraffic", "0.0000001", "0.001", "1"},
-                      LinesCell{"LargestTrafficLowestTarget", "10000", "0.000000001", "10556"}),
+                      LinesCell{"LargestTrafficTinyTarget", "10000", "0.000000001", "10556"},
+                      LinesCell{"LargestTrafficLowestTarget", "10000", "1e-30", "11148"}),
     CaseName());
 
 // Aligned columns are as wide as their widest text, fixed before any row:
@@ -611,9 +613,9 @@ INSTANTIATE_TEST_SUITE_P(
                 R"(" ; " is not a number)", Traffic("1", {"0.01;0.02"}, "")},
         Refusal{"PercentSignAfterTwoSpaces", Traffic("1", {"0.05  %"}, ""), TableOption::Blocking,
                 R"("%" is not a number)", Traffic("1", {"0.05 %"}, "")},
-        Refusal{"TargetOutside", Traffic("1", {"9e-10"}, "0.001"), TableOption::Blocking,
-                R"("9e-10" is outside the accepted targets, 0.000000001 to 0.999)",
-                Traffic("1", {"0.000000001", "0.999"}, "0.001")},
+        Refusal{"TargetOutside", Traffic("1", {"0"}, "0.001"), TableOption::Blocking,
+                R"("0" is outside the accepted targets, 1e-30 to 0.999)",
+                Traffic("1", {"1e-30", "0.999"}, "0.001")},
         // Typed decimals are bounded, and the refusal says by what.
         Refusal{"TargetOfThirtyOnePlaces",
                 Traffic("1", {"0.0100000000000000000000000000001"}, "0.001"), TableOption::Blocking,

@@ -67,8 +67,11 @@ std::vector<Sample> Samples(int count, int mostLines, std::uint32_t seed) {
     std::uniform_real_distribution<double> logTarget(std::log(1e-9), std::log(0.999));
     std::uniform_real_distribution<double> logLines(0, std::log(mostLines + 0.5));
     std::uniform_int_distribution<int> digits(1, 7);
+    // The lowest target, 1e-30, as the reference reads a decimal.
+    const std::string lowest = "0." + std::string(29, '0') + "1";
     std::vector<Sample> samples{
-        {1, "0.000000001"}, {1, "0.999"}, {mostLines, "0.000000001"}, {mostLines, "0.999"}};
+        {1, lowest},         {1, "0.000000001"},         {1, "0.999"},
+        {mostLines, lowest}, {mostLines, "0.000000001"}, {mostLines, "0.999"}};
     while (static_cast<int>(samples.size()) < count) {
         const double target = std::min(0.999, std::max(1e-9, std::exp(logTarget(random))));
         samples.push_back(
