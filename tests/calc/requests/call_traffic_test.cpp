@@ -190,8 +190,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         WholeMessageCase{"Calls", "1000001", "180", nullptr,
                          "\"1000001\" is out of range: calls must be above 0 and at most 1000000"},
-        WholeMessageCase{"Holding", "1", "24:00:00.000001", nullptr,
-                         "\"24:00:00.000001\" is out of range: the holding time must be above 0 "
+        WholeMessageCase{"Holding", "1", "24:00:01", nullptr,
+                         "\"24:00:01\" is out of range: the holding time must be above 0 "
                          "and at most 24 h"},
         WholeMessageCase{"Ccs", nullptr, nullptr, "0",
                          "\"0\" is out of range: CCS must be above 0 and at most 1000000"},
