@@ -295,7 +295,8 @@ class TrafficFromCallsPlannerGerman(TrafficFromCallsGerman):
     query = ""
 
     def test_hints_use_the_comma(self):
-        self.assertTrue(self.element("Unit2").text.startswith("a fraction from 0,"))
+        self.assertEqual(self.element("Unit2").text,
+                         "a fraction from 1e-30 to 0,999, or a percentage such as 5%")
 
 
 class CheckFigures(PlannerCase):
