@@ -1186,10 +1186,11 @@ INSTANTIATE_TEST_SUITE_P(
             {"table", "--lines", "1-100/2.5"},
             R"(--lines: "1-100/2.5" has a step outside the accepted line steps, whole numbers from 1 to 10000)"},
         // A comma is a decimal separator under de_DE, so no list separator.
-        TableRefusal{"TargetsSeparatedByACommaUnderItsLocale",
-                     {"table", "--lines", "14", "--blocking", "0.01,1"},
-                     R"(--blocking: "1" is outside the accepted targets, 1e-30 to 0.999; did you mean 1%?)",
-                     R"(--blocking: "0.01,1" is not a number)"},
+        TableRefusal{
+            "TargetsSeparatedByACommaUnderItsLocale",
+            {"table", "--lines", "14", "--blocking", "0.01,1"},
+            R"(--blocking: "1" is outside the accepted targets, 1e-30 to 0.999; did you mean 1%?)",
+            R"(--blocking: "0.01,1" is not a number)"},
         TableRefusal{"PercentageOfTooManyPlaces",
                      {"table", "--blocking", "1e-29%"},
                      R"(--blocking: "1e-29%" has more than 28 decimal places as a percentage)"},

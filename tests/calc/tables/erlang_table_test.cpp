@@ -338,9 +338,8 @@ TEST(TableRefusal, WritesItsOwnNumbersWithTheTypedSeparator) {
                 R"("0.0000761" is not a whole number of millionths of an erlang; the next coarser step is 0,000077)"},
             Case{Traffic("1", {"0,01"}, "0"),
                  R"("0" is outside the accepted steps, 0,000001 to 1000 erlangs)"},
-            Case{
-                Traffic("1", {"1,5"}, "0,001"),
-                R"("1,5" is outside the accepted targets, 1e-30 to 0,999; did you mean 1,5%?)"},
+            Case{Traffic("1", {"1,5"}, "0,001"),
+                 R"("1,5" is outside the accepted targets, 1e-30 to 0,999; did you mean 1,5%?)"},
             Case{Reverse({"2000,6"}),
                  R"("2000,6" is outside the accepted traffic, above 0 and up to 2000,5 erlangs)"},
         }) {
