@@ -1,13 +1,17 @@
 #pragma once
 
-// The Erlang B recurrence on the reciprocal of the blocking, the one kernel
-// every evaluation in the program steps with, and its one error bound. With
-// B(n) the blocking of A erlangs on n lines, 1/B(1) = 1 + 1/A and
-// 1/B(n) = 1/B(n-1) * (n/A) + 1. ErlangB and the window's line search store
-// each value as a double; the traffic search's bound test and the tables carry
-// it in one format throughout. Each caller forms n/A in its own way (a
+// The Erlang B recurrence on the reciprocal of the blocking, and its one
+// error bound. With B(n) the blocking of A erlangs on n lines,
+// 1/B(1) = 1 + 1/A and 1/B(n) = 1/B(n-1) * (n/A) + 1. ErlangB and the
+// window's line search store each value as a double; the traffic search's
+// bound test, the exact comparisons, the tables and the check figures' curve
+// carry it in one format throughout. Each caller forms n/A in its own way (a
 // division, or n times 1/A formed once); the step's order is the same for all:
-// the product first, then the 1.
+// the product first, then the 1. Three loops write that step out themselves,
+// as they carry more than the value: the comparison with targets beyond the
+// format's range (exact_blocking.cpp) and the retries' estimates
+// (retries.cpp) scale the 1 down with a value grown too large, and a table's
+// guess at its first row (erlang_table.cpp) steps the derivative beside it.
 
 namespace trunkwise {
 

@@ -1,17 +1,22 @@
 #pragma once
 
-// Conversion between number text and numbers. This header and its exact
-// half, exact_decimal.h, are the only places the program reads or writes
-// number text. Here: the syntax every reader shares (ParseNumber, the blanks
-// around a number, the separator read as a point, the exponent), the trim of
-// a fraction's trailing zeros, and the window's own reader and writers of
-// extended values. The window reads digit by digit in extended precision, so
-// a field's text always gives the same value whatever the C library's own
-// parser would do, and refuses a text longer than 255 characters; it writes
-// by rounding half away from zero on the exact value. There: decimals kept
-// exactly as typed, for the tables and traffic from calls. The decimal
-// separator comes from the user's locale, read once and never changed; the
-// C locale of the process is left alone.
+// Conversion between number text and numbers. Every number a user types is
+// read here or in this header's exact half, exact_decimal.h, so that every
+// front accepts the same texts. Here: the syntax every reader shares
+// (ParseNumber, the blanks around a number, the separator read as a point,
+// the exponent), the trim of a fraction's trailing zeros, and the window's
+// own reader and writers of extended values. The window reads digit by digit
+// in extended precision, so a field's text always gives the same value
+// whatever the C library's own parser would do, and refuses a text longer
+// than 255 characters; it writes by rounding half away from zero on the
+// exact value. There: decimals kept exactly as typed, for the tables, the
+// planner, the bandwidth and traffic from calls. The program's own numbers
+// are written elsewhere too, such as the planner's five-digit figures
+// (significant_text.h) and whole numbers (line counts, a table's counts, the
+// limits a message names), written with std::to_string where they are used:
+// digits alone need no separator. The decimal separator comes from the
+// user's locale, read once and never changed; the C locale of the process is
+// left alone.
 
 #include "calc/numbers/extended.h"
 
