@@ -6,6 +6,7 @@
 #include "calc/requests/call_traffic.h"
 #include "calc/requests/planner.h"
 #include "calc/requests/text_front.h"
+#include "calc/tables/erlang_table.h"
 #include "cli/exit_codes.h"
 #include "cli/help_text.h"
 
@@ -294,14 +295,15 @@ Subcommand AddRequest(CLI::App& app, const RequestCommand& request) {
     if (request.unknown == Quantity::Erlang) {
         AddSingle(subcommand, state->step, "--step",
                   "The answer is a multiple of this step in erlangs, " +
-                      PlannerRangeText(PlannerField::Step, '.') + "; 0.001 unless given",
+                      PlannerRangeText(PlannerField::Step, '.') + "; " +
+                      StepText(planner_limits::DefaultStepUnits) + " unless given",
                   "ERLANGS");
         synopsis += " [--step ERLANGS]";
     }
     AddSingle(subcommand, state->retry, "--retry",
               RetryDescription() +
-                  ": the traffic is the fresh traffic and the blocking the blocking per attempt; "
-                  "0 unless given",
+                  ": the traffic is the fresh traffic and the blocking the blocking per attempt; " +
+                  planner_limits::LeastRetry + " unless given",
               "SHARE");
     synopsis += " [--retry SHARE]";
     AddFlag(subcommand, state->window, "--window",

@@ -186,7 +186,8 @@ Subcommand AddTableCommand(CLI::App& app) {
     AddSingle(subcommand, state->retry, "--retry",
               RetryDescription() +
                   ": the cells are the fresh traffic, or the lines for it, at the blocking per "
-                  "attempt, and the header says so (default: 0)",
+                  "attempt, and the header says so (default: " +
+                  LeastRetry + ")",
               "SHARE");
     AddFlag(subcommand, state->csv, "--csv",
             "Comma-separated values with a header row, always with a point");
