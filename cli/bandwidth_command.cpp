@@ -77,11 +77,11 @@ std::string LinkChoices() {
 
 } // namespace
 
-Subcommand AddBandwidthCommand(CLI::App& app) {
-    CLI::App& subcommand =
-        AddSubcommand(app, "bandwidth",
-                      "Print the kbit/s that the lines take in each direction as SIP calls: "
-                      "RTP packets with their IP, UDP and link overheads");
+Subcommand BandwidthCommand() {
+    Subcommand subcommand;
+    subcommand.name = "bandwidth";
+    subcommand.description = "Print the kbit/s that the lines take in each direction as SIP calls: "
+                             "RTP packets with their IP, UDP and link overheads";
     auto state = std::make_shared<BandwidthState>();
     const BandwidthRequest defaults;
     AddSingle(subcommand, state->lines, BandwidthOptionName(BandwidthOption::Lines),
@@ -105,12 +105,12 @@ Subcommand AddBandwidthCommand(CLI::App& app) {
     AddFlag(subcommand, state->explain, "--explain",
             "After the answer, the figures of one call: its kbit/s, its packets "
             "per second and the bytes of each packet");
-    return {&subcommand,
-            " --lines N [--codec CODEC] [--ptime MS] [--link LINK] [--srtp] [--explain]",
-            [state](std::ostream& out, std::ostream& err) {
-                return RunBandwidthState(*state, out, err);
-            },
-            {}};
+    subcommand.synopsis =
+        " --lines N [--codec CODEC] [--ptime MS] [--link LINK] [--srtp] [--explain]";
+    subcommand.run = [state](std::ostream& out, std::ostream& err) {
+        return RunBandwidthState(*state, out, err);
+    };
+    return subcommand;
 }
 
 } // namespace trunkwise

@@ -9,6 +9,6 @@
 
 namespace trunkwise {
 
-Subcommand AddBandwidthCommand(CLI::App& app);
+Subcommand BandwidthCommand();
 
 } // namespace trunkwise

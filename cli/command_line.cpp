@@ -20,6 +20,7 @@
 #include <ostream>
 #include <string>
 #include <utility>
+#include <variant>
 #include <vector>
 
 namespace trunkwise {
@@ -68,24 +69,16 @@ constexpr std::array ReadMoreNotes{
     ReadMore{"man ", "", "the manual: every option, rule and message"},
 };
 
-std::string ExitStatusNote() {
-    using namespace exit_code;
-    return "Exit status: " + std::to_string(Success) + " answer printed, " +
-           std::to_string(RequestMessage) + " a value was refused (the reason is printed),\n" +
-           std::to_string(BadUsage) + " bad usage, " + std::to_string(UncaughtError) +
-           " an error the calculation did not expect (such as an overflow),\n" +
-           std::to_string(WriteFailure) + " the output could not be written.";
-}
-
 // Each subcommand brings its own options, synopsis and run from its own file,
-// so a new kind of command is one more Add function there and leaves parsing,
-// help and error reporting alone.
+// so a new kind of command is one more Add call here and leaves parsing, help
+// and error reporting alone.
 class CommandLine {
 public:
     CommandLine();
     int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err);
 
 private:
+    void Add(Subcommand command);
     const Subcommand& CommandOf(const CLI::App& subcommand) const;
     std::string Synopsis(const Subcommand& command) const;
     std::string UsageLines() const;
@@ -108,12 +101,33 @@ CommandLine::CommandLine()
     app_.set_help_flag("-h,--help", "Print this help and exit");
     app_.set_version_flag("-V,--version", VersionText(), VersionDescription);
     // The subcommands added below take it from here.
-    app_.footer(ExitStatusNote());
+    app_.footer(exit_code::HelpNote());
     // Words the parser does not know are kept, so that the message can name them.
     app_.allow_extras();
-    commands_ = AddRequestCommands(app_);
-    commands_.push_back(AddTableCommand(app_));
-    commands_.push_back(AddBandwidthCommand(app_));
+    for (Subcommand& command : RequestCommands())
+        Add(std::move(command));
+    Add(TableCommand());
+    Add(BandwidthCommand());
+}
+
+void CommandLine::Add(Subcommand command) {
+    command.command = app_.add_subcommand(command.name, command.description);
+    command.command->allow_extras();
+    for (const OptionSpec& option : command.options) {
+        if (SingleOption* const* single = std::get_if<SingleOption*>(&option.target))
+            command.command->add_option(option.name, (*single)->values, option.description)
+                ->type_name(option.typeName)
+                ->expected(1)
+                ->allow_extra_args(false)
+                ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+        else if (auto* const* values = std::get_if<std::vector<std::string>*>(&option.target))
+            command.command->add_option(option.name, **values, option.description)
+                ->type_name(option.typeName);
+        else
+            command.command->add_flag(option.name, *std::get<bool*>(option.target),
+                                      option.description);
+    }
+    commands_.push_back(std::move(command));
 }
 
 const Subcommand& CommandLine::CommandOf(const CLI::App& subcommand) const {
@@ -123,20 +137,18 @@ const Subcommand& CommandLine::CommandOf(const CLI::App& subcommand) const {
 }
 
 std::string CommandLine::Synopsis(const Subcommand& command) const {
-    return WrappedSynopsis(std::string("Usage: ") + ProgramName + " " +
-                               command.command->get_name() + " ",
+    return WrappedSynopsis(std::string("Usage: ") + ProgramName + " " + command.name + " ",
                            command.synopsis);
 }
 
 std::string CommandLine::UsageLines() const {
     std::size_t nameWidth = 0;
-    for (const Subcommand& command : commands_) {
-        nameWidth = std::max(nameWidth, command.command->get_name().size());
-    }
+    for (const Subcommand& command : commands_)
+        nameWidth = std::max(nameWidth, command.name.size());
     std::string usage;
     const char* lead = "Usage: ";
     for (const Subcommand& command : commands_) {
-        std::string name = command.command->get_name();
+        std::string name = command.name;
         name.resize(nameWidth, ' ');
         usage +=
             WrappedSynopsis(std::string(lead) + ProgramName + " " + name + " ", command.synopsis);
@@ -167,10 +179,9 @@ std::vector<std::string> OptionNames(const CLI::Option& option) {
 
 std::vector<std::string> OptionNames(const CLI::App& command) {
     std::vector<std::string> names;
-    for (const CLI::Option* option : command.get_options()) {
+    for (const CLI::Option* option : command.get_options())
         for (std::string& name : OptionNames(*option))
             names.push_back(std::move(name));
-    }
     return names;
 }
 
@@ -208,14 +219,12 @@ std::string CommandLine::Help(const CLI::App& command) const {
         for (const Example& example : Examples)
             help += Wrapped("  ", std::string(ProgramName) + " " + example.arguments) +
                     Wrapped("      ", example.note);
-        help += "\nTwo rules:\n" + RequestRulesText();
-        help += "\nSubcommands:\n";
+        help += "\nTwo rules:\n" + RequestRulesText() + "\nSubcommands:\n";
         std::size_t column = 0;
         for (const std::string& name : SubcommandNames())
             column = std::max(column, name.size() + 4);
         for (const Subcommand& subcommand : commands_)
-            help += ListEntry(subcommand.command->get_name(), subcommand.command->get_description(),
-                              column);
+            help += ListEntry(subcommand.name, subcommand.description, column);
         help += ListEntry(HelpCommandName, HelpCommandDescription, column);
         help += ListEntry(VersionCommandName, VersionDescription, column);
     } else {
@@ -233,7 +242,7 @@ std::string CommandLine::Help(const CLI::App& command) const {
 std::vector<std::string> CommandLine::SubcommandNames() const {
     std::vector<std::string> names;
     for (const Subcommand& command : commands_)
-        names.push_back(command.command->get_name());
+        names.push_back(command.name);
     names.emplace_back(HelpCommandName);
     names.emplace_back(VersionCommandName);
     return names;
@@ -254,7 +263,7 @@ int CommandLine::RunHelp(const std::vector<std::string>& arguments, std::ostream
         std::find(helpFlag.begin(), helpFlag.end(), arguments[1]) == helpFlag.end()) {
         const auto chosen =
             std::find_if(commands_.begin(), commands_.end(), [&arguments](const Subcommand& each) {
-                return each.command->get_name() == arguments[1];
+                return each.name == arguments[1];
             });
         if (chosen == commands_.end())
             return ReportUsageFault("unknown subcommand " + QuotedText(arguments[1]) +

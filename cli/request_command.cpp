@@ -74,7 +74,7 @@ struct RequestCommand {
     Quantity unknown;
 };
 
-constexpr std::array RequestCommands{
+constexpr std::array Requests{
     RequestCommand{"lines", "Find the smallest line count whose blocking is at most the target",
                    Quantity::Lines},
     RequestCommand{"blocking", "Compute the blocking probability of the traffic on the lines",
@@ -261,8 +261,10 @@ std::string QuotingHint(const std::string& word, const std::vector<std::string>&
     return {};
 }
 
-Subcommand AddRequest(CLI::App& app, const RequestCommand& request) {
-    CLI::App& subcommand = AddSubcommand(app, request.name, request.description);
+Subcommand RequestSubcommand(const RequestCommand& request) {
+    Subcommand subcommand;
+    subcommand.name = request.name;
+    subcommand.description = request.description;
     auto state = std::make_shared<RequestState>(request.unknown);
     std::string synopsis;
     const std::array<Quantity, 2> known = KnownFields(request.unknown);
@@ -315,17 +317,20 @@ Subcommand AddRequest(CLI::App& app, const RequestCommand& request) {
             "--retry also the offered and retried traffic and the share of callers "
             "finally lost");
     synopsis += " [--window] [--explain]";
-    return {&subcommand, synopsis,
-            [state](std::ostream& out, std::ostream& err) { return RunRequest(*state, out, err); },
-            QuotingHint};
+    subcommand.synopsis = synopsis;
+    subcommand.run = [state](std::ostream& out, std::ostream& err) {
+        return RunRequest(*state, out, err);
+    };
+    subcommand.strayWordHint = QuotingHint;
+    return subcommand;
 }
 
 } // namespace
 
-std::vector<Subcommand> AddRequestCommands(CLI::App& app) {
+std::vector<Subcommand> RequestCommands() {
     std::vector<Subcommand> commands;
-    for (const RequestCommand& request : RequestCommands)
-        commands.push_back(AddRequest(app, request));
+    for (const RequestCommand& request : Requests)
+        commands.push_back(RequestSubcommand(request));
     return commands;
 }
 

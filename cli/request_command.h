@@ -15,7 +15,7 @@
 namespace trunkwise {
 
 // One subcommand for each quantity the window can find.
-std::vector<Subcommand> AddRequestCommands(CLI::App& app);
+std::vector<Subcommand> RequestCommands();
 
 // The two rules the requests answer by, as the program's help lists them.
 std::string RequestRulesText();

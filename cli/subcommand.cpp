@@ -2,8 +2,6 @@
 
 #include "calc/requests/planner.h"
 
-#include <CLI/CLI.hpp>
-
 #include <algorithm>
 #include <cctype>
 #include <ostream>
@@ -38,30 +36,20 @@ std::size_t Occurrences(const std::string& name, const std::vector<std::string>&
     }));
 }
 
-CLI::App& AddSubcommand(CLI::App& app, const std::string& name, const std::string& description) {
-    CLI::App* command = app.add_subcommand(name, description);
-    command->allow_extras();
-    return *command;
-}
-
-void AddSingle(CLI::App& command, SingleOption& single, const std::string& name,
+void AddSingle(Subcommand& command, SingleOption& single, const std::string& name,
                const std::string& description, const std::string& typeName) {
     single.name = name;
-    command.add_option(name, single.values, description)
-        ->type_name(typeName)
-        ->expected(1)
-        ->allow_extra_args(false)
-        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+    command.options.push_back({name, description, typeName, &single});
 }
 
-void AddList(CLI::App& command, std::vector<std::string>& values, const std::string& name,
+void AddList(Subcommand& command, std::vector<std::string>& values, const std::string& name,
              const std::string& description, const std::string& typeName) {
-    command.add_option(name, values, description)->type_name(typeName);
+    command.options.push_back({name, description, typeName, &values});
 }
 
-void AddFlag(CLI::App& command, bool& flag, const std::string& name,
+void AddFlag(Subcommand& command, bool& flag, const std::string& name,
              const std::string& description) {
-    command.add_flag(name, flag, description);
+    command.options.push_back({name, description, "", &flag});
 }
 
 std::string RetryDescription() {

@@ -1,10 +1,9 @@
 #pragma once
 
 // What every subcommand of the command line is made of: its options, its
-// synopsis and its run, added to the parser through the few calls below, so
-// that only the dispatcher and these calls compile the parser's header. A
-// subcommand's file adds its options here and its run writes its answer, or
-// its refusal under the program's name.
+// synopsis and its run. A subcommand's file states its options as data, and
+// only the dispatcher hands them to the parser and compiles the parser's
+// header; its run writes the answer, or the refusal under the program's name.
 
 #include "calc/numbers/number_text.h"
 
@@ -13,6 +12,7 @@
 #include <iosfwd>
 #include <stdexcept>
 #include <string>
+#include <variant>
 #include <vector>
 
 namespace CLI {
@@ -55,22 +55,26 @@ struct SingleOption {
     bool Typed() const { return Given() && !TrimBlanks(Value()).empty(); }
 };
 
-// A subcommand whose words the parser does not know are kept, so that the
-// message can name them.
-CLI::App& AddSubcommand(CLI::App& app, const std::string& name, const std::string& description);
-void AddSingle(CLI::App& command, SingleOption& single, const std::string& name,
-               const std::string& description, const std::string& typeName);
-// An option that takes one value or more, each a word of its own.
-void AddList(CLI::App& command, std::vector<std::string>& values, const std::string& name,
-             const std::string& description, const std::string& typeName);
-void AddFlag(CLI::App& command, bool& flag, const std::string& name,
-             const std::string& description);
+// One option as the parser learns it: a value (SingleOption), values (a
+// list), or a flag. typeName is what the help shows for the value ("N",
+// "ERLANGS"), none for a flag.
+struct OptionSpec {
+    std::string name;
+    std::string description;
+    std::string typeName;
+    std::variant<SingleOption*, std::vector<std::string>*, bool*> target;
+};
 
 // The retry share of Extended Erlang B, as the requests and the tables read it.
 std::string RetryDescription();
 
+// A subcommand as its file defines it; the dispatcher hands its options to
+// the parser, which fills the targets before run is called.
 struct Subcommand {
-    CLI::App* command;
+    std::string name;
+    std::string description;
+    // In the order the help lists them.
+    std::vector<OptionSpec> options;
     // The words after the subcommand's name in its usage line.
     std::string synopsis;
     // Runs the subcommand once the parser has filled its options; throws
@@ -81,6 +85,16 @@ struct Subcommand {
     // where there is no such guess.
     std::function<std::string(const std::string& word, const std::vector<std::string>& arguments)>
         strayWordHint;
+    // The parser's own, once the dispatcher has added it there.
+    CLI::App* command = nullptr;
 };
+
+// The option, added to the subcommand's; a SingleOption learns its name.
+void AddSingle(Subcommand& command, SingleOption& single, const std::string& name,
+               const std::string& description, const std::string& typeName);
+void AddList(Subcommand& command, std::vector<std::string>& values, const std::string& name,
+             const std::string& description, const std::string& typeName);
+void AddFlag(Subcommand& command, bool& flag, const std::string& name,
+             const std::string& description);
 
 } // namespace trunkwise

@@ -156,11 +156,11 @@ int RunTable(const TableOptions& options, TableFormat format, std::ostream& out,
     return exit_code::Success;
 }
 
-Subcommand AddTableCommand(CLI::App& app) {
-    CLI::App& subcommand =
-        AddSubcommand(app, "table",
-                      "Print an Erlang B table: the traffic each line count carries at each "
-                      "blocking target, or with --lines-for the lines each traffic needs");
+Subcommand TableCommand() {
+    Subcommand subcommand;
+    subcommand.name = "table";
+    subcommand.description = "Print an Erlang B table: the traffic each line count carries at each "
+                             "blocking target, or with --lines-for the lines each traffic needs";
     auto state = std::make_shared<TableState>();
     using namespace table_limits;
     const TableOptions defaults;
@@ -195,12 +195,12 @@ Subcommand AddTableCommand(CLI::App& app) {
             "Values with a header row for a spreadsheet set to the locale: under "
             "a decimal comma, semicolons between fields and decimal commas; "
             "elsewhere the same as --csv");
-    return {
-        &subcommand,
-        " [--lines RANGE | --lines-for ERLANGS...] [--blocking TARGET...] "
-        "[--step ERLANGS] [--retry SHARE] [--csv | --csv-locale]",
-        [state](std::ostream& out, std::ostream& err) { return RunTableState(*state, out, err); },
-        {}};
+    subcommand.synopsis = " [--lines RANGE | --lines-for ERLANGS...] [--blocking TARGET...] "
+                          "[--step ERLANGS] [--retry SHARE] [--csv | --csv-locale]";
+    subcommand.run = [state](std::ostream& out, std::ostream& err) {
+        return RunTableState(*state, out, err);
+    };
+    return subcommand;
 }
 
 } // namespace trunkwise

@@ -16,7 +16,7 @@ namespace trunkwise {
 
 // The table's options, from the rows' line counts or traffic to the CSV
 // flags, run through RunTable.
-Subcommand AddTableCommand(CLI::App& app);
+Subcommand TableCommand();
 
 // Aligned columns in the user's locale; CSV for programs, always with a
 // point; or CSV for a spreadsheet set to the user's locale.
