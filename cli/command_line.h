@@ -1,10 +1,11 @@
 #pragma once
 
-// The command-line front end: turns one command line into one calculation
-// request and its outcome into output and an exit code. The subcommand names
-// the unknown quantity and the options carry the two known field texts, so
-// the request runs the very code the window runs, through the core's TextFront,
-// which holds three texts instead of three edit fields.
+// The command-line front end: turns one command line into one of the core's
+// requests and its outcome into output and an exit code. Each subcommand, its
+// options, synopsis and run, lives in its own file (request_command.h for
+// lines, blocking and traffic, table_command.h, bandwidth_command.h); this
+// dispatcher parses, checks the words, prints the help and reports usage
+// faults for them all.
 
 #include <iosfwd>
 

@@ -7,11 +7,16 @@
 // terminal for a table that takes a while.
 
 #include "calc/tables/table_request.h"
+#include "cli/subcommand.h"
 
 #include <chrono>
 #include <iosfwd>
 
 namespace trunkwise {
+
+// The table's options, from the rows' line counts or traffic to the CSV
+// flags, run through RunTable.
+Subcommand TableCommand();
 
 // Aligned columns in the user's locale; CSV for programs, always with a
 // point; or CSV for a spreadsheet set to the user's locale.

@@ -4,6 +4,7 @@
 #include "calc/requests/calculation.h"
 #include "calc/requests/call_traffic.h"
 #include "calc/requests/planner.h"
+#include "calc/requests/trunk_bandwidth.h"
 #include "calc/tables/erlang_table.h"
 #include "calc/tables/table_request.h"
 #include "tests/case_name.h"
@@ -14,6 +15,7 @@
 #include <clocale>
 #include <csignal>
 #include <cstdlib>
+#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -1803,6 +1805,148 @@ INSTANTIATE_TEST_SUITE_P(
                            "(default: " + StepText(table_limits::DefaultStepUnits) + ")"}}),
         BothLocales),
     [](const ::testing::TestParamInfo<HelpStatements::ParamType>& info) {
+        return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
+    });
+
+// The manual's entry whose term starts with term, within the section (".SH"
+// or ".SS") of that title, as plain text: the font macros and quotes
+// dropped, "\-" as "-", its words single-spaced.
+std::string ManualEntry(const std::string& title, const std::string& term) {
+    std::ifstream manual(TRUNKWISE_MANUAL_PATH);
+    std::string section;
+    std::string entry;
+    bool termNext = false;
+    bool inside = false;
+    for (std::string line; std::getline(manual, line);) {
+        const bool request = line.starts_with(".");
+        std::string macro = request ? line.substr(0, line.find(' ')) : "";
+        if (macro == ".SH" || macro == ".SS" || macro == ".TP" || macro == ".PP") {
+            if (inside)
+                return entry;
+            if (macro == ".SH" || macro == ".SS")
+                section = line.substr(macro.size() + 1);
+            termNext = macro == ".TP" && section == title;
+            continue;
+        }
+        std::string text = request ? line.substr(std::min(line.size(), macro.size() + 1)) : line;
+        std::erase(text, '"');
+        for (std::size_t at = text.find("\\-"); at != std::string::npos; at = text.find("\\-", at))
+            text.erase(at, 1);
+        if (termNext)
+            inside = text == term || text.starts_with(term + " ");
+        termNext = false;
+        if (inside)
+            for (const std::string& word : Words(text))
+                entry += (entry.empty() ? "" : " ") + word;
+    }
+    return entry;
+}
+
+// A limit or default of the core that an option's help and the manual both
+// state, each in its own words around the core's value ("%" stands for it).
+struct AgreedStatement {
+    const char* name;
+    const char* subcommand;
+    const char* option;
+    const char* manualSection;
+    const char* manualTerm;
+    std::string value;
+    std::string helpSays;
+    std::string manualSays;
+};
+
+std::string Stated(const std::string& words, const std::string& value) {
+    std::string stated = words;
+    stated.replace(stated.find('%'), 1, value);
+    return stated;
+}
+
+class HelpAndManual : public ::testing::TestWithParam<std::tuple<AgreedStatement, Locale>> {};
+
+TEST_P(HelpAndManual, StateTheCoresLimitsAndDefaults) {
+    const auto& [c, locale] = GetParam();
+    ASSERT_TRUE(LocaleInstalled(locale.locale))
+        << locale.locale << " is missing; tools/install-deps.sh generates it";
+    const ChildResult result = RunCli({c.subcommand, "--help"}, locale.locale);
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    const std::string help = OptionEntry(result.out, c.option);
+    EXPECT_NE(help.find(Stated(c.helpSays, c.value)), std::string::npos)
+        << "no \"" << Stated(c.helpSays, c.value) << "\" in " << help;
+    const std::string manual = ManualEntry(c.manualSection, c.manualTerm);
+    ASSERT_NE(manual, "") << "no entry " << c.manualTerm << " under " << c.manualSection;
+    EXPECT_NE(manual.find(Stated(c.manualSays, c.value)), std::string::npos)
+        << "no \"" << Stated(c.manualSays, c.value) << "\" in " << manual;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Help, HelpAndManual,
+    ::testing::Combine(
+        ::testing::Values(
+            AgreedStatement{"PlannerTraffic", "lines", "--traffic", "DESCRIPTION",
+                            "the planner's rule", PlannerRangeText(PlannerField::Traffic, '.'), "%",
+                            "traffic from %"},
+            AgreedStatement{"WindowTraffic", "lines", "--traffic", "DESCRIPTION",
+                            "the window's rule", Range(field_ranges::Traffic), "(with --window %)",
+                            "traffic % erlangs"},
+            AgreedStatement{"PlannerBlocking", "lines", "--blocking", "DESCRIPTION",
+                            "the planner's rule", PlannerRangeText(PlannerField::Blocking, '.'),
+                            "%", "blocking from %"},
+            AgreedStatement{"WindowBlocking", "traffic", "--blocking", "DESCRIPTION",
+                            "the window's rule", Range(field_ranges::Blocking), "(with --window %)",
+                            "blocking %"},
+            AgreedStatement{"PlannerLines", "blocking", "--lines", "DESCRIPTION",
+                            "the planner's rule", PlannerRangeText(PlannerField::Lines, '.'), "%",
+                            "lines, %"},
+            AgreedStatement{"WindowLines", "traffic", "--lines", "DESCRIPTION", "the window's rule",
+                            Range(field_ranges::Lines), "(with --window from %)", "% lines"},
+            AgreedStatement{"RequestStepDefault", "traffic", "--step", "DESCRIPTION", "traffic",
+                            StepText(planner_limits::DefaultStepUnits), "; % unless given",
+                            "(% unless given)"},
+            AgreedStatement{"RequestRetry", "blocking", "--retry", "Callers who retry", "--retry",
+                            PlannerRangeText(PlannerField::Retry, '.'), "%",
+                            "from % or as a percentage"},
+            AgreedStatement{"Ccs", "lines", "--ccs", "Traffic from calls", "--ccs",
+                            std::to_string(CcsPerErlang), "% CCS are 1 erlang",
+                            "% CCS are 1 erlang"},
+            AgreedStatement{"TableLines", "table", "--lines", "Table limits", "--lines",
+                            std::to_string(table_limits::MostLines), "1 to %", "from 1 to %"},
+            AgreedStatement{"TableLinesDefault", "table", "--lines", "Table limits", "--lines",
+                            TableOptions().lines, "(default: %)", "Default %."},
+            AgreedStatement{"TableTargets", "table", "--blocking", "Table limits", "--blocking",
+                            std::string(table_limits::LowestTarget) + " to " +
+                                table_limits::HighestTarget,
+                            "each from %", "Each from %"},
+            AgreedStatement{"TableTargetsDefault", "table", "--blocking", "Table limits",
+                            "--blocking", Spaced(TableOptions().blocking), "(default: %)",
+                            "Default %."},
+            AgreedStatement{"TableStep", "table", "--step", "Table limits", "--step",
+                            StepText(table_limits::FinestStepUnits) + " to " +
+                                StepText(table_limits::CoarsestStepUnits),
+                            "erlangs, %;", "From %,"},
+            AgreedStatement{"TableStepDefault", "table", "--step", "Table limits", "--step",
+                            StepText(table_limits::DefaultStepUnits), "(default: %)", "Default %;"},
+            AgreedStatement{"TableRetry", "table", "--retry", "Table limits", "--retry",
+                            PlannerRangeText(PlannerField::Retry, '.'), "%", "From %, or a"},
+            AgreedStatement{"TableRetryDefault", "table", "--retry", "Table limits", "--retry",
+                            table_limits::LeastRetry, "(default: %)", "Default %."},
+            AgreedStatement{"TableTraffic", "table", "--lines-for", "Table limits", "--lines-for",
+                            table_limits::MostTraffic, "above 0 and up to %",
+                            "above 0 and up to %"},
+            AgreedStatement{"BandwidthLines", "bandwidth", "--lines", "SIP trunk bandwidth",
+                            "--lines", std::to_string(BandwidthMostLines),
+                            "whole number from 1 to %", "whole number from 1 to %"},
+            AgreedStatement{"BandwidthCodecDefault", "bandwidth", "--codec", "SIP trunk bandwidth",
+                            "--codec", BandwidthRequest().codec, "(default: %)", "Default %."},
+            AgreedStatement{"BandwidthPacketTimes", "bandwidth", "--ptime", "SIP trunk bandwidth",
+                            "--ptime", AcceptedPacketTimes(), "milliseconds, %",
+                            "time, % milliseconds"},
+            AgreedStatement{"BandwidthPacketTimeDefault", "bandwidth", "--ptime",
+                            "SIP trunk bandwidth", "--ptime", BandwidthRequest().packetTime,
+                            "(default: %)", "Default %."},
+            AgreedStatement{"BandwidthLinkDefault", "bandwidth", "--link", "SIP trunk bandwidth",
+                            "--link", BandwidthRequest().link, "(default: %)", "Default %"}),
+        BothLocales),
+    [](const ::testing::TestParamInfo<HelpAndManual::ParamType>& info) {
         return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
     });
 
