@@ -116,13 +116,6 @@ std::string WindowGridStep() {
     return std::string(text.data(), end.ptr);
 }
 
-std::string Joined(const std::vector<std::string>& texts) {
-    std::string joined;
-    for (const std::string& text : texts)
-        joined += (joined.empty() ? "" : " ") + text;
-    return joined;
-}
-
 } // namespace
 
 int RunTable(const TableOptions& options, TableFormat format, std::ostream& out, std::ostream& err,

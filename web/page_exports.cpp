@@ -119,16 +119,6 @@ char Separator() {
 std::string TableCsv;
 std::string TableCsvLocal;
 
-std::string Joined(const std::vector<std::string>& texts, char between) {
-    std::string joined;
-    for (const std::string& text : texts) {
-        if (!joined.empty())
-            joined += between;
-        joined += text;
-    }
-    return joined;
-}
-
 // The page's own limits, within which every table it accepts appears well
 // within two seconds in a browser on a slow, busy machine. The cost of a
 // table grows with its last line count, or with its traffic values, and

@@ -49,6 +49,16 @@ std::string_view TrimBlanks(std::string_view text) {
     return text;
 }
 
+std::string Joined(const std::vector<std::string>& texts, char between) {
+    std::string joined;
+    for (const std::string& text : texts) {
+        if (!joined.empty())
+            joined += between;
+        joined += text;
+    }
+    return joined;
+}
+
 namespace {
 
 std::string_view TakeDigits(std::string_view& text) {

@@ -24,6 +24,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace trunkwise {
 
@@ -78,6 +79,10 @@ std::string SeparatorForPoints(std::string text, char separator);
 
 // text without the tabs, line feeds, carriage returns and spaces around it.
 std::string_view TrimBlanks(std::string_view text);
+
+// The texts one after another, between before each that follows a text not
+// empty: {"0.01", "0.05"} gives "0.01 0.05".
+std::string Joined(const std::vector<std::string>& texts, char between = ' ');
 
 // A number written with separator, without the zeros that end its fraction,
 // and without the separator when no decimal is left: "1.500" gives "1.5" and

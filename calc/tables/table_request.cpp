@@ -112,13 +112,6 @@ std::vector<std::string> Listed(const std::vector<std::string>& texts, char sepa
     return values;
 }
 
-std::string Joined(const std::vector<std::string>& texts) {
-    std::string joined;
-    for (const std::string& text : texts)
-        joined += (joined.empty() ? "" : " ") + text;
-    return joined;
-}
-
 constexpr const char* RangeExample = "such as 10-200/10";
 
 } // namespace
