@@ -473,7 +473,7 @@ EMSCRIPTEN_KEEPALIVE const char* tw_use_as_bht(const char* calls, const char* ho
 // space-separated.
 EMSCRIPTEN_KEEPALIVE const char* tw_table_defaults() {
     const trunkwise::TableOptions defaults;
-    Reply = defaults.lines + "\t" + Joined(defaults.blocking, ' ') + "\t" +
+    Reply = defaults.lines + "\t" + trunkwise::Joined(defaults.blocking, ' ') + "\t" +
             trunkwise::StepText(trunkwise::table_limits::DefaultStepUnits) + "\t" +
             trunkwise::ListSeparatorsText(Separator());
     return Reply.c_str();
@@ -549,7 +549,7 @@ EMSCRIPTEN_KEEPALIVE const char* tw_bandwidth_choices() {
             if (!other.empty())
                 others.emplace_back(other);
         Reply += "codec\t" + std::string(codec.name) + "\t" + std::to_string(codec.kbitPerSecond) +
-                 "\t" + Joined(others, ',') + "\n";
+                 "\t" + trunkwise::Joined(others, ',') + "\n";
     }
     for (const int milliseconds : trunkwise::BandwidthPacketTimes)
         Reply += "ptime\t" + std::to_string(milliseconds) + "\n";
