@@ -1498,148 +1498,58 @@ struct StatedLimit {
     std::vector<std::string> rest;
 };
 
-// "X and Y" of the window's range messages, such as "... between 0.1 and 180."
-std::pair<std::string, std::string> RangeOf(const std::string& message) {
-    const std::vector<std::string> words = Words(message);
-    std::string high = words.back();
-    high.pop_back();
-    return {words[words.size() - 3], high};
-}
-
-// Just above and just below a limit, as typed: limits are powers of ten at
-// the bottom and anything at the top.
-std::string Above(const std::string& limit) {
-    return limit + (limit.find('.') == std::string::npos ? ".1" : "1");
-}
-std::string Below(const std::string& limit) {
-    return limit == "1" ? "0.9" : limit.substr(0, limit.size() - 1) + "09";
-}
-
 // What the help says of the limits, the defaults and the required options
-// is what the program applies, all of it derived from the core's constants:
-// the window's range messages, the table limits and the table's defaults.
+// is what the program applies: at each stated limit the request runs, just
+// beyond it the value is refused.
 TEST(CommandLineInformation, HelpStatesTheLimitsAndDefaultsThatApply) {
-    using namespace table_limits;
-    const auto [lowTraffic, highTraffic] = RangeOf(TrafficRange);
-    const auto [lowBlocking, highBlocking] = RangeOf(BlockingRange);
-    const auto [lowLines, highLines] = RangeOf(LinesRange);
-    const std::string fewest = StepText(FinestStepUnits);
-    const std::string coarsest = StepText(CoarsestStepUnits);
     const std::vector<std::string> windowTraffic{"--window", "--blocking", "0.01"};
     const std::vector<std::string> windowLines{"--window", "--traffic", "9"};
-    const std::string plannerTraffic = PlannerRangeText(PlannerField::Traffic, '.');
-    const std::string plannerBlocking = PlannerRangeText(PlannerField::Blocking, '.');
-    const std::string plannerLines = PlannerRangeText(PlannerField::Lines, '.');
-    const std::string retries = PlannerRangeText(PlannerField::Retry, '.');
-    const std::string noRetry = planner_limits::LeastRetry;
-    const std::string allRetry = planner_limits::MostRetry;
-    const std::string mostLines = std::to_string(planner_limits::MostLines);
+    const std::vector<std::string> oneErlang{"--traffic", "1", "--blocking", "0.01"};
     const std::vector<StatedLimit> limits{
-        {"lines", "--traffic", lowTraffic + " to " + highTraffic, lowTraffic, Below(lowTraffic),
-         windowTraffic},
-        {"lines", "--traffic", lowTraffic + " to " + highTraffic, highTraffic, Above(highTraffic),
-         windowTraffic},
-        {"lines", "--blocking", lowBlocking + " to " + highBlocking, lowBlocking,
-         Below(lowBlocking), windowLines},
-        {"lines", "--blocking", lowBlocking + " to " + highBlocking, highBlocking,
-         Above(highBlocking), windowLines},
-        {"blocking", "--lines", lowLines + " to " + highLines, highLines, Above(highLines),
-         windowLines},
-        {"blocking", "--lines", lowLines + " to " + highLines, lowLines, Below(lowLines),
-         windowLines},
+        {"lines", "--traffic", "0.1 to 180", "0.1", "0.09", windowTraffic},
+        {"lines", "--traffic", "0.1 to 180", "180", "180.1", windowTraffic},
+        {"lines", "--blocking", "0.001 to 0.999", "0.001", "0.0009", windowLines},
+        {"lines", "--blocking", "0.001 to 0.999", "0.999", "0.9991", windowLines},
+        {"blocking", "--lines", "1 to 180", "180", "180.1", windowLines},
+        {"blocking", "--lines", "1 to 180", "1", "0.9", windowLines},
         {"lines",
          "--traffic",
-         plannerTraffic,
-         planner_limits::LeastTraffic,
-         Below(planner_limits::LeastTraffic),
+         "0.000001 to 10000 erlangs",
+         "0.000001",
+         "0.0000009",
          {"--blocking", "0.5"}},
         {"lines",
          "--traffic",
-         plannerTraffic,
-         planner_limits::MostTraffic,
-         Above(planner_limits::MostTraffic),
+         "0.000001 to 10000 erlangs",
+         "10000",
+         "10000.1",
          {"--blocking", "0.5"}},
+        {"traffic", "--blocking", "1e-30 to 0.999", "0.999", "0.9991", {"--lines", "1"}},
+        {"lines", "--blocking", "1e-30 to 0.999", "1e-30", "1e-309", {"--traffic", "1"}},
         {"traffic",
-         "--blocking",
-         plannerBlocking,
-         planner_limits::HighestBlocking,
-         Above(planner_limits::HighestBlocking),
-         {"--lines", "1"}},
-        {"lines",
-         "--blocking",
-         plannerBlocking,
-         planner_limits::LowestBlocking,
-         Below(planner_limits::LowestBlocking),
-         {"--traffic", "1"}},
-        {"traffic", "--lines", plannerLines, mostLines, Above(mostLines), {"--blocking", "0.001"}},
-        {"traffic", "--lines", plannerLines, "1", Below("1"), {"--blocking", "0.5"}},
+         "--lines",
+         "whole numbers from 1 to 10000",
+         "10000",
+         "10000.1",
+         {"--blocking", "0.001"}},
+        {"traffic", "--lines", "whole numbers from 1 to 10000", "1", "0.9", {"--blocking", "0.5"}},
         {"table",
          "--lines",
-         "1 to " + std::to_string(MostLines),
-         std::to_string(MostLines),
-         std::to_string(MostLines + 1),
+         "1 to 10000",
+         "10000",
+         "10001",
          {"--blocking", "0.01", "--step", "1", "--csv"}},
-        {"table",
-         "--lines-for",
-         "up to " + std::string(MostTraffic),
-         MostTraffic,
-         Above(MostTraffic),
-         {"--blocking", "0.01"}},
-        {"table",
-         "--blocking",
-         std::string(LowestTarget) + " to " + HighestTarget,
-         LowestTarget,
-         Below(LowestTarget),
-         {"--lines", "1"}},
-        {"table",
-         "--blocking",
-         std::string(LowestTarget) + " to " + HighestTarget,
-         HighestTarget,
-         Above(HighestTarget),
-         {"--lines", "1"}},
-        {"lines",
-         "--retry",
-         retries,
-         allRetry,
-         Above(allRetry),
-         {"--traffic", "1", "--blocking", "0.01"}},
-        {"lines",
-         "--retry",
-         retries,
-         noRetry,
-         "-" + Above(noRetry),
-         {"--traffic", "1", "--blocking", "0.01"}},
-        {"blocking",
-         "--retry",
-         retries,
-         allRetry,
-         Above(allRetry),
-         {"--traffic", "1", "--lines", "2"}},
-        {"traffic",
-         "--retry",
-         retries,
-         allRetry,
-         Above(allRetry),
-         {"--lines", "2", "--blocking", "0.01"}},
-        {"table",
-         "--retry",
-         retries,
-         allRetry,
-         Above(allRetry),
-         {"--lines", "1-2", "--blocking", "0.01"}},
-        {"table",
-         "--retry",
-         retries,
-         noRetry,
-         "-" + Above(noRetry),
-         {"--lines-for", "1", "--blocking", "0.01"}},
-        {"table", "--step", fewest + " to " + coarsest, fewest, Below(fewest), {"--lines", "1"}},
-        {"table",
-         "--step",
-         fewest + " to " + coarsest,
-         coarsest,
-         Above(coarsest),
-         {"--lines", "1"}}};
+        {"table", "--lines-for", "up to 10000", "10000", "10000.1", {"--blocking", "0.01"}},
+        {"table", "--blocking", "1e-30 to 0.999", "1e-30", "1e-309", {"--lines", "1"}},
+        {"table", "--blocking", "1e-30 to 0.999", "0.999", "0.9991", {"--lines", "1"}},
+        {"lines", "--retry", "0 to 1", "1", "1.1", oneErlang},
+        {"lines", "--retry", "0 to 1", "0", "-0.1", oneErlang},
+        {"blocking", "--retry", "0 to 1", "1", "1.1", {"--traffic", "1", "--lines", "2"}},
+        {"traffic", "--retry", "0 to 1", "1", "1.1", {"--lines", "2", "--blocking", "0.01"}},
+        {"table", "--retry", "0 to 1", "1", "1.1", {"--lines", "1-2", "--blocking", "0.01"}},
+        {"table", "--retry", "0 to 1", "0", "-0.1", {"--lines-for", "1", "--blocking", "0.01"}},
+        {"table", "--step", "0.000001 to 1000", "0.000001", "0.0000009", {"--lines", "1"}},
+        {"table", "--step", "0.000001 to 1000", "1000", "1000.1", {"--lines", "1"}}};
     for (const StatedLimit& limit : limits) {
         const std::string help = RunCli({limit.command, "--help"}).out;
         EXPECT_NE(OptionDescription(help, limit.option).find(limit.stated), std::string::npos)
@@ -1652,17 +1562,13 @@ TEST(CommandLineInformation, HelpStatesTheLimitsAndDefaultsThatApply) {
     }
     // Each default as the help states it, given as the option, makes the
     // table that leaving the option out makes.
-    const TableOptions defaults;
     const std::string tableHelp = RunCli({"table", "--help"}).out;
     const std::string defaultTable = RunCli({"table", "--lines", "170-180", "--csv"}).out;
-    std::string blocking;
-    for (const std::string& target : defaults.blocking)
-        blocking += (blocking.empty() ? "" : " ") + target;
     // No retries unless given: the least share.
     for (const auto& [option, stated] :
-         {std::pair{std::string("--step"), StepText(table_limits::DefaultStepUnits)},
-          {std::string("--blocking"), blocking},
-          {std::string("--retry"), std::string(planner_limits::LeastRetry)}}) {
+         {std::pair{std::string("--step"), std::string("0.001")},
+          {std::string("--blocking"), std::string("0.001 0.002 0.005 0.01 0.02 0.05 0.1")},
+          {std::string("--retry"), std::string("0")}}) {
         EXPECT_NE(OptionDescription(tableHelp, option).find("(default: " + stated + ")"),
                   std::string::npos)
             << option;
@@ -1671,31 +1577,28 @@ TEST(CommandLineInformation, HelpStatesTheLimitsAndDefaultsThatApply) {
             arguments.push_back(word);
         EXPECT_EQ(RunCli(arguments).out, defaultTable) << Joined(arguments);
     }
-    EXPECT_NE(OptionDescription(tableHelp, "--lines").find("(default: " + defaults.lines + ")"),
-              std::string::npos);
-    EXPECT_EQ(RunCli({"table", "--csv"}).out,
-              RunCli({"table", "--lines", defaults.lines, "--csv"}).out);
+    EXPECT_NE(OptionDescription(tableHelp, "--lines").find("(default: 1-180)"), std::string::npos);
+    EXPECT_EQ(RunCli({"table", "--csv"}).out, RunCli({"table", "--lines", "1-180", "--csv"}).out);
     // A request without --retry answers as with the share the help says it takes.
     for (const auto& [command, known] :
          {std::pair{"lines", std::vector<std::string>{"--traffic", "100", "--blocking", "0.01"}},
           {"blocking", {"--traffic", "100", "--lines", "118"}},
           {"traffic", {"--lines", "14", "--blocking", "0.05", "--explain"}}}) {
-        const std::string stated = std::string(planner_limits::LeastRetry) + " unless given";
-        EXPECT_NE(OptionDescription(RunCli({command, "--help"}).out, "--retry").find(stated),
-                  std::string::npos)
+        EXPECT_NE(
+            OptionDescription(RunCli({command, "--help"}).out, "--retry").find("0 unless given"),
+            std::string::npos)
             << command;
         std::vector<std::string> arguments{command};
         arguments.insert(arguments.end(), known.begin(), known.end());
         const ChildResult without = RunCli(arguments);
-        arguments.insert(arguments.end(), {"--retry", planner_limits::LeastRetry});
+        arguments.insert(arguments.end(), {"--retry", "0"});
         EXPECT_EQ(RunCli(arguments).out, without.out) << Joined(arguments);
     }
-    // The CCS that the help says are 1 erlang carry 1 erlang's traffic.
-    const std::string ccs = std::to_string(CcsPerErlang);
+    // 36 CCS, which the help says are 1 erlang, carry 1 erlang's traffic.
     EXPECT_NE(
-        OptionDescription(RunCli({"lines", "--help"}).out, "--ccs").find(ccs + " CCS are 1 erlang"),
+        OptionDescription(RunCli({"lines", "--help"}).out, "--ccs").find("36 CCS are 1 erlang"),
         std::string::npos);
-    EXPECT_EQ(RunCli({"lines", "--ccs", ccs, "--blocking", "0.01"}).out,
+    EXPECT_EQ(RunCli({"lines", "--ccs", "36", "--blocking", "0.01"}).out,
               RunCli({"lines", "--traffic", "1", "--blocking", "0.01"}).out);
     // An option marked required may not be left out; one not marked may.
     for (const char* command : {"lines", "blocking", "traffic"}) {
@@ -1733,19 +1636,8 @@ std::string OptionEntry(const std::string& help, const std::string& option) {
     return entry;
 }
 
-std::string Range(const FieldRange& range) {
-    return std::string(range.lowestText) + " to " + range.highestText;
-}
-
-std::string Spaced(const std::vector<std::string>& texts) {
-    std::string spaced;
-    for (const std::string& text : texts)
-        spaced += (spaced.empty() ? "" : " ") + text;
-    return spaced;
-}
-
-// Each limit and default an option's help states, in the core's own terms:
-// one change to a limit reaches the help.
+// Each limit and default an option's help states, as its user reads it in
+// either locale.
 struct HelpStatement {
     const char* name;
     const char* subcommand;
@@ -1771,38 +1663,20 @@ INSTANTIATE_TEST_SUITE_P(
     Help, HelpStatements,
     ::testing::Combine(
         ::testing::Values(
-            HelpStatement{"Traffic", "lines", "--traffic", {Range(field_ranges::Traffic)}},
-            HelpStatement{"Blocking", "traffic", "--blocking", {Range(field_ranges::Blocking)}},
+            HelpStatement{"Traffic", "lines", "--traffic", {"0.1 to 180"}},
+            HelpStatement{"Blocking", "traffic", "--blocking", {"0.001 to 0.999"}},
             HelpStatement{
-                "Lines",
-                "blocking",
-                "--lines",
-                {"from " + Range(field_ranges::Lines), PlannerRangeText(PlannerField::Lines, '.')}},
-            HelpStatement{"TableLines",
+                "Lines", "blocking", "--lines", {"from 1 to 180", "whole numbers from 1 to 10000"}},
+            HelpStatement{"TableLines", "table", "--lines", {"1 to 10000", "(default: 1-180)"}},
+            HelpStatement{"TableTraffic", "table", "--lines-for", {"above 0 and up to 10000"}},
+            HelpStatement{"TableTargets",
                           "table",
-                          "--lines",
-                          {"1 to " + std::to_string(table_limits::MostLines),
-                           "(default: " + TableOptions().lines + ")"}},
-            HelpStatement{"TableTraffic",
-                          "table",
-                          "--lines-for",
-                          {std::string("above 0 and up to ") + table_limits::MostTraffic}},
+                          "--blocking",
+                          {"1e-30 to 0.999", "(default: 0.001 0.002 0.005 0.01 0.02 0.05 0.1)"}},
+            HelpStatement{"Retry", "lines", "--retry", {"0 to 1"}},
+            HelpStatement{"TableRetry", "table", "--retry", {"0 to 1"}},
             HelpStatement{
-                "TableTargets",
-                "table",
-                "--blocking",
-                {std::string(table_limits::LowestTarget) + " to " + table_limits::HighestTarget,
-                 "(default: " + Spaced(TableOptions().blocking) + ")"}},
-            HelpStatement{
-                "Retry", "lines", "--retry", {PlannerRangeText(PlannerField::Retry, '.')}},
-            HelpStatement{
-                "TableRetry", "table", "--retry", {PlannerRangeText(PlannerField::Retry, '.')}},
-            HelpStatement{"TableStep",
-                          "table",
-                          "--step",
-                          {StepText(table_limits::FinestStepUnits) + " to " +
-                               StepText(table_limits::CoarsestStepUnits),
-                           "(default: " + StepText(table_limits::DefaultStepUnits) + ")"}}),
+                "TableStep", "table", "--step", {"0.000001 to 1000", "(default: 0.001)"}}),
         BothLocales),
     [](const ::testing::TestParamInfo<HelpStatements::ParamType>& info) {
         return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
@@ -1840,6 +1714,17 @@ std::string ManualEntry(const std::string& title, const std::string& term) {
                 entry += (entry.empty() ? "" : " ") + word;
     }
     return entry;
+}
+
+std::string Range(const FieldRange& range) {
+    return std::string(range.lowestText) + " to " + range.highestText;
+}
+
+std::string Spaced(const std::vector<std::string>& texts) {
+    std::string spaced;
+    for (const std::string& text : texts)
+        spaced += (spaced.empty() ? "" : " ") + text;
+    return spaced;
 }
 
 // A limit or default of the core that an option's help and the manual both
