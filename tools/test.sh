@@ -1,15 +1,18 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything, the web page and the core for
 # aarch64 included, and runs the whole suite through CTest; then fuzzes the
-# calculation core for about a minute (tools/fuzz.sh); then builds the suite
-# again with clang, AddressSanitizer and UndefinedBehaviorSanitizer in
-# build-asan/ and runs it once more there. GUI tests run on Xvfb; each test
-# chooses its own Qt platform.
+# calculation core for about a minute (tools/fuzz.sh); then runs the suite
+# once more as built with clang, AddressSanitizer and
+# UndefinedBehaviorSanitizer in build-asan/. The fuzzers and build-asan/
+# build in the background while the native suite runs. GUI tests run on
+# Xvfb; each test chooses its own Qt platform.
 #
 # Each stage says how long it took when it ends, and the run lists them all
 # at the end, passed or not: the wall-clock time, and the processor time of
 # everything the stage ran, which is what to compare on a machine that is
-# busy with other work.
+# busy with other work. A build in the background counts in the stage that
+# waits for it. Beside them, the load average of the last minute as the stage
+# ends, which shows how busy the machine was.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -24,12 +27,18 @@ processor_seconds() {
 stages=()
 current=""
 run_started=$SECONDS
-fuzz_build=""
+# The process groups of the builds running in the background, by name, and
+# their logs.
+declare -A background background_log
 summary() {
     local status=$?
-    [[ -z $fuzz_build ]] || kill -- "-$fuzz_build" 2>/dev/null || true
+    local group
+    for group in "${background[@]}"; do
+        kill -- "-$group" 2>/dev/null || true
+    done
+    rm -f "${background_log[@]}"
     echo
-    printf '%-26s %9s %10s\n' "stage" "wall" "processor"
+    printf '%-26s %9s %10s %6s\n' "stage" "wall" "processor" "load"
     printf '%s\n' "${stages[@]}"
     printf '%-26s %7d s\n' "all" $((SECONDS - run_started))
     ((status == 0)) || echo "tools/test.sh failed in stage: $current"
@@ -43,8 +52,8 @@ stage() {
     shift
     current=$name
     "$@"
-    stages+=("$(printf '%-26s %7d s %8d s' "$name" $((SECONDS - started)) \
-        $(($(processor_seconds) - processor)))")
+    stages+=("$(printf '%-26s %7d s %8d s %6s' "$name" $((SECONDS - started)) \
+        $(($(processor_seconds) - processor)) "$(cut -d ' ' -f 1 /proc/loadavg)")")
     echo "== ${stages[-1]}"
 }
 
@@ -69,6 +78,30 @@ run_tests() {
     (cd "$dir" &&
         xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" \
             ctest --output-on-failure -j"$(nproc)" "$@")
+}
+
+# in_background NAME COMMAND...: starts COMMAND at the lowest priority, in a
+# session of its own, its output kept for after_background.
+in_background() {
+    local name=$1
+    shift
+    background_log[$name]=$(mktemp)
+    setsid nice -n 19 "$@" >"${background_log[$name]}" 2>&1 &
+    background[$name]=$!
+}
+
+# after_background NAME COMMAND...: waits for the background job NAME and,
+# if it succeeded, runs COMMAND; if it failed, shows what it printed.
+after_background() {
+    local name=$1 status=0
+    shift
+    wait "${background[$name]}" || status=$?
+    unset "background[$name]"
+    if ((status)); then
+        cat "${background_log[$name]}"
+        return 1
+    fi
+    "$@"
 }
 
 # with_web_page COMMAND...: builds the web page, which the browser tests in
@@ -111,27 +144,26 @@ GTEST_FILTER='-*LiteralSearch*:*AreTheRunningSums*' stage "aarch64 tests" run_te
 stage "native build" configure_and_build build -DCMAKE_BUILD_TYPE=Release \
     -DTRUNKWISE_BUILD_TESTS=ON -DTRUNKWISE_BUILD_BENCHMARKS=ON -DTRUNKWISE_WEB_PAGE=ON \
     -DTRUNKWISE_AARCH64_BUILD="$PWD/build-aarch64" -DTRUNKWISE_WASM_BUILD="$PWD/build-web"
-# The fuzzers build meanwhile, at the lowest priority: the browser tests wait
-# on the browser and the window tests run one at a time, which leaves a
-# processor idle for minutes.
-# In a session of its own, so that a failure stops the whole build with it.
-fuzz_build_log=$(mktemp)
-setsid nice -n 19 tools/fuzz.sh build >"$fuzz_build_log" 2>&1 &
-fuzz_build=$!
+# The fuzzers and the instrumented suite build meanwhile, at the lowest
+# priority: the browser tests wait on the browser and the window tests run
+# one at a time, which leaves the processors idle for over half of the
+# stage. Each build runs in a session of its own, so that a failure stops it
+# whole.
+export -f configure_and_build
+# Clang, which the fuzzers use as well, compiles the instrumented suite in
+# two thirds of GCC's time, and the suite meets a second compiler. A report
+# needs no more debug information than line tables. -O1 is what the
+# sanitizers' authors advise: instrumented code at -O2 compiles in twice the
+# time (CLI11's templates in cli/command_line.cpp take over a minute) for
+# tests that run hardly faster.
+in_background fuzz_build tools/fuzz.sh build
+in_background sanitizer_build bash -c 'set -euo pipefail; configure_and_build "$@"' sanitizer_build build-asan \
+    -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only -DNDEBUG" \
+    -DTRUNKWISE_SANITIZE=ON -DTRUNKWISE_BUILD_BENCHMARKS=OFF -DTRUNKWISE_WEB_PAGE=OFF
 stage "native tests" run_tests build
 
-# fuzz_after_build: waits for the fuzzers' build, then fuzzes.
-fuzz_after_build() {
-    local status=0
-    wait "$fuzz_build" || status=$?
-    fuzz_build=""
-    if ((status)); then
-        cat "$fuzz_build_log"
-        return 1
-    fi
-    tools/fuzz.sh
-}
-stage "fuzz" fuzz_after_build
+stage "fuzz" after_background fuzz_build tools/fuzz.sh
 
 # Benchmarks measure speed, which the sanitizers distort, the package test
 # checks packaging, the browser test the page and the include-rule probes the
@@ -140,13 +172,6 @@ stage "fuzz" fuzz_after_build
 # system library only; the file says which and why.
 export LSAN_OPTIONS="suppressions=$PWD/tools/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS=print_stacktrace=1
-# Clang, which the fuzzers use as well, compiles the instrumented suite in
-# two thirds of GCC's time, and the suite meets a second compiler. A report
-# needs no more debug information than line tables. -O1 is what the
-# sanitizers' authors advise: instrumented code at -O2 compiles in twice the
-# time (CLI11's templates in cli/command_line.cpp take over a minute) for
-# tests that run hardly faster.
-stage "sanitizer build" configure_and_build build-asan -DCMAKE_CXX_COMPILER=clang++ \
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only -DNDEBUG" \
-    -DTRUNKWISE_SANITIZE=ON -DTRUNKWISE_BUILD_BENCHMARKS=OFF -DTRUNKWISE_WEB_PAGE=OFF
+# What the sanitizer build has left to do once the native tests end.
+stage "sanitizer build" after_background sanitizer_build true
 stage "sanitizer tests" run_tests build-asan -LE "packaging|browser|layering"

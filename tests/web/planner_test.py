@@ -386,7 +386,14 @@ class Tables(PlannerCase):
             if text is not None:
                 field = self.named(name)
                 field.clear()
-                field.send_keys(text)
+                if len(text) > 100:
+                    # Hundreds of values are pasted, as a user enters them:
+                    # typed, each key would cost the browser tens of
+                    # milliseconds of processor time.
+                    self.driver.execute_script("arguments[0].focus()", field)
+                    self.driver.execute_cdp_cmd("Input.insertText", {"text": text})
+                else:
+                    field.send_keys(text)
         self.named("Make table").click()
         return self.element("tableOutcome").text
 
