@@ -502,7 +502,7 @@ class PlannerCheckFigures : public testing::TestWithParam<CheckCase> {};
 TEST_P(PlannerCheckFigures, AreTheExactProductsRoundedToFiveDigits) {
     const CheckCase& row = GetParam();
     const PlannerAnswer answer = PlanWith(row.unknown, row.texts);
-    const std::vector<CheckFigure> figures = PlannerCheck(answer, '.');
+    const std::vector<CheckFigure> figures = PlannerCheck(answer, '.').figures;
     const Exact traffic = ExactOf(PlainText(answer.traffic.digits, long(answer.traffic.exponent)));
     const int lines = answer.lines;
     const Ratio blocking = ExactBlocking(traffic, lines);
@@ -843,8 +843,8 @@ TEST(PlannerRetryZero, WritesWhatNoRetriesWrite) {
             const PlannerAnswer plain = PlanWith(unknown, texts, ',');
             const PlannerAnswer none = PlanWith(unknown, withZero, ',');
             EXPECT_EQ(none.text, plain.text) << zero;
-            const std::vector<CheckFigure> plainFigures = PlannerCheck(plain, ',');
-            const std::vector<CheckFigure> noneFigures = PlannerCheck(none, ',');
+            const std::vector<CheckFigure> plainFigures = PlannerCheck(plain, ',').figures;
+            const std::vector<CheckFigure> noneFigures = PlannerCheck(none, ',').figures;
             ASSERT_EQ(noneFigures.size(), plainFigures.size()) << zero;
             for (std::size_t index = 0; index < plainFigures.size(); ++index) {
                 EXPECT_EQ(noneFigures[index].name, plainFigures[index].name);
@@ -863,7 +863,7 @@ class PlannerRetryCheckFigures : public testing::TestWithParam<CheckCase> {};
 TEST_P(PlannerRetryCheckFigures, AreTheSolvedFiguresRoundedToFiveDigits) {
     const CheckCase& row = GetParam();
     const PlannerAnswer answer = PlanWith(row.unknown, row.texts);
-    const std::vector<CheckFigure> figures = PlannerCheck(answer, '.');
+    const std::vector<CheckFigure> figures = PlannerCheck(answer, '.').figures;
     const std::string traffic = PlainOf(answer.traffic);
     const std::string retry = PlainOf(answer.retry);
     const int lines = answer.lines;
@@ -955,7 +955,7 @@ TEST(PlannerRetryCheckFigures, MidpointsRoundUp) {
         {"offered traffic with retries in erlangs", "1.0000"},
         {"retried traffic in erlangs", "0.12346"},
     };
-    const std::vector<CheckFigure> figures = PlannerCheck(answer, '.');
+    const std::vector<CheckFigure> figures = PlannerCheck(answer, '.').figures;
     for (const auto& [name, value] : expected) {
         const std::string& wanted = name;
         const auto shown =
