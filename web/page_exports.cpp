@@ -87,11 +87,13 @@ trunkwise::CalculatorForm& ShownForm() {
 }
 
 std::string Check() {
-    return trunkwise::page::CheckJson(trunkwise::CheckAnswer(
-        Form1->Unknown(),
-        {Form1->Text(trunkwise::Quantity::Erlang), Form1->Text(trunkwise::Quantity::Blocking),
-         Form1->Text(trunkwise::Quantity::Lines)},
-        trunkwise::DefaultFormatSettings()));
+    return trunkwise::page::CheckJson(
+        trunkwise::CheckAnswer(Form1->Unknown(),
+                               {Form1->Text(trunkwise::Quantity::Erlang),
+                                Form1->Text(trunkwise::Quantity::Blocking),
+                                Form1->Text(trunkwise::Quantity::Lines)},
+                               trunkwise::DefaultFormatSettings()),
+        Separator());
 }
 
 } // namespace
