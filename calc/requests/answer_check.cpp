@@ -2,6 +2,8 @@
 
 #include "calc/erlang/reciprocal_recurrence.h"
 
+#include <utility>
+
 namespace trunkwise {
 
 namespace {
@@ -13,14 +15,6 @@ long double BlockingAt(long double traffic, int lines) {
 std::string Erlangs(long double value, const TFormatSettings& settings) {
     return FloatToStrF(static_cast<Extended>(value), 3, settings);
 }
-
-} // namespace
-
-std::string LinesText(int lines) {
-    return std::to_string(lines) + (lines == 1 ? " line" : " lines");
-}
-
-namespace {
 
 // The blocking figures' names go on with where the blocking is.
 const char* FigureName(FigureKind kind) {
@@ -45,6 +39,10 @@ const char* FigureName(FigureKind kind) {
 }
 
 } // namespace
+
+std::string LinesText(int lines) {
+    return std::to_string(lines) + (lines == 1 ? " line" : " lines");
+}
 
 CheckFigure BlockingAtFigure(const std::string& erlangs, std::string value) {
     return {FigureKind::BlockingAt,

@@ -18,7 +18,8 @@
 
 namespace trunkwise {
 
-// What a check figure gives; its name says it in words (FigureName).
+// What a check figure gives, for a front to pick it by; its name says it
+// in words.
 enum class FigureKind {
     // At the traffic answer, or one step above it.
     BlockingAt,
