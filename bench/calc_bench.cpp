@@ -242,7 +242,7 @@ void BM_PlanExplained(benchmark::State& state, Quantity unknown, const char* tra
                       const char* blocking, const char* lines, const char* retry = "") {
     const PlannerTexts texts{traffic, blocking, lines, "", retry};
     for (auto _ : state)
-        benchmark::DoNotOptimize(PlannerCheck(Plan(unknown, texts, '.', '.'), '.').data());
+        benchmark::DoNotOptimize(PlannerCheck(Plan(unknown, texts, '.', '.'), '.').figures.data());
 }
 BENCHMARK_CAPTURE(BM_PlanExplained, lines_9erl_5pct, Quantity::Lines, "9", "0.05", "")
     ->Unit(benchmark::kMicrosecond);

@@ -201,7 +201,7 @@ int RunPlanner(RequestState& state, const std::optional<CallTraffic>& derived, s
             out << "step in erlangs: " << answer.stepText
                 << (answer.stepChosen ? " (the finest the tables accept for these lines)" : "")
                 << '\n';
-        for (const CheckFigure& figure : PlannerCheck(answer, separator))
+        for (const CheckFigure& figure : PlannerCheck(answer, separator).figures)
             out << figure.name << ": " << figure.value << '\n';
         return exit_code::Success;
     } catch (const PlannerRefused& refused) {

@@ -5,10 +5,13 @@
 // "Answer as the desktop window does", as the window, with the boxes a
 // request asks for. The core holds each mode's form; the script shows it.
 // Around it the script shows the figures and the chart of each answer, the
-// traffic from calls, the bandwidth of the lines and the tables. Every rule
-// (which field is unknown, reading, checking, solving, writing, the traffic
-// from calls and where it goes, the check figures, the bandwidth, the table
-// cells) runs in the core; the script only arranges what the core returns.
+// traffic from calls, the bandwidth of the lines and the tables, each section
+// showing itself for the form; the message boxes and the chart are scripts
+// of their own (message_box.js, chart.js). Every rule (which field is
+// unknown, reading, checking, solving, writing, the traffic from calls and
+// where it goes, the check figures, the bandwidth and its options, the table
+// cells, whether callers retry, what a request lacks) runs in the core; the
+// script only arranges what the core returns.
 'use strict';
 
 (function () {
@@ -27,15 +30,13 @@
   const status = document.getElementById('status');
   const calculator = document.getElementById('Form1');
   const byId = (id) => document.getElementById(id);
-  const RESULT_OK = 1;
-  const RESULT_CANCEL = 2;
+  const { RESULT_OK, RESULT_CANCEL } = TrunkwiseBox;
 
   let core = null;
   // The core's numbers for its enums, by name, and the page's table limits.
   let contract = null;
   // The form as last shown.
   let form = null;
-  let boxOpen = false;
   let separator = '.';
   let windowMode = new URLSearchParams(location.search).get('mode') === 'window';
   const windowModeBox = byId('windowMode');
@@ -83,14 +84,14 @@
       open: module.cwrap('tw_open', null, ['number', 'string', 'string', 'string', 'string']),
       warmUp: module.cwrap('tw_warm_up', null, []),
       useAsBht: json(module.cwrap('tw_use_as_bht', 'string', ['string', 'string'])),
-      tableDefaults: module.cwrap('tw_table_defaults', 'string', []),
-      table: module.cwrap('tw_table', 'string',
-        ['number', 'string', 'string', 'string', 'string', 'string']),
-      tableCsv: module.cwrap('tw_table_csv', 'string', []),
-      tableCsvLocal: module.cwrap('tw_table_csv_local', 'string', []),
-      bandwidthChoices: module.cwrap('tw_bandwidth_choices', 'string', []),
-      bandwidth: module.cwrap('tw_bandwidth', 'string',
-        ['string', 'string', 'string', 'string', 'number']),
+      tableDefaults: json(module.cwrap('tw_table_defaults', 'string', [])),
+      table: json(module.cwrap('tw_table', 'string',
+        ['number', 'string', 'string', 'string', 'string', 'string'])),
+      tableCsv: json(module.cwrap('tw_table_csv', 'string', [])),
+      tableCsvLocal: json(module.cwrap('tw_table_csv_local', 'string', [])),
+      bandwidthChoices: json(module.cwrap('tw_bandwidth_choices', 'string', [])),
+      bandwidth: json(module.cwrap('tw_bandwidth', 'string',
+        ['string', 'string', 'string', 'string', 'number'])),
       // With its length, so that the text arrives whole. True when it
       // changed a text of the planner's, which takes any answer away.
       type(field, value) {
@@ -124,7 +125,11 @@
     return fields[contract.quantity[name]].value;
   }
 
-  // The form the core holds for the mode.
+  // The sections beside the calculator, each of which shows itself for the
+  // form: {render(state)}.
+  const sections = [];
+
+  // The form the core holds for the mode, and the sections for it.
   function render(state = core.state()) {
     form = state;
     const stopped = state.stopped;
@@ -140,9 +145,7 @@
     });
     btnCalc.disabled = stopped;
     btnHelp.disabled = stopped;
-    byId('btnUseBht').disabled = stopped;
-    byId('btnMakeTable').disabled = stopped;
-    Object.values(bandwidthInputs).forEach((input) => { input.disabled = stopped; });
+    for (const section of sections) section.render(state);
     if (stopped) {
       if (help.open) help.close();
       status.textContent = 'Trunkwise has stopped. Reload the page to start it again.';
@@ -150,104 +153,11 @@
   }
 
   function pressRadio(index) {
-    if (boxOpen || form.checked === index) return;
+    if (TrunkwiseBox.isOpen() || form.checked === index) return;
     core.press(index);
     clearAnswer();
     render();
     radios[index].focus();
-  }
-
-  function picture(kind) {
-    const shapes = kind === 'error'
-      ? '<circle cx="16" cy="16" r="15" fill="#c42b1c"/>' +
-        '<path d="M10 10l12 12M22 10L10 22" stroke="#fff" stroke-width="3" stroke-linecap="round"/>'
-      : '<circle cx="16" cy="16" r="15" fill="#1c5fc4"/>' +
-        '<circle cx="16" cy="9" r="2.2" fill="#fff"/><rect x="14" y="13" width="4" height="11" rx="1" fill="#fff"/>';
-    return '<svg class="picture" viewBox="0 0 32 32" aria-hidden="true">' + shapes + '</svg>';
-  }
-
-  const buttonPictures = {
-    OK: '<svg viewBox="0 0 12 12" aria-hidden="true"><path d="M1.5 6.5l3 3 6-7" fill="none" stroke="#1a7f1a" stroke-width="2"/></svg>',
-    Cancel: '<svg viewBox="0 0 12 12" aria-hidden="true"><path d="M2 2l8 8M10 2l-8 8" stroke="#c42b1c" stroke-width="2"/></svg>',
-  };
-
-  // A modal box as the desktop program's: the focus starts on the first
-  // button, Enter presses the focused button, the arrow keys move between
-  // the buttons, Escape gives escapeResult and the close box Cancel.
-  function showBox({ caption, kind, text, buttons, escapeResult }) {
-    return new Promise((resolve) => {
-      const before = document.activeElement;
-      const box = document.createElement('dialog');
-      box.className = 'box';
-      box.setAttribute('role', kind === 'error' ? 'alertdialog' : 'dialog');
-      box.innerHTML =
-        '<div class="titlebar"><span class="caption"></span>' +
-        '<button type="button" class="closebox" tabindex="-1" aria-label="Close">&#x2715;</button></div>' +
-        '<div class="body">' + picture(kind) + '<p class="text"></p></div>' +
-        '<div class="buttons"></div>';
-      const captionId = 'boxCaption';
-      const textId = 'boxText';
-      box.querySelector('.caption').textContent = caption;
-      box.querySelector('.caption').id = captionId;
-      box.setAttribute('aria-labelledby', captionId);
-      const paragraph = box.querySelector('.text');
-      paragraph.id = textId;
-      box.setAttribute('aria-describedby', textId);
-      // The report breaks its lines with bare carriage returns.
-      paragraph.textContent = text.replace(/\r\n?/g, '\n');
-      const row = box.querySelector('.buttons');
-      const pushButtons = buttons.map(({ label, result }) => {
-        const button = document.createElement('button');
-        button.type = 'button';
-        button.innerHTML = buttonPictures[label] + '<span></span>';
-        const caption = button.querySelector('span');
-        if (label === 'OK') caption.innerHTML = '<u>O</u>K';
-        else caption.textContent = label;
-        button.setAttribute('aria-label', label);
-        button.addEventListener('click', () => finish(result));
-        row.appendChild(button);
-        return button;
-      });
-
-      let done = false;
-      function finish(result) {
-        if (done) return;
-        done = true;
-        box.close();
-        box.remove();
-        boxOpen = false;
-        if (before && before.isConnected && !before.disabled) before.focus();
-        resolve(result);
-      }
-
-      box.querySelector('.closebox').addEventListener('click', () => finish(RESULT_CANCEL));
-      box.addEventListener('cancel', (event) => {
-        event.preventDefault();
-        finish(escapeResult);
-      });
-      box.addEventListener('keydown', (event) => {
-        const at = pushButtons.indexOf(document.activeElement);
-        if (event.key === 'Enter') {
-          event.preventDefault();
-          event.stopPropagation();
-          finish(buttons[at >= 0 ? at : 0].result);
-        } else if (event.key === 'Escape') {
-          event.preventDefault();
-          event.stopPropagation();
-          finish(escapeResult);
-        } else if (event.key === 'ArrowLeft' || event.key === 'ArrowRight' || event.key === 'Tab') {
-          event.preventDefault();
-          const step = event.key === 'ArrowLeft' || (event.key === 'Tab' && event.shiftKey) ? -1 : 1;
-          const from = at >= 0 ? at : 0;
-          pushButtons[(from + step + pushButtons.length) % pushButtons.length].focus();
-        }
-      });
-
-      document.body.appendChild(box);
-      boxOpen = true;
-      box.showModal();
-      pushButtons[0].focus();
-    });
   }
 
   function request() {
@@ -256,7 +166,7 @@
   }
 
   function windowRequest() {
-    if (boxOpen || form.stopped) return;
+    if (TrunkwiseBox.isOpen() || form.stopped) return;
     const reply = core.calculate();
     status.textContent = '';
     render(reply.form);
@@ -267,12 +177,12 @@
     }
     const { outcome, text } = reply;
     if (outcome === contract.outcome.message) {
-      showBox({
+      TrunkwiseBox.show({
         caption: 'Information', kind: 'information', text,
         buttons: [{ label: 'OK', result: RESULT_OK }], escapeResult: RESULT_OK,
       });
     } else if (outcome === contract.outcome.report) {
-      showBox({
+      TrunkwiseBox.show({
         caption: 'Trunkwise', kind: 'error', text,
         buttons: [{ label: 'OK', result: RESULT_OK }, { label: 'Cancel', result: RESULT_CANCEL }],
         escapeResult: RESULT_CANCEL,
@@ -301,7 +211,7 @@
     const traffic = localNumber(answer.values.traffic);
     const target = localNumber(answer.values.blocking);
     const lines = answer.values.lines;
-    const retries = answer.values.retry !== '0';
+    const retries = answer.check.perAttempt;
     const erlangs = count(traffic, 'erlang', 'erlangs') +
       (retries ? ' with a retry share of ' + localNumber(answer.values.retry) : '');
     const blocking = retries ? 'a blocking per attempt' : 'a blocking';
@@ -555,6 +465,8 @@
     calls: { field: byId('callsCount'), name: 'Calls in the busy hour' },
     holding: { field: byId('holdingTime'), name: 'Average holding time' },
   };
+  // A stopped program takes no more requests, from any section.
+  sections.push({ render: ({ stopped }) => { byId('btnUseBht').disabled = stopped; } });
 
   // What the contract names by the number the core gave.
   function named(numbers, number) {
@@ -589,10 +501,7 @@
     byId('checkFigures').replaceChildren();
     byId('checkFor').textContent =
       'After each answer: the blocking nearby, the carried and the lost traffic and how busy a line is on average.';
-    byId('chartFigure').hidden = true;
-    byId('chartNote').hidden = false;
-    byId('chartNote').textContent =
-      'After each answer: the blocking against the number of lines for its traffic.';
+    TrunkwiseChart.clear('After each answer: the blocking against the number of lines for its traffic.');
   }
 
   // A term and its value for each pair of name and value.
@@ -622,10 +531,11 @@
       (check.perAttempt ? ' per attempt' : '') + ' and ' + texts.lines +
       (texts.lines === '1' ? ' line:' : ' lines:');
     byId('checkFigures').replaceChildren(figureList(check.figures));
-    drawChart({
+    TrunkwiseChart.draw({
       traffic: check.traffic, lineCount: check.lines, blocking: check.blocking, target: check.target,
-      points: check.curve, answerText: check.answerText, texts, answeredBlocking,
-      perAttempt: check.perAttempt, mostUnsettled: check.mostUnsettled,
+      points: check.curve, answerText: check.answerText, blockingText: texts.blocking,
+      trafficText: trafficWords(texts), answeredBlocking, perAttempt: check.perAttempt,
+      mostUnsettled: check.mostUnsettled, localNumber,
     });
     document.documentElement.dataset.chartMs = (performance.now() - start).toFixed(2);
   }
@@ -635,132 +545,6 @@
     return texts.erlang + ' erlangs' + (texts.retry ? ' with a retry share of ' + texts.retry : '');
   }
 
-  // Round steps for the line axis: at most about ten ticks.
-  function lineStep(last) {
-    for (const step of [1, 2, 5, 10, 20, 25, 50, 100]) {
-      if (last / step <= 10) return step;
-    }
-    return 200;
-  }
-
-  const SVG = 'http://www.w3.org/2000/svg';
-  function svgElement(name, attributes, text) {
-    const element = document.createElementNS(SVG, name);
-    for (const [key, value] of Object.entries(attributes)) element.setAttribute(key, value);
-    if (text !== undefined) element.textContent = text;
-    return element;
-  }
-
-  // The blocking of the answer's traffic on 1 line up to past the answer, on
-  // a log scale, with the target as a dashed line and the answer marked; the
-  // core gives the points, each a line count, its blocking as a number and
-  // as a text, at most 500 of them, spread evenly. With callers who retry the
-  // blocking is per attempt, and where every blocked caller retries the
-  // fewest lines have no steady state, up to mostUnsettled: those points
-  // have no number, and the chart leaves them out and says why.
-  function drawChart({
-    traffic, lineCount, blocking, target, points, answerText, texts, answeredBlocking, perAttempt,
-    mostUnsettled,
-  }) {
-    const chart = byId('chart');
-    if (!(traffic > 0)) {
-      byId('chartFigure').hidden = true;
-      byId('chartNote').hidden = false;
-      byId('chartNote').textContent = 'No chart: the answer carries no traffic.';
-      return;
-    }
-    const last = points[points.length - 1][0];
-    // The last point always settles: the answer's lines do, and more lines
-    // carry more.
-    const smallest = Math.min(points[points.length - 1][1], target);
-    // Twelve decades at most, below which the curve falls away for the many
-    // lines past an answer; a lower target shows with the answer just below it.
-    const deepest = Math.min(-12, Math.floor(Math.log10(target > 0 ? target : 1)) - 1);
-    const lowestDecade = Math.max(deepest, Math.floor(Math.log10(smallest > 0 ? smallest : 1e-12)));
-    // Drawn at the size it shows at, so that its text stays readable on a
-    // phone as well.
-    byId('chartFigure').hidden = false;
-    const width = Math.max(280, Math.round(byId('chartFigure').clientWidth) || 640);
-    const height = width < 480 ? 260 : 320;
-    chart.setAttribute('viewBox', '0 0 ' + width + ' ' + height);
-    // Room on the left for the longest name of the axis beside its numbers.
-    const left = 74, right = 16, top = 16, bottom = 48;
-    const x = (n) => left + (n - 1) / Math.max(1, last - 1) * (width - left - right);
-    const y = (b) => top + (Math.log10(b) / lowestDecade) * (height - top - bottom);
-    const drawing = document.createDocumentFragment();
-    const decades = -lowestDecade;
-    // A label every decade up to eight, fewer below, so that they stay apart.
-    const every = Math.max(1, Math.ceil(decades / 8));
-    for (let decade = 0; decade >= lowestDecade; --decade) {
-      const at = y(Math.pow(10, decade));
-      drawing.append(svgElement('line', { class: 'grid', x1: left, x2: width - right, y1: at, y2: at }));
-      if (-decade % every === 0) {
-        const label = decade >= -4 ? localNumber(Math.pow(10, decade).toFixed(-decade)) : '1e' + decade;
-        drawing.append(svgElement('text', { x: left - 6, y: at + 4, 'text-anchor': 'end' }, label));
-      }
-    }
-    const step = lineStep(last);
-    for (let n = step; n <= last; n += step) {
-      drawing.append(svgElement('text', { x: x(n), y: height - bottom + 18, 'text-anchor': 'middle' }, String(n)));
-    }
-    drawing.append(svgElement('text', { x: x(1), y: height - bottom + 18, 'text-anchor': 'middle' }, '1'));
-    drawing.append(svgElement('line', { class: 'axis', x1: left, x2: width - right, y1: height - bottom, y2: height - bottom }));
-    drawing.append(svgElement('line', { class: 'axis', x1: left, x2: left, y1: top, y2: height - bottom }));
-    drawing.append(svgElement('text', { x: (left + width - right) / 2, y: height - 8, 'text-anchor': 'middle' }, 'lines'));
-    const blockingName = perAttempt ? 'blocking per attempt' : 'blocking';
-    drawing.append(svgElement('text', { x: 14, y: (top + height - bottom) / 2, 'text-anchor': 'middle',
-      transform: 'rotate(-90 14 ' + (top + height - bottom) / 2 + ')' }, blockingName + ', log scale'));
-    if (mostUnsettled > 0) {
-      // Half a line either side of the counts, so that a single count shows.
-      const from = Math.max(left, x(0.5));
-      const to = Math.min(width - right, x(mostUnsettled + 0.5));
-      drawing.prepend(svgElement('rect', { class: 'unsettled', x: from, y: top, width: to - from,
-        height: height - top - bottom }));
-    }
-    const shown = points.filter(([, value]) => value !== null && value >= Math.pow(10, lowestDecade));
-    drawing.append(svgElement('polyline', { class: 'curve',
-      points: shown.map(([n, value]) => x(n).toFixed(1) + ',' + y(value).toFixed(1)).join(' ') }));
-    const targetName = answeredBlocking ? 'answer' : 'target';
-    if (target > 0) {
-      drawing.append(svgElement('line', { class: 'target', x1: left, x2: width - right, y1: y(target), y2: y(target) }));
-      drawing.append(svgElement('text', { x: width - right - 4, y: y(target) - 6, 'text-anchor': 'end' },
-        targetName + ' ' + texts.blocking));
-    }
-    if (blocking >= Math.pow(10, lowestDecade)) {
-      drawing.append(svgElement('circle', { class: 'answer', cx: x(lineCount), cy: y(blocking), r: 6 }));
-      drawing.append(svgElement('text', { x: x(lineCount) + 10, y: y(blocking) + 18 },
-        lineCount + (lineCount === 1 ? ' line' : ' lines')));
-    }
-    chart.replaceChildren(drawing);
-    const unsettled = mostUnsettled > 0 ? 'No steady state at ' +
-      (mostUnsettled === 1 ? '1 line' : mostUnsettled + ' lines or fewer') +
-      ': every blocked caller retries and the traffic reaches the lines.' : '';
-    byId('chartUnsettled').textContent = unsettled;
-    byId('chartUnsettled').hidden = unsettled === '';
-    const title = (perAttempt ? 'Blocking per attempt' : 'Blocking') + ' against lines at ' +
-      trafficWords(texts);
-    chart.setAttribute('aria-label', title + ', on a log scale: ' + answerText + ' with ' + lineCount +
-      (lineCount === 1 ? ' line' : ' lines') + ', ' + targetName + ' ' + texts.blocking + '. ' +
-      (unsettled ? unsettled + ' ' : '') + 'The numbers are in the table below the chart.');
-    byId('chartTableCaption').textContent = title;
-    byId('chartTableBlocking').textContent = blockingName;
-    const body = byId('chartTable').tBodies[0];
-    const rows = document.createDocumentFragment();
-    points.forEach(([n, , text]) => {
-      const row = document.createElement('tr');
-      const head = document.createElement('th');
-      head.scope = 'row';
-      head.textContent = String(n);
-      const cell = document.createElement('td');
-      cell.textContent = text;
-      row.append(head, cell);
-      rows.append(row);
-    });
-    body.replaceChildren(rows);
-    byId('chartNote').hidden = true;
-    byId('chartFigure').hidden = false;
-  }
-
   const bandwidthInputs = {
     lines: byId('bandwidthLines'),
     codec: byId('bandwidthCodec'),
@@ -768,8 +552,16 @@
     link: byId('bandwidthLink'),
     srtp: byId('bandwidthSrtp'),
   };
-  const bandwidthOptionNames = ['Trunk lines', 'Codec', 'Packet time', 'Link overhead'];
+  // The options' names by the contract's names for them.
+  const bandwidthOptionNames = {
+    lines: 'Trunk lines', codec: 'Codec', ptime: 'Packet time', link: 'Link overhead',
+  };
   const linkCounts = {};
+  sections.push({
+    render: ({ stopped }) => {
+      Object.values(bandwidthInputs).forEach((input) => { input.disabled = stopped; });
+    },
+  });
   // The choices by the names the address gives them, and their defaults,
   // which it leaves out.
   let bandwidthDefaults = null;
@@ -789,23 +581,22 @@
 
   // The choices are the core's, each default chosen at first.
   function fillBandwidthChoices() {
-    const lines = core.bandwidthChoices().split('\n').filter((line) => line !== '')
-      .map((line) => line.split('\t'));
-    const [, codec, ptime, link] = lines.find(([kind]) => kind === 'default');
+    const choices = core.bandwidthChoices();
+    const { codec, ptime, link } = choices;
     bandwidthDefaults = { codec, ptime, link };
     const add = (select, value, label, chosen) => {
       select.add(new Option(label, value, chosen, chosen));
     };
-    for (const [kind, value, number, detail] of lines) {
-      if (kind === 'codec') {
-        const others = detail ? ' (' + detail.split(',').join(', ') + ')' : '';
-        add(bandwidthInputs.codec, value, value + others + ', ' + number + ' kbit/s', value === codec);
-      } else if (kind === 'ptime') {
-        add(bandwidthInputs.ptime, value, value + ' ms', value === ptime);
-      } else if (kind === 'link') {
-        add(bandwidthInputs.link, value, value + ', ' + number + ' bytes', value === link);
-        linkCounts[value] = detail;
-      }
+    for (const { name, kbit, others } of choices.codecs) {
+      const also = others.length > 0 ? ' (' + others.join(', ') + ')' : '';
+      add(bandwidthInputs.codec, name, name + also + ', ' + kbit + ' kbit/s', name === codec);
+    }
+    for (const milliseconds of choices.ptimes) {
+      add(bandwidthInputs.ptime, milliseconds, milliseconds + ' ms', milliseconds === ptime);
+    }
+    for (const { name, bytes, counts } of choices.links) {
+      add(bandwidthInputs.link, name, name + ', ' + bytes + ' bytes', name === link);
+      linkCounts[name] = counts;
     }
     showLinkCounts();
   }
@@ -828,16 +619,17 @@
     }
     const reply = core.bandwidth(bandwidthInputs.lines.value, bandwidthInputs.codec.value,
       bandwidthInputs.ptime.value, bandwidthInputs.link.value,
-      bandwidthInputs.srtp.checked ? 1 : 0).split('\n').filter((line) => line !== '');
-    const [kind, total, perCall, totalMbit] = reply[0].split('\t');
-    if (kind === 'refused') {
-      say(outcome, bandwidthOptionNames[Number(total)] + ': ' + perCall, true);
+      bandwidthInputs.srtp.checked ? 1 : 0);
+    if (reply.refused !== undefined) {
+      say(outcome, bandwidthOptionNames[named(contract.bandwidthOption, reply.option)] + ': ' +
+        reply.refused, true);
       return;
     }
+    const { total, perCall, totalMbit } = reply;
     say(outcome, lines + (lines === '1' ? ' line: ' : ' lines: ') + total + ' kbit/s' +
       (totalMbit ? ' (' + totalMbit + ' Mbit/s)' : '') + ' in each direction, ' + perCall +
       ' kbit/s a call.', false);
-    figures.replaceChildren(figureList(reply.slice(1).map((line) => line.split('\t'))));
+    figures.replaceChildren(figureList(reply.figures));
     figures.hidden = false;
   }
 
@@ -864,6 +656,7 @@
     step: { id: 'tableStep', name: 'Table step' },
     retry: { id: 'tableRetry', name: 'Table retry' },
   };
+  sections.push({ render: ({ stopped }) => { byId('btnMakeTable').disabled = stopped; } });
   let csvAddress = null;
   // A spreadsheet set to a decimal comma reads the point's CSV wrongly, so
   // those languages get a second download, as trunkwise-cli table
@@ -911,7 +704,7 @@
 
   // The hints say how the core splits a list under the browser's separator.
   function fillTableDefaults() {
-    const [lines, targets, step, listSeparators] = core.tableDefaults().split('\t');
+    const { lines, targets, step, listSeparators } = core.tableDefaults();
     byId('tableLines').value = lines;
     byId('tableTargets').value = targets.replaceAll('.', separator);
     byId('tableStep').value = step.replace('.', separator);
@@ -930,36 +723,24 @@
     const start = performance.now();
     const reverse = byId('tableByTraffic').checked;
     const outcome = byId('tableOutcome');
-    if (reverse && byId('tableTraffic').value.trim() === '') {
-      clearTable();
-      say(outcome, 'Table traffic values: give one traffic value or more, such as 5 10 20, ' +
-        'or a range such as 10-200/10.', true);
-      byId('tableTraffic').focus();
-      return;
-    }
     const reply = core.table(reverse ? 1 : 0, byId('tableLines').value, byId('tableTraffic').value,
-      byId('tableTargets').value, byId('tableStep').value, byId('tableRetry').value).split('\n');
-    const [kind, option, reason] = reply[0].split('\t');
-    if (kind === 'refused') {
+      byId('tableTargets').value, byId('tableStep').value, byId('tableRetry').value);
+    if (reply.refused !== undefined) {
       clearTable();
-      const refused = tableOptionFields[named(contract.tableOption, Number(option))];
-      say(outcome, refused.name + ': ' + reason, true);
+      const refused = tableOptionFields[named(contract.tableOption, reply.option)];
+      say(outcome, refused.name + ': ' + reply.refused, true);
       byId(refused.id).focus();
       return;
     }
     const local = (text) => escapeHtml(separator === '.' ? text : text.replaceAll('.', separator));
-    const header = reply[1].split('\t');
+    const { header, rows, retries } = reply;
     byId('table').tHead.innerHTML = '<tr>' + header.map((text) =>
       '<th scope="col">' + local(text) + '</th>').join('') + '</tr>';
-    const rows = reply.slice(2).filter((line) => line !== '');
-    byId('table').tBodies[0].innerHTML = rows.map((line) => {
-      const cells = line.split('\t');
-      return '<tr><th scope="row">' + local(cells[0]) + '</th>' +
-        cells.slice(1).map((cell) => '<td>' + local(cell) + '</td>').join('') + '</tr>';
-    }).join('');
-    // The header's first cell names the retry share; the caption says what
-    // it changes.
-    const retries = /\(retry /.test(header[0]);
+    byId('table').tBodies[0].innerHTML = rows.map((cells) =>
+      '<tr><th scope="row">' + local(cells[0]) + '</th>' +
+        cells.slice(1).map((cell) => '<td>' + local(cell) + '</td>').join('') + '</tr>').join('');
+    // The caption says what the retry share, which the header names,
+    // changes.
     const fresh = retries ? 'fresh ' : '';
     const target = retries ? 'target for the blocking per attempt' : 'blocking target';
     byId('tableCaption').textContent = (reverse
@@ -1082,11 +863,11 @@
     const plannerEnter = [...fields, retryField, ...radios, document.body];
     document.addEventListener('keydown', (event) => {
       if (event.isComposing || event.defaultPrevented) return;
-      if (event.key === 'Escape' && help.open && !boxOpen) {
+      if (event.key === 'Escape' && help.open && !TrunkwiseBox.isOpen()) {
         helpKey(event);
         return;
       }
-      if (boxOpen || help.contains(event.target)) return;
+      if (TrunkwiseBox.isOpen() || help.contains(event.target)) return;
       if (!calculator.contains(event.target) && event.target !== document.body) return;
       if (event.key === 'Enter') {
         if (!windowMode && !plannerEnter.includes(event.target)) return;

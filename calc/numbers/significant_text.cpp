@@ -1,9 +1,6 @@
 #include "calc/numbers/significant_text.h"
 
-#include <charconv>
 #include <cmath>
-#include <stdexcept>
-#include <system_error>
 
 namespace trunkwise {
 
@@ -84,37 +81,8 @@ std::string SignificantText(Significant figure, char separator) {
     return digits.substr(0, whole) + separator + digits.substr(whole);
 }
 
-std::string PercentText(std::string_view figure, char separator) {
-    const auto refuse = [&] {
-        return std::invalid_argument("not a figure: " + std::string(figure));
-    };
-    // Read from the text, not as a typed decimal: a figure's exponent may
-    // lie far beyond what a user may type.
-    const std::size_t e = figure.find('e');
-    std::int64_t exponent = 0;
-    if (e != std::string_view::npos) {
-        const std::string_view power = figure.substr(e + 1);
-        const auto [end, fault] =
-            std::from_chars(power.data(), power.data() + power.size(), exponent);
-        if (fault != std::errc() || end != power.data() + power.size())
-            throw refuse();
-    }
-    std::string digits;
-    bool decimals = false;
-    for (const char c : figure.substr(0, e)) {
-        if (c == separator && !decimals)
-            decimals = true;
-        else if (c >= '0' && c <= '9') {
-            if (c != '0' || !digits.empty())
-                digits += c;
-            exponent -= decimals ? 1 : 0;
-        } else
-            throw refuse();
-    }
-    if (digits.size() != std::size_t(FigureDigits))
-        throw refuse();
-    return SignificantText({static_cast<std::uint32_t>(std::stoul(digits)), exponent + 2},
-                           separator);
+std::string PercentText(Significant figure, char separator) {
+    return SignificantText({figure.digits, figure.exponent + 2}, separator);
 }
 
 } // namespace trunkwise

@@ -44,9 +44,9 @@ Decimal UpperMidpoint(Significant figure);
 // The figure written with separator.
 std::string SignificantText(Significant figure, char separator);
 
-// A figure as SignificantText writes it, given as a percentage, its five
-// digits kept: "0.0067209" gives "0.67209", "2.3657e-14" gives
-// "2.3657e-12". Throws std::invalid_argument for any other text.
-std::string PercentText(std::string_view figure, char separator);
+// The figure as a percentage, written as SignificantText writes figures,
+// its five digits kept: 0.0067209 gives "0.67209", 2.3657e-14 gives
+// "2.3657e-12".
+std::string PercentText(Significant figure, char separator);
 
 } // namespace trunkwise

@@ -18,12 +18,38 @@
 
 namespace trunkwise {
 
+// What a check figure gives, for a front to pick it by; its name says it
+// in words.
+enum class FigureKind {
+    // At the traffic answer, or one step above it.
+    BlockingAt,
+    // One line either side of the lines, or on them.
+    BlockingWith,
+    Carried,
+    Lost,
+    Occupancy,
+    // With callers who retry.
+    Offered,
+    Retried,
+    FinallyLost,
+};
+
 struct CheckFigure {
+    FigureKind kind = FigureKind::Carried;
     // "blocking with 14 lines", "carried traffic in erlangs", ...
     std::string name;
     // Five significant digits with the settings' separator.
     std::string value;
 };
+
+// "1 line", "14 lines".
+std::string LinesText(int lines);
+
+// The figures, each named once here: the blocking at erlangs (as printed),
+// the blocking with lines, and the traffic figures (Carried and after).
+CheckFigure BlockingAtFigure(const std::string& erlangs, std::string value);
+CheckFigure BlockingWithFigure(int lines, std::string value);
+CheckFigure NamedFigure(FigureKind kind, std::string value);
 
 struct AnswerCheck {
     long double traffic = 0;

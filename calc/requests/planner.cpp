@@ -26,10 +26,6 @@ using namespace planner_limits;
     Refuse(field, QuotedText(text) + " " + why);
 }
 
-std::string Lines(int lines) {
-    return std::to_string(lines) + (lines == 1 ? " line" : " lines");
-}
-
 bool Within(const Decimal& value, const char* lowest, const char* highest) {
     return Compare(value, DecimalOf(lowest)) >= 0 && Compare(value, DecimalOf(highest)) <= 0;
 }
@@ -126,13 +122,6 @@ Significant BlockingFigure(const Decimal& traffic, int lines, const Decimal& ret
                         });
 }
 
-std::string BlockingFigureText(const Decimal& traffic, int lines, const Decimal& retry,
-                               char separator) {
-    if (!HasSteadyState(traffic, retry, lines))
-        return NoSteadyState;
-    return SignificantText(BlockingFigure(traffic, lines, retry), separator);
-}
-
 std::string TrafficText(std::uint64_t units, std::uint64_t stepUnits, char separator) {
     return FixedUnits(units, StepDecimals, ShownDecimals(stepUnits), separator);
 }
@@ -152,7 +141,8 @@ void AnswerLines(PlannerAnswer& answer, char separator) {
     answer.lines = LeastLines(answer.traffic, {answer.blocking}, answer.retry).front();
     if (answer.lines > MostLines)
         Refuse(PlannerField::Lines,
-               "the answer, " + Lines(answer.lines) + ", is outside the accepted line counts, " +
+               "the answer, " + LinesText(answer.lines) +
+                   ", is outside the accepted line counts, " +
                    PlannerRangeText(PlannerField::Lines, separator),
                true);
     answer.text = std::to_string(answer.lines);
@@ -163,7 +153,7 @@ void AnswerBlocking(PlannerAnswer& answer, char separator, const std::string& tr
         Refuse(PlannerField::Blocking,
                "there is no steady state: when every blocked caller retries, " +
                    SeparatorForPoints(std::string(TrimBlanks(trafficText)), separator) +
-                   " erlangs on " + Lines(answer.lines) +
+                   " erlangs on " + LinesText(answer.lines) +
                    " are blocked ever more often; a blocking needs more lines than erlangs",
                true);
     const Significant figure = BlockingFigure(answer.traffic, answer.lines, answer.retry);
@@ -197,7 +187,7 @@ void AnswerTraffic(PlannerAnswer& answer, const Reader& reader, const std::strin
     const std::string within =
         "a blocking of " +
         SeparatorForPoints(std::string(TrimBlanks(blockingText)), reader.printed) + " on " +
-        Lines(answer.lines);
+        LinesText(answer.lines);
     if (steps == 0) {
         std::string reason =
             "no positive multiple of the step " + answer.stepText + " erlangs is within " + within;
@@ -409,36 +399,46 @@ private:
 
 // Every figure is proven: the blocking figures as the blocking answer is, the
 // traffic figures by TrafficFigures.
-std::vector<CheckFigure> PlannerCheck(const PlannerAnswer& answer, char printedSeparator) {
-    std::vector<CheckFigure> figures;
-    const auto blocking = [&](std::string name, const Decimal& traffic, int lines) {
-        figures.push_back(
-            {std::move(name), BlockingFigureText(traffic, lines, answer.retry, printedSeparator)});
+PlannerFigures PlannerCheck(const PlannerAnswer& answer, char printedSeparator) {
+    PlannerFigures check;
+    // The blocking on lines, none without a steady state.
+    const auto blocking = [&](const Decimal& traffic, int lines) -> std::optional<Significant> {
+        if (!HasSteadyState(traffic, answer.retry, lines))
+            return std::nullopt;
+        return BlockingFigure(traffic, lines, answer.retry);
+    };
+    const auto text = [&](const std::optional<Significant>& figure) {
+        return figure ? SignificantText(*figure, printedSeparator) : NoSteadyState;
     };
     if (answer.unknown == Quantity::Erlang) {
         const std::uint64_t units = *WholeUnits(answer.traffic, StepDecimals);
         const std::uint64_t next = units + answer.stepUnits;
-        blocking("blocking at " + answer.text + " erlangs", answer.traffic, answer.lines);
-        blocking("blocking at " + TrafficText(next, answer.stepUnits, printedSeparator) +
-                     " erlangs",
-                 DecimalOfUnits(next, StepDecimals), answer.lines);
+        check.figures.push_back(
+            BlockingAtFigure(answer.text, text(blocking(answer.traffic, answer.lines))));
+        check.figures.push_back(
+            BlockingAtFigure(TrafficText(next, answer.stepUnits, printedSeparator),
+                             text(blocking(DecimalOfUnits(next, StepDecimals), answer.lines))));
     } else {
-        for (int lines = std::max(1, answer.lines - 1); lines <= answer.lines + 1; ++lines)
-            blocking("blocking with " + Lines(lines), answer.traffic, lines);
+        for (int lines = std::max(1, answer.lines - 1); lines <= answer.lines + 1; ++lines) {
+            const std::optional<Significant> figure = blocking(answer.traffic, lines);
+            if (lines == answer.lines)
+                check.blockingOnLines = figure;
+            check.figures.push_back(BlockingWithFigure(lines, text(figure)));
+        }
     }
     const TrafficFigures traffic(answer.traffic, answer.lines, answer.retry);
-    const auto figure = [&](std::string name, TrafficFigure which) {
-        figures.push_back({std::move(name), traffic.Text(which, printedSeparator)});
+    const auto figure = [&](FigureKind kind, TrafficFigure which) {
+        check.figures.push_back(NamedFigure(kind, traffic.Text(which, printedSeparator)));
     };
-    figure("carried traffic in erlangs", TrafficFigure::Carried);
-    figure("lost traffic in erlangs", TrafficFigure::Lost);
-    figure("mean occupancy per line", TrafficFigure::Occupancy);
+    figure(FigureKind::Carried, TrafficFigure::Carried);
+    figure(FigureKind::Lost, TrafficFigure::Lost);
+    figure(FigureKind::Occupancy, TrafficFigure::Occupancy);
     if (!answer.retry.IsZero()) {
-        figure("offered traffic with retries in erlangs", TrafficFigure::Offered);
-        figure("retried traffic in erlangs", TrafficFigure::Retried);
-        figure("share of callers finally lost", TrafficFigure::FinallyLost);
+        figure(FigureKind::Offered, TrafficFigure::Offered);
+        figure(FigureKind::Retried, TrafficFigure::Retried);
+        figure(FigureKind::FinallyLost, TrafficFigure::FinallyLost);
     }
-    return figures;
+    return check;
 }
 
 } // namespace trunkwise

@@ -11,11 +11,13 @@
 // front names the field its own way.
 
 #include "calc/numbers/exact_decimal.h"
+#include "calc/numbers/significant_text.h"
 #include "calc/requests/answer_check.h"
 #include "calc/requests/calculation.h"
 #include "calc/tables/erlang_table.h"
 
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -114,7 +116,15 @@ PlannerAnswer Plan(Quantity unknown, const PlannerTexts& texts, char typedSepara
 // share of callers finally lost; each correctly rounded to five significant
 // digits however small. A blocking on lines without a steady state reads
 // NoSteadyState.
-std::vector<CheckFigure> PlannerCheck(const PlannerAnswer& answer, char printedSeparator);
+struct PlannerFigures {
+    std::vector<CheckFigure> figures;
+    // The blocking (per attempt) on the answer's lines, for an answer of
+    // lines or of blocking, whose figures give it: that of a blocking answer
+    // is the answer.
+    std::optional<Significant> blockingOnLines;
+};
+
+PlannerFigures PlannerCheck(const PlannerAnswer& answer, char printedSeparator);
 
 inline constexpr const char* NoSteadyState = "none: no steady state";
 

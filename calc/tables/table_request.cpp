@@ -339,6 +339,11 @@ private:
 };
 
 void ReadTraffics(TablePlan& plan, const Reader& reader, const std::vector<std::string>& lists) {
+    if (std::all_of(lists.begin(), lists.end(),
+                    [](const std::string& list) { return TrimBlanks(list).empty(); }))
+        throw TableRefused({TableOption::LinesFor,
+                            "give one traffic value or more, such as 5 10 20, or a range such as "
+                            "10-200/10."});
     const std::vector<std::string> texts = Listed(lists, reader.typed);
     if (texts.empty())
         Refuse(TableOption::LinesFor, Joined(lists), "is not a number");
@@ -388,6 +393,10 @@ TableRequest::~TableRequest() = default;
 
 const TableRow& TableRequest::Header() const {
     return plan_->header;
+}
+
+bool TableRequest::Retries() const {
+    return !plan_->retry.IsZero();
 }
 
 std::size_t TableRequest::RowCount() const {

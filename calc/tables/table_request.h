@@ -101,6 +101,9 @@ public:
 
     // Key "lines" or "erlangs", then the targets as typed.
     const TableRow& Header() const;
+    // Whether blocked callers retry: the cells are then the fresh traffic,
+    // or the lines for it, at the blocking per attempt.
+    bool Retries() const;
     std::size_t RowCount() const;
     // The width of each column's widest text, the header's included. It costs
     // one row: the widest, which is the last or the largest traffic's. The

@@ -67,7 +67,8 @@ grep -qx "Icon=$app_id" "$scratch/root/trunkwise/usr/share/applications/$app_id.
     fail "the desktop entry does not name the icon $app_id"
 # The page and the entry that opens it through a launcher that finds it.
 has trunkwise usr/share/trunkwise/index.html usr/share/trunkwise/trunkwise-core.js \
-    usr/share/trunkwise/page.js usr/share/trunkwise/page.css usr/share/trunkwise/favicon.svg \
+    usr/share/trunkwise/page.js usr/share/trunkwise/message_box.js usr/share/trunkwise/chart.js \
+    usr/share/trunkwise/page.css usr/share/trunkwise/favicon.svg \
     "usr/share/applications/$app_id.planner.desktop" usr/bin/trunkwise-planner \
     usr/share/man/man1/trunkwise-planner.1.gz
 planner="$scratch/root/trunkwise/usr/share/applications/$app_id.planner.desktop"

@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <stdexcept>
 #include <string>
 
 namespace {
@@ -51,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct PercentCase {
     const char* name;
-    const char* figure;
+    Significant figure;
     char separator;
     const char* percent;
 };
@@ -65,20 +64,15 @@ TEST_P(FigurePercentages, KeepTheFiveDigits) {
 
 INSTANTIATE_TEST_SUITE_P(
     Figures, FigurePercentages,
-    ::testing::Values(PercentCase{"Plain", "0.0067209", '.', "0.67209"},
-                      PercentCase{"Comma", "0,0067209", ',', "0,67209"},
-                      PercentCase{"WholePercent", "0.033785", '.', "3.3785"},
-                      PercentCase{"TrailingZerosKept", "0.50000", '.', "50.000"},
-                      PercentCase{"ENotationBecomesPlain", "9.9999e-05", '.', "0.0099999"},
-                      PercentCase{"StaysENotation", "2.3657e-14", '.', "2.3657e-12"},
-                      PercentCase{"ExponentBeyondTypedDigits", "1.2925e-35660", '.',
-                                  "1.2925e-35658"}),
+    ::testing::Values(PercentCase{"Plain", {67209, -7}, '.', "0.67209"},
+                      PercentCase{"Comma", {67209, -7}, ',', "0,67209"},
+                      PercentCase{"WholePercent", {33785, -6}, '.', "3.3785"},
+                      PercentCase{"TrailingZerosKept", {50000, -5}, '.', "50.000"},
+                      PercentCase{"ENotationBecomesPlain", {99999, -9}, '.', "0.0099999"},
+                      PercentCase{"StaysENotation", {23657, -18}, '.', "2.3657e-12"},
+                      PercentCase{
+                          "ExponentBeyondTypedDigits", {12925, -35664}, '.', "1.2925e-35658"}),
     CaseName());
-
-TEST(FigurePercentages, RefuseWhatIsNoFigure) {
-    for (const char* text : {"", "abc", "0.05", "0.0067209e", "0.123456", "1.2345e-x"})
-        EXPECT_THROW(PercentText(text, '.'), std::invalid_argument) << text;
-}
 
 // The figure step figures away in their order.
 Significant Neighbour(Significant figure, std::int64_t step) {

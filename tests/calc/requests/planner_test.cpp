@@ -494,6 +494,65 @@ struct CheckCase {
     PlannerTexts texts;
 };
 
+struct KindsCase {
+    const char* name;
+    Quantity unknown;
+    PlannerTexts texts;
+    std::vector<std::pair<FigureKind, std::string>> figures;
+    // The blocking on the answer's lines, as written; empty for none.
+    std::string onLines;
+};
+
+class PlannerFigureKinds : public testing::TestWithParam<KindsCase> {};
+
+// A front picks a figure by its kind, and the sentence takes the blocking on
+// the answer's lines from the check, not from a figure's name.
+TEST_P(PlannerFigureKinds, NameEachFigureAndGiveTheBlockingOnTheLines) {
+    const KindsCase& row = GetParam();
+    const PlannerFigures check = PlannerCheck(PlanWith(row.unknown, row.texts), '.');
+    std::vector<std::pair<FigureKind, std::string>> figures;
+    for (const CheckFigure& figure : check.figures)
+        figures.emplace_back(figure.kind, figure.name);
+    EXPECT_EQ(figures, row.figures);
+    EXPECT_EQ(check.blockingOnLines ? SignificantText(*check.blockingOnLines, '.') : "",
+              row.onLines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, PlannerFigureKinds,
+    testing::Values(KindsCase{"Lines",
+                              Quantity::Lines,
+                              Texts("9", "0.05", ""),
+                              {{FigureKind::BlockingWith, "blocking with 13 lines"},
+                               {FigureKind::BlockingWith, "blocking with 14 lines"},
+                               {FigureKind::BlockingWith, "blocking with 15 lines"},
+                               {FigureKind::Carried, "carried traffic in erlangs"},
+                               {FigureKind::Lost, "lost traffic in erlangs"},
+                               {FigureKind::Occupancy, "mean occupancy per line"}},
+                              "0.033785"},
+                    KindsCase{"BlockingOnOneLineWithRetries",
+                              Quantity::Blocking,
+                              RetryTexts("0.5", "", "1", "0.5"),
+                              {{FigureKind::BlockingWith, "blocking with 1 line"},
+                               {FigureKind::BlockingWith, "blocking with 2 lines"},
+                               {FigureKind::Carried, "carried traffic in erlangs"},
+                               {FigureKind::Lost, "lost traffic in erlangs"},
+                               {FigureKind::Occupancy, "mean occupancy per line"},
+                               {FigureKind::Offered, "offered traffic with retries in erlangs"},
+                               {FigureKind::Retried, "retried traffic in erlangs"},
+                               {FigureKind::FinallyLost, "share of callers finally lost"}},
+                              "0.38197"},
+                    KindsCase{"TrafficHasNone",
+                              Quantity::Erlang,
+                              Texts("", "0.05", "14"),
+                              {{FigureKind::BlockingAt, "blocking at 9.729 erlangs"},
+                               {FigureKind::BlockingAt, "blocking at 9.730 erlangs"},
+                               {FigureKind::Carried, "carried traffic in erlangs"},
+                               {FigureKind::Lost, "lost traffic in erlangs"},
+                               {FigureKind::Occupancy, "mean occupancy per line"}},
+                              ""}),
+    CaseName());
+
 class PlannerCheckFigures : public testing::TestWithParam<CheckCase> {};
 
 // The carried and lost traffic and the occupancy are the exact A (1 - B),
@@ -502,7 +561,7 @@ class PlannerCheckFigures : public testing::TestWithParam<CheckCase> {};
 TEST_P(PlannerCheckFigures, AreTheExactProductsRoundedToFiveDigits) {
     const CheckCase& row = GetParam();
     const PlannerAnswer answer = PlanWith(row.unknown, row.texts);
-    const std::vector<CheckFigure> figures = PlannerCheck(answer, '.');
+    const std::vector<CheckFigure> figures = PlannerCheck(answer, '.').figures;
     const Exact traffic = ExactOf(PlainText(answer.traffic.digits, long(answer.traffic.exponent)));
     const int lines = answer.lines;
     const Ratio blocking = ExactBlocking(traffic, lines);
@@ -843,8 +902,8 @@ TEST(PlannerRetryZero, WritesWhatNoRetriesWrite) {
             const PlannerAnswer plain = PlanWith(unknown, texts, ',');
             const PlannerAnswer none = PlanWith(unknown, withZero, ',');
             EXPECT_EQ(none.text, plain.text) << zero;
-            const std::vector<CheckFigure> plainFigures = PlannerCheck(plain, ',');
-            const std::vector<CheckFigure> noneFigures = PlannerCheck(none, ',');
+            const std::vector<CheckFigure> plainFigures = PlannerCheck(plain, ',').figures;
+            const std::vector<CheckFigure> noneFigures = PlannerCheck(none, ',').figures;
             ASSERT_EQ(noneFigures.size(), plainFigures.size()) << zero;
             for (std::size_t index = 0; index < plainFigures.size(); ++index) {
                 EXPECT_EQ(noneFigures[index].name, plainFigures[index].name);
@@ -863,7 +922,7 @@ class PlannerRetryCheckFigures : public testing::TestWithParam<CheckCase> {};
 TEST_P(PlannerRetryCheckFigures, AreTheSolvedFiguresRoundedToFiveDigits) {
     const CheckCase& row = GetParam();
     const PlannerAnswer answer = PlanWith(row.unknown, row.texts);
-    const std::vector<CheckFigure> figures = PlannerCheck(answer, '.');
+    const std::vector<CheckFigure> figures = PlannerCheck(answer, '.').figures;
     const std::string traffic = PlainOf(answer.traffic);
     const std::string retry = PlainOf(answer.retry);
     const int lines = answer.lines;
@@ -955,7 +1014,7 @@ TEST(PlannerRetryCheckFigures, MidpointsRoundUp) {
         {"offered traffic with retries in erlangs", "1.0000"},
         {"retried traffic in erlangs", "0.12346"},
     };
-    const std::vector<CheckFigure> figures = PlannerCheck(answer, '.');
+    const std::vector<CheckFigure> figures = PlannerCheck(answer, '.').figures;
     for (const auto& [name, value] : expected) {
         const std::string& wanted = name;
         const auto shown =

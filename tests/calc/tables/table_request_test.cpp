@@ -158,6 +158,17 @@ TEST(RetryTable, NoShareOrZeroLeavesEveryTextAsWithout) {
         };
         same(Rows(WithRetry(forward, zero), ','), Rows(forward, ','));
         same(Rows(WithRetry(reverse, zero), ','), Rows(reverse, ','));
+        EXPECT_FALSE(TableRequest(WithRetry(forward, zero), ',', ',').Retries());
+    }
+}
+
+// A front captions a table with retries by this, not by its header's text.
+TEST(RetryTable, SaysSoForAnyShareAboveZero) {
+    for (const std::string share : {"0,5", "100 %", "1e-6", "1"}) {
+        EXPECT_TRUE(
+            TableRequest(WithRetry(Traffic("1-5", {"0.01"}, ""), share), ',', '.').Retries())
+            << share;
+        EXPECT_TRUE(TableRequest(WithRetry(Reverse({"9"}), share), ',', '.').Retries()) << share;
     }
 }
 
@@ -383,6 +394,9 @@ INSTANTIATE_TEST_SUITE_P(
                 Traffic("1-1000000000000000000000000000001", {"0.01"}, "0.001"), TableOption::Lines,
                 R"("1-1000000000000000000000000000001" has more than 30 significant digits)",
                 Traffic("1-000000000000000000000000000000000010", {"0.01"}, "0.001")},
+        Refusal{"ReverseWithoutTraffic", Reverse({" ", ""}), TableOption::LinesFor,
+                "give one traffic value or more, such as 5 10 20, or a range such as 10-200/10.",
+                Reverse({" 5", ""})},
         Refusal{"NoTargets", Traffic("1", {}, "0.001"), TableOption::Blocking,
                 R"("" is not a number)", Traffic("1", {"0.01"}, "0.001")},
         Refusal{"RangeQuotedWhole", Traffic("1e-5", {"0.01"}, "0.001"), TableOption::Lines,
