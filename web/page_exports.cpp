@@ -8,6 +8,7 @@
 #include "calc/erlang/retries.h"
 #include "calc/numbers/exact_decimal.h"
 #include "calc/numbers/number_text.h"
+#include "calc/numbers/refusal.h"
 #include "calc/numbers/significant_text.h"
 #include "calc/requests/answer_check.h"
 #include "calc/requests/call_traffic.h"
@@ -451,7 +452,7 @@ EMSCRIPTEN_KEEPALIVE void tw_warm_up() {
 }
 
 // "Use as BHT" on the form the page shows (UseAsTraffic). Either
-// {"refused": the complaint, "input": the input's number}, or the traffic's
+// {"refused": the reason, quoting the text, "input": the input's number}, or the traffic's
 // text and whether it was rounded, {"traffic", "rounded", "written"}, written
 // false while the traffic is the unknown.
 EMSCRIPTEN_KEEPALIVE const char* tw_use_as_bht(const char* calls, const char* holding) {
@@ -462,8 +463,9 @@ EMSCRIPTEN_KEEPALIVE const char* tw_use_as_bht(const char* calls, const char* ho
         Reply = JsonObject({{"traffic", Json(traffic.text)},
                             {"rounded", Json(traffic.rounded)},
                             {"written", Json(written)}});
-    } catch (const trunkwise::CallTrafficRefused& refused) {
-        Reply = JsonObject({{"refused", Json(refused.complaint)}, {"input", Json(refused.input)}});
+    } catch (const trunkwise::RequestRefused& refused) {
+        Reply = JsonObject({{"refused", Json(refused.Reason())},
+                            {"input", Json(refused.FieldOf<trunkwise::CallInput>())}});
     }
     return Reply.c_str();
 }
@@ -519,9 +521,10 @@ EMSCRIPTEN_KEEPALIVE const char* tw_table(int reverse, const char* lines, const 
         Reply = "table\n";
         add(request.Header());
         request.Rows(add);
-    } catch (const trunkwise::TableRefused& refused) {
-        Reply = "refused\t" + Json(refused.Refusal().option) + "\t" + refused.Refusal().reason +
-                (refused.Refusal().beyondLimits ? "; trunkwise-cli table makes larger ones" : "");
+    } catch (const trunkwise::RequestRefused& refused) {
+        Reply = "refused\t" + Json(refused.FieldOf<trunkwise::TableOption>()) + "\t" +
+                refused.Reason() +
+                (refused.BeyondLimits() ? "; trunkwise-cli table makes larger ones" : "");
         TableCsv.clear();
         TableCsvLocal.clear();
     }
@@ -572,9 +575,10 @@ EMSCRIPTEN_KEEPALIVE const char* tw_bandwidth(const char* lines, const char* cod
                 bandwidth.totalMbit + "\n";
         for (const trunkwise::BandwidthFigure& figure : bandwidth.figures)
             Reply += figure.name + "\t" + figure.value + "\n";
-    } catch (const trunkwise::BandwidthRefused& refused) {
-        Reply =
-            "refused\t" + std::to_string(static_cast<int>(refused.option)) + "\t" + refused.reason;
+    } catch (const trunkwise::RequestRefused& refused) {
+        Reply = "refused\t" +
+                std::to_string(static_cast<int>(refused.FieldOf<trunkwise::BandwidthOption>())) +
+                "\t" + refused.Reason();
     }
     return Reply.c_str();
 }
@@ -598,9 +602,9 @@ EMSCRIPTEN_KEEPALIVE const char* tw_plan() {
     trunkwise::PlannerAnswer answer;
     try {
         answer = Planner->Calculate(separator);
-    } catch (const trunkwise::PlannerRefused& refused) {
-        const PlannerField field = refused.Refusal().field;
-        Reply = JsonObject({{"refused", Json(refused.Refusal().reason)},
+    } catch (const trunkwise::RequestRefused& refused) {
+        const PlannerField field = refused.FieldOf<PlannerField>();
+        Reply = JsonObject({{"refused", Json(refused.Reason())},
                             {"field", field == PlannerField::Step ? "null" : Json(field)}});
         return Reply.c_str();
     }
