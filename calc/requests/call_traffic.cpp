@@ -117,13 +117,14 @@ Input CallsInput(std::string_view typed) {
     return {{CallInput::Calls, typed}, "calls", AboveZero(MaxCalls)};
 }
 
-Input HoldingInput(std::string_view typed) {
+Input HoldingInput(std::string_view typed, char separator) {
     return {{CallInput::Holding, typed},
             "holding times",
             AboveZero(MaxHoldingHours, "h"),
             WriteInstead(FaultReason(DecimalFault::NotANumber),
-                         "seconds (180), a unit (180 s, 3 min, 0.05 h) or minutes and seconds "
-                         "(3:00)")};
+                         SeparatorForPoints("seconds (180), a unit (180 s, 3 min, 0.05 h) or "
+                                            "minutes and seconds (3:00)",
+                                            separator))};
 }
 
 Input CcsInput(std::string_view typed) {
@@ -194,7 +195,7 @@ CallTraffic TrafficFromCalls(std::string_view calls, std::string_view holding, c
     RefuseThousandsPoints(callsInput, separator);
     const Wide callUnits = callsInput.Within(
         callsInput.Units(callsInput.field.Trimmed(), separator), MaxCalls, separator);
-    const Input holdingInput = HoldingInput(holding);
+    const Input holdingInput = HoldingInput(holding, separator);
     const Wide secondUnits = holdingInput.Within(HoldingSeconds(holdingInput, separator),
                                                  MaxHoldingHours * 3600, separator);
     return Quotient(callUnits * secondUnits, 3600 * TypedUnit * TypedUnit, separator);

@@ -44,7 +44,7 @@ const char* Noun(PlannerField field) {
     return "line counts";
 }
 
-// The texts of a request, each trimmed once.
+// The texts of a request, each trimmed once; the unknown's is not read.
 struct Fields {
     TypedField traffic;
     TypedField blocking;
@@ -52,12 +52,16 @@ struct Fields {
     TypedField step;
     TypedField retry;
 
-    explicit Fields(const PlannerTexts& texts)
-        : traffic(PlannerField::Traffic, texts.traffic)
-        , blocking(PlannerField::Blocking, texts.blocking)
-        , lines(PlannerField::Lines, texts.lines)
+    Fields(const PlannerTexts& texts, Quantity unknown)
+        : traffic(PlannerField::Traffic, Known(texts.traffic, unknown, Quantity::Erlang))
+        , blocking(PlannerField::Blocking, Known(texts.blocking, unknown, Quantity::Blocking))
+        , lines(PlannerField::Lines, Known(texts.lines, unknown, Quantity::Lines))
         , step(PlannerField::Step, texts.step)
         , retry(PlannerField::Retry, texts.retry) {}
+
+    static std::string_view Known(const std::string& text, Quantity unknown, Quantity field) {
+        return unknown == field ? std::string_view() : std::string_view(text);
+    }
 };
 
 // The figure a value rounds to, half up, proposed by a floating estimate of
@@ -215,7 +219,7 @@ std::string PlannerRangeText(PlannerField field, char separator) {
 PlannerAnswer Plan(Quantity unknown, const PlannerTexts& texts, char typedSeparator,
                    char printedSeparator) {
     const char typed = typedSeparator;
-    const Fields fields(texts);
+    const Fields fields(texts, unknown);
     PlannerAnswer answer;
     answer.unknown = unknown;
     for (const Quantity field : KnownFields(unknown)) {

@@ -147,15 +147,16 @@ const std::vector<CallRun> Runs{
             {"lines", "--window", "--calls", "100", "--holding", "3 hours", "--blocking", "0.05"},
             1,
             "",
+            // The rest, "0.05 h) or ...", takes the locale's separator.
             "trunkwise-cli: --holding: \"3 hours\" is not a number: write seconds (180), a unit "
-            "(180 s, 3 min, 0.05 h) or minutes and seconds (3:00)\n"},
+            "(180 s, 3 min, "},
     // The clock counts whole seconds, as the help writes it.
     CallRun{"HoldingDecimalSecondsOnTheClock",
             {"lines", "--calls", "180", "--holding", "3:00.5", "--blocking", "0.05"},
             1,
             "",
             "trunkwise-cli: --holding: \"3:00.5\" is not a number: write seconds (180), a unit "
-            "(180 s, 3 min, 0.05 h) or minutes and seconds (3:00)\n"},
+            "(180 s, 3 min, "},
     CallRun{"HoldingDecimalCommaOnTheClock",
             {"lines", "--calls", "180", "--holding", "3:00,5", "--blocking", "0.05"},
             1,

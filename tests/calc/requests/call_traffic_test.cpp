@@ -214,6 +214,11 @@ INSTANTIATE_TEST_SUITE_P(
         WholeMessageCase{"HoldingNoNumber", "1", "3 hours", nullptr,
                          "\"3 hours\" is not a number: write seconds (180), a unit (180 s, 3 "
                          "min, 0.05 h) or minutes and seconds (3:00)"},
+        // The program's own numbers take the separator typed.
+        WholeMessageCase{"HoldingNoNumberComma", "1", "3.5:00", nullptr,
+                         "\"3.5:00\" is not a number: write seconds (180), a unit (180 s, 3 "
+                         "min, 0,05 h) or minutes and seconds (3:00)",
+                         ','},
         WholeMessageCase{"Decimals", "1e-7", "180", nullptr,
                          "\"1e-7\" has more than 6 decimal places"}),
     CaseName());
