@@ -157,7 +157,7 @@ void BM_Plan(benchmark::State& state, Quantity unknown, const char* traffic, con
     for (auto _ : state)
         try {
             benchmark::DoNotOptimize(Plan(unknown, texts, '.', '.').text.data());
-        } catch (const PlannerRefused& refused) {
+        } catch (const RequestRefused& refused) {
             benchmark::DoNotOptimize(refused.what());
         }
 }

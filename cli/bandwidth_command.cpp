@@ -1,6 +1,7 @@
 #include "cli/bandwidth_command.h"
 
 #include "calc/numbers/number_text.h"
+#include "calc/numbers/refusal.h"
 #include "calc/requests/trunk_bandwidth.h"
 #include "cli/exit_codes.h"
 
@@ -35,8 +36,9 @@ int RunBandwidth(const BandwidthRequest& request, bool explain, std::ostream& ou
         if (explain)
             for (const BandwidthFigure& figure : bandwidth.figures)
                 out << figure.name << ": " << figure.value << '\n';
-    } catch (const BandwidthRefused& refused) {
-        Complain(err) << BandwidthOptionName(refused.option) << ": " << refused.reason << '\n';
+    } catch (const RequestRefused& refused) {
+        Complain(err) << BandwidthOptionName(refused.FieldOf<BandwidthOption>()) << ": "
+                      << refused.Reason() << '\n';
         return exit_code::RequestMessage;
     }
     return exit_code::Success;

@@ -1,6 +1,7 @@
 #include "cli/request_command.h"
 
 #include "calc/numbers/quoted_text.h"
+#include "calc/numbers/refusal.h"
 #include "calc/requests/answer_check.h"
 #include "calc/requests/calculation.h"
 #include "calc/requests/call_traffic.h"
@@ -204,14 +205,14 @@ int RunPlanner(RequestState& state, const std::optional<CallTraffic>& derived, s
         for (const CheckFigure& figure : PlannerCheck(answer, separator).figures)
             out << figure.name << ": " << figure.value << '\n';
         return exit_code::Success;
-    } catch (const PlannerRefused& refused) {
-        const PlannerRefusal& refusal = refused.Refusal();
+    } catch (const RequestRefused& refused) {
+        const PlannerField field = refused.FieldOf<PlannerField>();
         Complain(err);
-        if (!refusal.answer)
-            err << (derived && refusal.field == PlannerField::Traffic ? "traffic from calls"
-                                                                      : OptionName(refusal.field))
+        if (!refused.Answer())
+            err << (derived && field == PlannerField::Traffic ? "traffic from calls"
+                                                              : OptionName(field))
                 << ": ";
-        err << refusal.reason << '\n';
+        err << refused.Reason() << '\n';
         return exit_code::RequestMessage;
     }
 }
@@ -234,9 +235,9 @@ int RunRequest(RequestState& state, std::ostream& out, std::ostream& err) {
     if (fromCalls) {
         try {
             derived = DerivedTraffic(*state.sources);
-        } catch (const CallTrafficRefused& refused) {
-            Complain(err) << CallInputOption(refused.input) << ": " << QuotedText(refused.typed)
-                          << " " << refused.complaint << '\n';
+        } catch (const RequestRefused& refused) {
+            Complain(err) << CallInputOption(refused.FieldOf<CallInput>()) << ": "
+                          << refused.Reason() << '\n';
             return exit_code::RequestMessage;
         }
     }
@@ -256,7 +257,7 @@ std::string QuotingHint(const std::string& word, const std::vector<std::string>&
         else if (index >= 2 && arguments[index - 2] == holding)
             value = before;
         if (arguments[index] == word && !value.empty())
-            return "; did you mean " + holding + " " + QuotedText(value + " " + word) + "?";
+            return DidYouMean(holding + " " + QuotedText(value + " " + word));
     }
     return {};
 }

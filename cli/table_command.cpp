@@ -2,6 +2,7 @@
 
 #include "calc/erlang/traffic_grid.h"
 #include "calc/numbers/number_text.h"
+#include "calc/numbers/refusal.h"
 #include "calc/tables/erlang_table.h"
 #include "cli/exit_codes.h"
 #include "cli/output.h"
@@ -141,8 +142,8 @@ int RunTable(const TableOptions& options, TableFormat format, std::ostream& out,
             WriteLine(out, AlignedLine(row, widths));
             progress.Show(++done, request.RowCount());
         });
-    } catch (const TableRefused& refused) {
-        Complain(err) << OptionName(refused.Refusal().option) << ": " << refused.Refusal().reason
+    } catch (const RequestRefused& refused) {
+        Complain(err) << OptionName(refused.FieldOf<TableOption>()) << ": " << refused.Reason()
                       << '\n';
         return exit_code::RequestMessage;
     }

@@ -481,7 +481,7 @@
     const reply = core.useAsBht(callInputs.calls.field.value, callInputs.holding.field.value);
     if (reply.refused !== undefined) {
       const input = callInputs[named(contract.callInput, reply.input)];
-      say(outcome, input.name + ': "' + input.field.value + '" ' + reply.refused, true);
+      say(outcome, input.name + ': ' + reply.refused, true);
       input.field.focus();
       return;
     }

@@ -223,7 +223,7 @@ EMSCRIPTEN_KEEPALIVE void tw_warm_up() {
 }
 
 // "Use as BHT" on the form the page shows (UseAsTraffic). Either
-// {"refused": the complaint, "input": the input's number}, or the traffic's
+// {"refused": the reason, quoting the text, "input": the input's number}, or the traffic's
 // text and whether it was rounded, {"traffic", "rounded", "written"}, written
 // false while the traffic is the unknown.
 EMSCRIPTEN_KEEPALIVE const char* tw_use_as_bht(const char* calls, const char* holding) {
@@ -234,8 +234,9 @@ EMSCRIPTEN_KEEPALIVE const char* tw_use_as_bht(const char* calls, const char* ho
         Reply = JsonObject({{"traffic", Json(traffic.text)},
                             {"rounded", Json(traffic.rounded)},
                             {"written", Json(written)}});
-    } catch (const trunkwise::CallTrafficRefused& refused) {
-        Reply = JsonObject({{"refused", Json(refused.complaint)}, {"input", Json(refused.input)}});
+    } catch (const trunkwise::RequestRefused& refused) {
+        Reply = JsonObject({{"refused", Json(refused.Reason())},
+                            {"input", Json(refused.FieldOf<trunkwise::CallInput>())}});
     }
     return Reply.c_str();
 }
@@ -295,8 +296,8 @@ EMSCRIPTEN_KEEPALIVE const char* tw_plan() {
     const char separator = Separator();
     try {
         Reply = trunkwise::page::PlanReply(Planner->Calculate(separator), separator);
-    } catch (const trunkwise::PlannerRefused& refused) {
-        Reply = trunkwise::page::PlanRefusal(refused.Refusal());
+    } catch (const trunkwise::RequestRefused& refused) {
+        Reply = trunkwise::page::PlanRefusal(refused);
     }
     return Reply.c_str();
 }

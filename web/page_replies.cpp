@@ -265,10 +265,10 @@ std::string PlanReply(const PlannerAnswer& answer, char separator) {
                              MostLinesUnsettled(answer.traffic, answer.retry))}});
 }
 
-std::string PlanRefusal(const PlannerRefusal& refusal) {
-    return JsonObject(
-        {{"refused", Json(refusal.reason)},
-         {"field", refusal.field == PlannerField::Step ? "null" : Json(refusal.field)}});
+std::string PlanRefusal(const RequestRefused& refused) {
+    const PlannerField field = refused.FieldOf<PlannerField>();
+    return JsonObject({{"refused", Json(refused.Reason())},
+                       {"field", field == PlannerField::Step ? "null" : Json(field)}});
 }
 
 std::string TableDefaults(char separator) {
@@ -315,14 +315,13 @@ TableReply Table(const TableFields& fields, char separator) {
         table.reply = JsonObject({{"header", Strings(headerTexts)},
                                   {"rows", JsonArray(rows)},
                                   {"retries", Json(request.Retries())}});
-    } catch (const TableRefused& refused) {
-        const TableRefusal& refusal = refused.Refusal();
+    } catch (const RequestRefused& refused) {
         table = {};
         table.reply = JsonObject(
             {{"refused",
-              Json(refusal.reason +
-                   (refusal.beyondLimits ? "; trunkwise-cli table makes larger ones" : ""))},
-             {"option", Json(refusal.option)}});
+              Json(refused.Reason() +
+                   (refused.BeyondLimits() ? "; trunkwise-cli table makes larger ones" : ""))},
+             {"option", Json(refused.FieldOf<TableOption>())}});
     }
     return table;
 }
@@ -365,8 +364,9 @@ std::string Bandwidth(const BandwidthRequest& request, char separator) {
                            {"perCall", Json(bandwidth.perCall)},
                            {"totalMbit", Json(bandwidth.totalMbit)},
                            {"figures", FigureList(figures)}});
-    } catch (const BandwidthRefused& refused) {
-        return JsonObject({{"refused", Json(refused.reason)}, {"option", Json(refused.option)}});
+    } catch (const RequestRefused& refused) {
+        return JsonObject({{"refused", Json(refused.Reason())},
+                           {"option", Json(refused.FieldOf<BandwidthOption>())}});
     }
 }
 

@@ -95,7 +95,7 @@ std::string CheckJson(const AnswerCheck& check, char separator);
 std::string PlanReply(const PlannerAnswer& answer, char separator);
 // {"refused": why, quoting the text, "field": the planner field's number,
 // or null for the step, which the page does not show}.
-std::string PlanRefusal(const PlannerRefusal& refusal);
+std::string PlanRefusal(const RequestRefused& refused);
 
 // The default lines, targets (space-separated) and step, and how the values
 // of a list are separated under separator ("spaces, semicolons or commas").

@@ -1,6 +1,7 @@
 #include "calc/numbers/exact_decimal.h"
 
 #include "calc/numbers/number_text.h"
+#include "calc/numbers/refusal.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -37,10 +38,10 @@ Decimal Normalized(bool negative, std::string digits, std::int64_t exponent) {
     return {negative, std::move(digits), exponent};
 }
 
-// The number a text stands for, however long.
-std::optional<Decimal> ParseDecimal(std::string_view text, char separator) {
-    const std::string pointed = PointForSeparator(text, separator);
-    const std::optional<NumberParts> parts = ParseNumber(TrimBlanks(pointed));
+// The number a text without blanks around it stands for, however long.
+std::optional<Decimal> ParseDecimal(std::string_view trimmed, char separator) {
+    const std::string pointed = PointForSeparator(trimmed, separator);
+    const std::optional<NumberParts> parts = ParseNumber(pointed);
     if (!parts)
         return std::nullopt;
     return Normalized(parts->negative,
@@ -51,7 +52,11 @@ std::optional<Decimal> ParseDecimal(std::string_view text, char separator) {
 } // namespace
 
 DecimalReading ReadDecimal(std::string_view text, char separator) {
-    std::optional<Decimal> value = ParseDecimal(text, separator);
+    return ReadTrimmedDecimal(TrimBlanks(text), separator);
+}
+
+DecimalReading ReadTrimmedDecimal(std::string_view trimmed, char separator) {
+    std::optional<Decimal> value = ParseDecimal(trimmed, separator);
     if (!value)
         return {std::nullopt, DecimalFault::NotANumber};
     if (value->digits.size() > std::size_t(MostTypedDigits))
@@ -62,9 +67,13 @@ DecimalReading ReadDecimal(std::string_view text, char separator) {
 }
 
 DecimalReading ReadFraction(std::string_view text, char separator) {
-    std::string_view number = TrimBlanks(text);
+    return ReadTrimmedFraction(TrimBlanks(text), separator);
+}
+
+DecimalReading ReadTrimmedFraction(std::string_view trimmed, char separator) {
+    std::string_view number = trimmed;
     if (number.empty() || number.back() != '%')
-        return ReadDecimal(text, separator);
+        return ReadTrimmedDecimal(number, separator);
     number.remove_suffix(1);
     for (const std::string_view space : {" ", "\u00A0", "\u202F"})
         if (number.size() > space.size() && number.substr(number.size() - space.size()) == space) {
@@ -74,7 +83,7 @@ DecimalReading ReadFraction(std::string_view text, char separator) {
     // A blank inside the number is no part of it: "5 %" has one space, "5  %" two.
     if (number.empty() || number != TrimBlanks(number))
         return {std::nullopt, DecimalFault::NotANumber};
-    DecimalReading reading = ReadDecimal(number, separator);
+    DecimalReading reading = ReadTrimmedDecimal(number, separator);
     if (reading.value && !reading.value->IsZero())
         reading.value->exponent -= 2;
     if ((reading.value && reading.value->exponent < -MostTypedDigits) ||
@@ -83,29 +92,16 @@ DecimalReading ReadFraction(std::string_view text, char separator) {
     return reading;
 }
 
-std::string PercentageHint(std::string_view text, const Decimal& value, std::string_view lowest,
-                           std::string_view highest) {
-    const std::string_view number = TrimBlanks(text);
-    if (number.ends_with('%') || Compare(value, DecimalOf("1")) < 0)
-        return {};
-    Decimal fraction = value;
-    fraction.exponent -= 2;
-    if (Compare(fraction, DecimalOf(lowest)) < 0 || Compare(fraction, DecimalOf(highest)) > 0)
-        return {};
-    return "; did you mean " + std::string(number) + "%?";
-}
-
 std::string FaultReason(DecimalFault fault) {
     switch (fault) {
     case DecimalFault::NotANumber:
         break;
     case DecimalFault::TooManyDigits:
-        return "has more than " + std::to_string(MostTypedDigits) + " significant digits";
+        return TooManyDigitsReason(MostTypedDigits);
     case DecimalFault::TooManyPlaces:
-        return "has more than " + std::to_string(MostTypedDigits) + " decimal places";
+        return TooManyPlacesReason(MostTypedDigits);
     case DecimalFault::TooManyPercentPlaces:
-        return "has more than " + std::to_string(MostTypedDigits - 2) +
-               " decimal places as a percentage";
+        return TooManyPlacesReason(MostTypedDigits - 2) + " as a percentage";
     }
     return "is not a number";
 }

@@ -64,12 +64,10 @@ DecimalReading ReadDecimal(std::string_view text, char separator);
 // decimal places, so a percentage has two places fewer.
 DecimalReading ReadFraction(std::string_view text, char separator);
 
-// A fraction typed as a plain number of 1 or more was perhaps a percentage
-// without its sign. Where that percentage lies within lowest to highest, the
-// clause that says so, to follow the refusal: "; did you mean 5%?" for "5".
-// Otherwise empty: 0.9995 above a highest of 0.999 is no percentage.
-std::string PercentageHint(std::string_view text, const Decimal& value, std::string_view lowest,
-                           std::string_view highest);
+// The same readings of a text whose blanks around are already trimmed
+// (typed_field.h trims each field once).
+DecimalReading ReadTrimmedDecimal(std::string_view trimmed, char separator);
+DecimalReading ReadTrimmedFraction(std::string_view trimmed, char separator);
 
 // Why a text was refused, as a message goes on after the quoted text: "is not
 // a number", "has more than 30 significant digits", "has more than 28

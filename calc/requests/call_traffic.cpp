@@ -2,6 +2,7 @@
 
 #include "calc/numbers/exact_decimal.h"
 #include "calc/numbers/number_text.h"
+#include "calc/numbers/typed_field.h"
 
 #include <array>
 #include <optional>
@@ -29,22 +30,20 @@ constexpr Wide PowerOfTen(int exponent) {
 // Every typed number is held as a whole number of these, 10^-MaxTypedDecimals.
 constexpr Wide TypedUnit = PowerOfTen(MaxTypedDecimals);
 
-// One input as typed and the messages that refuse it.
+// One input as typed, what it accepts and the reason it is no number.
 struct Input {
-    CallInput input;
-    std::string_view typed;
-    std::string notANumber;
-    std::string outOfRange;
+    TypedField field;
+    std::string_view noun;
+    AcceptedRange range;
+    std::string notANumber = FaultReason(DecimalFault::NotANumber);
 
-    [[noreturn]] void Refuse(const std::string& complaint) const {
-        throw CallTrafficRefused(input, typed, complaint);
-    }
+    [[noreturn]] void Refuse(const std::string& why) const { field.Refuse(why); }
 
-    // text, the whole input or a part of it, in typed units.
+    // text, the whole input or a part of it, without blanks around, in
+    // typed units.
     Wide Units(std::string_view text, char separator) const {
-        const DecimalReading reading = ReadDecimal(text, separator);
-        const std::string tooManyDecimals =
-            "has more than " + std::to_string(MaxTypedDecimals) + " decimal places";
+        const DecimalReading reading = ReadTrimmedDecimal(text, separator);
+        const std::string tooManyDecimals = TooManyPlacesReason(MaxTypedDecimals);
         if (!reading.value) {
             switch (reading.fault) {
             case DecimalFault::NotANumber:
@@ -62,14 +61,14 @@ struct Input {
         // Negative, or beyond every limit.
         const std::optional<std::uint64_t> units = WholeUnits(*value, MaxTypedDecimals);
         if (!units)
-            Refuse(outOfRange);
+            Refuse(OutsideReason(noun, range, separator));
         return *units;
     }
 
-    // 0 < units <= limit × TypedUnit.
-    Wide Within(Wide units, std::uint64_t limit) const {
-        if (units == 0 || units > limit * TypedUnit)
-            Refuse(outOfRange);
+    // 0 < units <= the range's highest × TypedUnit.
+    Wide Within(Wide units, std::uint64_t highest, char separator) const {
+        if (units == 0 || units > highest * TypedUnit)
+            Refuse(OutsideReason(noun, range, separator));
         return units;
     }
 };
@@ -83,7 +82,7 @@ struct Input {
 void RefuseThousandsPoints(const Input& count, char separator) {
     if (separator == '.')
         return;
-    const std::string_view text = TrimBlanks(count.typed);
+    const std::string_view text = count.field.Trimmed();
     const auto digits = [](std::string_view group) {
         return !group.empty() && group.find_first_not_of("0123456789") == std::string_view::npos;
     };
@@ -102,29 +101,34 @@ void RefuseThousandsPoints(const Input& count, char separator) {
         at = next;
     }
     if (text.find('.', first + 1) != std::string_view::npos)
-        count.Refuse("has points between thousands: write " + whole);
+        count.Refuse(WriteInstead("has points between thousands", whole));
     std::string decimal(text);
     decimal[first] = separator;
     decimal = WithoutTrailingZeros(std::move(decimal), separator);
-    count.Refuse("could be " + whole + " or " + decimal + ": write " + whole + " or " + decimal);
+    count.Refuse(AmbiguousReason(whole, decimal));
+}
+
+// Each accepts above 0 and up to its limit.
+AcceptedRange AboveZero(std::uint64_t most, std::string unit = "") {
+    return {AcceptedRange::Bounds::AboveLow, "0", std::to_string(most), std::move(unit)};
 }
 
 Input CallsInput(std::string_view typed) {
-    return {CallInput::Calls, typed, "is not a number of calls, such as 120 or 120.5",
-            "is out of range: calls must be above 0 and at most " + std::to_string(MaxCalls)};
+    return {{CallInput::Calls, typed}, "calls", AboveZero(MaxCalls)};
 }
 
-Input HoldingInput(std::string_view typed) {
-    return {CallInput::Holding, typed,
-            "is not a holding time: give seconds (180) or a unit (180 s, 3 min, 0.05 h) or "
-            "minutes and seconds (3:00)",
-            "is out of range: the holding time must be above 0 and at most " +
-                std::to_string(MaxHoldingHours) + " h"};
+Input HoldingInput(std::string_view typed, char separator) {
+    return {{CallInput::Holding, typed},
+            "holding times",
+            AboveZero(MaxHoldingHours, "h"),
+            WriteInstead(FaultReason(DecimalFault::NotANumber),
+                         SeparatorForPoints("seconds (180), a unit (180 s, 3 min, 0.05 h) or "
+                                            "minutes and seconds (3:00)",
+                                            separator))};
 }
 
 Input CcsInput(std::string_view typed) {
-    return {CallInput::Ccs, typed, "is not a number of CCS, such as 324",
-            "is out of range: CCS must be above 0 and at most " + std::to_string(MaxCcs)};
+    return {{CallInput::Ccs, typed}, "CCS", AboveZero(MaxCcs)};
 }
 
 // numerator / denominator with at most CallTrafficDecimals decimals, rounded
@@ -165,7 +169,7 @@ Wide ClockSeconds(const Input& holding, std::string_view text, char separator) {
 
 // The holding time in typed units of a second.
 Wide HoldingSeconds(const Input& holding, char separator) {
-    std::string_view text = TrimBlanks(holding.typed);
+    std::string_view text = holding.field.Trimmed();
     if (text.find(':') != std::string_view::npos)
         return ClockSeconds(holding, text, separator);
     struct Unit {
@@ -176,7 +180,7 @@ Wide HoldingSeconds(const Input& holding, char separator) {
     unsigned factor = 1;
     for (const Unit& unit : Units) {
         if (text.size() > unit.name.size() && text.ends_with(unit.name)) {
-            text.remove_suffix(unit.name.size());
+            text = TrimBlanks(text.substr(0, text.size() - unit.name.size()));
             factor = unit.seconds;
             break;
         }
@@ -189,18 +193,20 @@ Wide HoldingSeconds(const Input& holding, char separator) {
 CallTraffic TrafficFromCalls(std::string_view calls, std::string_view holding, char separator) {
     const Input callsInput = CallsInput(calls);
     RefuseThousandsPoints(callsInput, separator);
-    const Wide callUnits = callsInput.Within(callsInput.Units(calls, separator), MaxCalls);
-    const Input holdingInput = HoldingInput(holding);
-    const Wide secondUnits =
-        holdingInput.Within(HoldingSeconds(holdingInput, separator), MaxHoldingHours * 3600);
+    const Wide callUnits = callsInput.Within(
+        callsInput.Units(callsInput.field.Trimmed(), separator), MaxCalls, separator);
+    const Input holdingInput = HoldingInput(holding, separator);
+    const Wide secondUnits = holdingInput.Within(HoldingSeconds(holdingInput, separator),
+                                                 MaxHoldingHours * 3600, separator);
     return Quotient(callUnits * secondUnits, 3600 * TypedUnit * TypedUnit, separator);
 }
 
 CallTraffic TrafficFromCcs(std::string_view ccs, char separator) {
     const Input ccsInput = CcsInput(ccs);
     RefuseThousandsPoints(ccsInput, separator);
-    return Quotient(ccsInput.Within(ccsInput.Units(ccs, separator), MaxCcs),
-                    CcsPerErlang * TypedUnit, separator);
+    return Quotient(
+        ccsInput.Within(ccsInput.Units(ccsInput.field.Trimmed(), separator), MaxCcs, separator),
+        CcsPerErlang * TypedUnit, separator);
 }
 
 } // namespace trunkwise

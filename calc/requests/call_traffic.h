@@ -9,7 +9,6 @@
 // both come here, so the two cannot disagree.
 
 #include <cstdint>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -40,22 +39,6 @@ struct CallTraffic {
 
 enum class CallInput { Calls, Holding, Ccs };
 
-// A value that cannot be read or lies out of range: which input, the text as
-// typed, and what is wrong with it, to follow the quoted text ("is not a
-// number of calls, such as 120 or 120.5"). Each front names the input its
-// own way and quotes the text as its messages quote user text.
-class CallTrafficRefused : public std::runtime_error {
-public:
-    CallTrafficRefused(CallInput input, std::string_view typed, const std::string& complaint)
-        : std::runtime_error('"' + std::string(typed) + "\" " + complaint)
-        , input(input)
-        , typed(typed)
-        , complaint(complaint) {}
-    CallInput input;
-    std::string typed;
-    std::string complaint;
-};
-
 // calls × seconds ÷ 3600. calls: a decimal above 0 and at most MaxCalls.
 // holding: seconds ("180"), or with a unit ("180 s", "3 min", "0.05 h"), or
 // minutes and seconds ("3:00") or hours, minutes and seconds ("1:03:00");
@@ -65,7 +48,9 @@ public:
 // a separator other than the point, a count of calls of the form "1.200" or
 // "1.000.000" (one to three digits, not starting with 0, then groups of three
 // after points) is refused, naming its readings: the point may stand between
-// thousands there.
+// thousands there. A value that cannot be read or lies out of range is
+// refused by a RequestRefused (refusal.h) naming its CallInput: "\"0\" is
+// outside the accepted calls, above 0 and up to 1000000".
 CallTraffic TrafficFromCalls(std::string_view calls, std::string_view holding, char separator);
 
 // ccs ÷ CcsPerErlang. Above 0 and at most MaxCcs; refused as a count of

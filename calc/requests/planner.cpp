@@ -3,8 +3,9 @@
 #include "calc/erlang/exact_blocking.h"
 #include "calc/erlang/last_holding.h"
 #include "calc/erlang/retries.h"
-#include "calc/numbers/quoted_text.h"
+#include "calc/numbers/refusal.h"
 #include "calc/numbers/significant_text.h"
+#include "calc/numbers/typed_field.h"
 #include "calc/tables/erlang_table.h"
 
 #include <algorithm>
@@ -18,74 +19,44 @@ namespace {
 
 using namespace planner_limits;
 
-[[noreturn]] void Refuse(PlannerField field, std::string reason, bool answer = false) {
-    throw PlannerRefused({field, std::move(reason), answer});
+[[noreturn]] void RefuseAnswer(PlannerField field, std::string reason) {
+    throw RequestRefused(field, std::move(reason), true);
 }
 
-[[noreturn]] void RefuseText(PlannerField field, std::string_view text, const std::string& why) {
-    Refuse(field, QuotedText(text) + " " + why);
+// What a refusal calls the values a field accepts.
+const char* Noun(PlannerField field) {
+    switch (field) {
+    case PlannerField::Traffic:
+        return "traffic";
+    case PlannerField::Blocking:
+        return "blocking";
+    case PlannerField::Retry:
+        return "retry shares";
+    case PlannerField::Step:
+        return "steps";
+    case PlannerField::Lines:
+        break;
+    }
+    return "line counts";
 }
 
-bool Within(const Decimal& value, const char* lowest, const char* highest) {
-    return Compare(value, DecimalOf(lowest)) >= 0 && Compare(value, DecimalOf(highest)) <= 0;
-}
+// The texts of a request, each trimmed once; the unknown's is not read.
+struct Fields {
+    TypedField traffic;
+    TypedField blocking;
+    TypedField lines;
+    TypedField step;
+    TypedField retry;
 
-struct Reader {
-    char typed;
-    char printed;
+    Fields(const PlannerTexts& texts, Quantity unknown)
+        : traffic(PlannerField::Traffic, Known(texts.traffic, unknown, Quantity::Erlang))
+        , blocking(PlannerField::Blocking, Known(texts.blocking, unknown, Quantity::Blocking))
+        , lines(PlannerField::Lines, Known(texts.lines, unknown, Quantity::Lines))
+        , step(PlannerField::Step, texts.step)
+        , retry(PlannerField::Retry, texts.retry) {}
 
-    Decimal Read(PlannerField field, const std::string& text, bool fraction = false) const {
-        DecimalReading reading = fraction ? ReadFraction(text, typed) : ReadDecimal(text, typed);
-        if (!reading.value)
-            RefuseText(field, text, FaultReason(reading.fault));
-        return std::move(*reading.value);
-    }
-
-    Decimal Traffic(const std::string& text) const {
-        Decimal traffic = Read(PlannerField::Traffic, text);
-        if (!Within(traffic, LeastTraffic, MostTraffic))
-            RefuseText(PlannerField::Traffic, text, Outside(PlannerField::Traffic));
-        return traffic;
-    }
-
-    Decimal Blocking(const std::string& text) const {
-        Decimal blocking = Read(PlannerField::Blocking, text, true);
-        if (!Within(blocking, LowestBlocking, HighestBlocking))
-            RefuseText(PlannerField::Blocking, text,
-                       Outside(PlannerField::Blocking) +
-                           PercentageHint(text, blocking, LowestBlocking, HighestBlocking));
-        return blocking;
-    }
-
-    Decimal Retry(const std::string& text) const {
-        if (TrimBlanks(text).empty())
-            return {};
-        Decimal retry = Read(PlannerField::Retry, text, true);
-        if (!Within(retry, LeastRetry, MostRetry))
-            RefuseText(PlannerField::Retry, text, Outside(PlannerField::Retry));
-        return retry;
-    }
-
-    int LineCount(const std::string& text) const {
-        const std::optional<std::uint64_t> lines = WholeUnits(Read(PlannerField::Lines, text), 0);
-        if (!lines || *lines < 1 || *lines > std::uint64_t(MostLines))
-            RefuseText(PlannerField::Lines, text, Outside(PlannerField::Lines));
-        return static_cast<int>(*lines);
-    }
-
-    std::string Outside(PlannerField field) const {
-        switch (field) {
-        case PlannerField::Traffic:
-            return "is outside the accepted traffic, " + PlannerRangeText(field, printed);
-        case PlannerField::Blocking:
-            return "is outside the accepted blocking, " + PlannerRangeText(field, printed);
-        case PlannerField::Retry:
-            return "is outside the accepted retry shares, " + PlannerRangeText(field, printed);
-        case PlannerField::Lines:
-        case PlannerField::Step:
-            break;
-        }
-        return "is outside the accepted line counts, " + PlannerRangeText(field, printed);
+    static std::string_view Known(const std::string& text, Quantity unknown, Quantity field) {
+        return unknown == field ? std::string_view() : std::string_view(text);
     }
 };
 
@@ -137,138 +108,137 @@ std::uint64_t MostSteps(int lines, const Decimal& target, std::uint64_t stepUnit
     return most;
 }
 
-void AnswerLines(PlannerAnswer& answer, char separator) {
+// Refusals write the program's numbers with the separator typed; the answer
+// itself is written with the one printed.
+void AnswerLines(PlannerAnswer& answer, char typed) {
     answer.lines = LeastLines(answer.traffic, {answer.blocking}, answer.retry).front();
     if (answer.lines > MostLines)
-        Refuse(PlannerField::Lines,
-               "the answer, " + LinesText(answer.lines) +
-                   ", is outside the accepted line counts, " +
-                   PlannerRangeText(PlannerField::Lines, separator),
-               true);
+        RefuseAnswer(PlannerField::Lines,
+                     AnswerOutsideReason(LinesText(answer.lines), Noun(PlannerField::Lines),
+                                         PlannerRange(PlannerField::Lines), typed));
     answer.text = std::to_string(answer.lines);
 }
 
-void AnswerBlocking(PlannerAnswer& answer, char separator, const std::string& trafficText) {
+void AnswerBlocking(PlannerAnswer& answer, char typed, char printed, const Fields& fields) {
     if (!HasSteadyState(answer.traffic, answer.retry, answer.lines))
-        Refuse(PlannerField::Blocking,
-               "there is no steady state: when every blocked caller retries, " +
-                   SeparatorForPoints(std::string(TrimBlanks(trafficText)), separator) +
-                   " erlangs on " + LinesText(answer.lines) +
-                   " are blocked ever more often; a blocking needs more lines than erlangs",
-               true);
+        RefuseAnswer(PlannerField::Blocking,
+                     "there is no steady state: when every blocked caller retries, " +
+                         SeparatorForPoints(std::string(fields.traffic.Trimmed()), typed) +
+                         " erlangs on " + LinesText(answer.lines) +
+                         " are blocked ever more often; a blocking needs more lines than erlangs");
     const Significant figure = BlockingFigure(answer.traffic, answer.lines, answer.retry);
     answer.blocking = DecimalOf(figure);
-    answer.text = SignificantText(figure, separator);
+    answer.text = SignificantText(figure, printed);
     // A blocking below the lowest target is still an answer: only one above
     // the highest could not be typed back in.
     if (Compare(answer.blocking, DecimalOf(HighestBlocking)) > 0)
-        Refuse(PlannerField::Blocking,
-               "the answer, a blocking of " + answer.text + ", is outside the accepted blocking, " +
-                   PlannerRangeText(PlannerField::Blocking, separator),
-               true);
+        RefuseAnswer(PlannerField::Blocking,
+                     AnswerOutsideReason("a blocking of " + SignificantText(figure, typed),
+                                         Noun(PlannerField::Blocking),
+                                         PlannerRange(PlannerField::Blocking), typed));
 }
 
-void AnswerTraffic(PlannerAnswer& answer, const Reader& reader, const std::string& stepText,
-                   const std::string& blockingText) {
+void AnswerTraffic(PlannerAnswer& answer, char typed, char printed, const Fields& fields) {
     const std::uint64_t finest = FinestStepUnitsFor(answer.lines, answer.blocking);
-    if (TrimBlanks(stepText).empty()) {
+    if (fields.step.Empty()) {
         answer.stepUnits = std::max(DefaultStepUnits, finest);
         answer.stepChosen = answer.stepUnits != DefaultStepUnits;
     } else {
-        const Decimal step = reader.Read(PlannerField::Step, stepText);
-        if (const std::optional<std::string> fault = StepFault(
-                step, answer.lines, answer.blocking, TrimBlanks(blockingText), reader.printed))
-            RefuseText(PlannerField::Step, stepText, *fault);
+        const Decimal step = fields.step.Number(typed);
+        if (const std::optional<std::string> fault =
+                StepFault(step, answer.lines, answer.blocking, fields.blocking.Trimmed(), typed))
+            fields.step.Refuse(*fault);
         answer.stepUnits = *WholeUnits(step, StepDecimals);
     }
-    answer.stepText = StepText(answer.stepUnits, reader.printed);
+    answer.stepText = StepText(answer.stepUnits, printed);
     const std::uint64_t steps =
         MostSteps(answer.lines, answer.blocking, answer.stepUnits, answer.retry);
-    const std::string within =
-        "a blocking of " +
-        SeparatorForPoints(std::string(TrimBlanks(blockingText)), reader.printed) + " on " +
-        LinesText(answer.lines);
     if (steps == 0) {
-        std::string reason =
-            "no positive multiple of the step " + answer.stepText + " erlangs is within " + within;
+        std::string reason = "no positive multiple of the step " +
+                             StepText(answer.stepUnits, typed) +
+                             " erlangs is within a blocking of " +
+                             SeparatorForPoints(std::string(fields.blocking.Trimmed()), typed) +
+                             " on " + LinesText(answer.lines);
         const std::uint64_t finestSteps =
             MostSteps(answer.lines, answer.blocking, finest, answer.retry);
         if (finestSteps == 0)
             reason += ", nor of any step the planner accepts";
         else
-            reason += "; a step of at most " + StepText(finestSteps * finest, reader.printed) +
-                      " erlangs is";
-        Refuse(PlannerField::Traffic, reason, true);
+            reason +=
+                "; a step of at most " + StepText(finestSteps * finest, typed) + " erlangs is";
+        RefuseAnswer(PlannerField::Traffic, reason);
     }
     const std::uint64_t units = steps * answer.stepUnits;
     answer.traffic = DecimalOfUnits(units, StepDecimals);
-    answer.text = TrafficText(units, answer.stepUnits, reader.printed);
+    answer.text = TrafficText(units, answer.stepUnits, printed);
     // A multiple of a step chosen for the reach is no figure the user asked
     // for: the refusal gives only its side of the range.
-    if (!Within(answer.traffic, LeastTraffic, MostTraffic))
-        Refuse(PlannerField::Traffic,
-               "the answer, " +
-                   (answer.stepChosen ? "above " + SeparatorForPoints(MostTraffic, reader.printed)
-                                      : answer.text) +
-                   " erlangs, is outside the accepted traffic, " +
-                   PlannerRangeText(PlannerField::Traffic, reader.printed),
-               true);
+    const AcceptedRange traffic = PlannerRange(PlannerField::Traffic);
+    if (!traffic.Contains(answer.traffic))
+        RefuseAnswer(PlannerField::Traffic,
+                     AnswerOutsideReason((answer.stepChosen
+                                              ? "above " + SeparatorForPoints(MostTraffic, typed)
+                                              : TrafficText(units, answer.stepUnits, typed)) +
+                                             " erlangs",
+                                         Noun(PlannerField::Traffic), traffic, typed));
 }
 
 } // namespace
 
-PlannerRefused::PlannerRefused(PlannerRefusal refusal)
-    : std::runtime_error(refusal.reason)
-    , refusal_(std::move(refusal)) {}
-
-std::string PlannerRangeText(PlannerField field, char printedSeparator) {
+AcceptedRange PlannerRange(PlannerField field) {
     switch (field) {
     case PlannerField::Traffic:
-        return SeparatorForPoints(std::string(LeastTraffic) + " to " + MostTraffic + " erlangs",
-                                  printedSeparator);
+        return {AcceptedRange::Bounds::Closed, LeastTraffic, MostTraffic, "erlangs"};
     case PlannerField::Blocking:
-        return SeparatorForPoints(std::string(LowestBlocking) + " to " + HighestBlocking,
-                                  printedSeparator);
+        return AcceptedTargets();
     case PlannerField::Retry:
-        return SeparatorForPoints(std::string(LeastRetry) + " to " + MostRetry, printedSeparator);
+        return AcceptedRetryShares();
     case PlannerField::Lines:
         break;
     case PlannerField::Step:
-        return SeparatorForPoints(StepText(table_limits::FinestStepUnits) + " to " +
-                                      StepText(table_limits::CoarsestStepUnits) + " erlangs",
-                                  printedSeparator);
+        return AcceptedSteps();
     }
-    return "whole numbers from 1 to " + std::to_string(MostLines);
+    return WholeNumbers(1, MostLines);
+}
+
+std::string PlannerRangeText(PlannerField field, char separator) {
+    return RangeText(PlannerRange(field), separator);
 }
 
 PlannerAnswer Plan(Quantity unknown, const PlannerTexts& texts, char typedSeparator,
                    char printedSeparator) {
-    const Reader reader{typedSeparator, printedSeparator};
+    const char typed = typedSeparator;
+    const Fields fields(texts, unknown);
     PlannerAnswer answer;
     answer.unknown = unknown;
     for (const Quantity field : KnownFields(unknown)) {
         switch (field) {
         case Quantity::Erlang:
-            answer.traffic = reader.Traffic(texts.traffic);
+            answer.traffic =
+                fields.traffic.Within(fields.traffic.Number(typed), Noun(PlannerField::Traffic),
+                                      PlannerRange(PlannerField::Traffic), typed);
             break;
         case Quantity::Blocking:
-            answer.blocking = reader.Blocking(texts.blocking);
+            answer.blocking = fields.blocking.FractionWithin(typed, Noun(PlannerField::Blocking),
+                                                             PlannerRange(PlannerField::Blocking));
             break;
         case Quantity::Lines:
-            answer.lines = reader.LineCount(texts.lines);
+            answer.lines = static_cast<int>(
+                fields.lines.Count(fields.lines.Number(typed), Noun(PlannerField::Lines),
+                                   PlannerRange(PlannerField::Lines), typed));
             break;
         }
     }
-    answer.retry = reader.Retry(texts.retry);
+    answer.retry = ReadRetryShare(fields.retry, typed);
     switch (unknown) {
     case Quantity::Lines:
-        AnswerLines(answer, printedSeparator);
+        AnswerLines(answer, typed);
         break;
     case Quantity::Blocking:
-        AnswerBlocking(answer, printedSeparator, texts.traffic);
+        AnswerBlocking(answer, typed, printedSeparator, fields);
         break;
     case Quantity::Erlang:
-        AnswerTraffic(answer, reader, texts.step, texts.blocking);
+        AnswerTraffic(answer, typed, printedSeparator, fields);
         break;
     }
     return answer;

@@ -11,6 +11,7 @@
 // front names the field its own way.
 
 #include "calc/numbers/exact_decimal.h"
+#include "calc/numbers/refusal.h"
 #include "calc/numbers/significant_text.h"
 #include "calc/requests/answer_check.h"
 #include "calc/requests/calculation.h"
@@ -18,7 +19,6 @@
 
 #include <cstdint>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -62,26 +62,6 @@ struct PlannerTexts {
 
 enum class PlannerField { Traffic, Blocking, Lines, Step, Retry };
 
-struct PlannerRefusal {
-    // The field whose text is refused, or the unknown's for an answer that
-    // lies outside its range or cannot be given.
-    PlannerField field;
-    // Quotes a refused text whole ("\"nine\" is not a number"); the
-    // program's own numbers are written with the printed separator.
-    std::string reason;
-    // True when no typed text is at fault but the answer.
-    bool answer = false;
-};
-
-class PlannerRefused : public std::runtime_error {
-public:
-    explicit PlannerRefused(PlannerRefusal refusal);
-    const PlannerRefusal& Refusal() const { return refusal_; }
-
-private:
-    PlannerRefusal refusal_;
-};
-
 struct PlannerAnswer {
     Quantity unknown = Quantity::Lines;
     // The answer as printed: "221", "0.033785", "9.729".
@@ -103,9 +83,11 @@ struct PlannerAnswer {
 };
 
 // Reads and checks the known texts (in KnownFields order, so the first
-// field at fault is the one named) and answers; throws PlannerRefused.
-// typedSeparator is read beside the point; printedSeparator goes into every
-// number the request writes.
+// field at fault is the one named) and answers; throws RequestRefused
+// (refusal.h) naming a PlannerField: the field whose text is refused, or the
+// unknown's, with Answer(), for an answer that lies outside its range or
+// cannot be given. typedSeparator is read beside the point and writes the
+// program's own numbers in a refusal; printedSeparator goes into the answer.
 PlannerAnswer Plan(Quantity unknown, const PlannerTexts& texts, char typedSeparator,
                    char printedSeparator);
 
@@ -128,8 +110,10 @@ PlannerFigures PlannerCheck(const PlannerAnswer& answer, char printedSeparator);
 
 inline constexpr const char* NoSteadyState = "none: no steady state";
 
-// The ranges as a refusal and a help text write them: "0.000001 to 10000
-// erlangs", "whole numbers from 1 to 10000", "1e-30 to 0.999".
-std::string PlannerRangeText(PlannerField field, char printedSeparator);
+// The ranges the fields accept, and as a refusal and a help text write them:
+// "0.000001 to 10000 erlangs", "whole numbers from 1 to 10000", "1e-30 to
+// 0.999".
+AcceptedRange PlannerRange(PlannerField field);
+std::string PlannerRangeText(PlannerField field, char separator);
 
 } // namespace trunkwise

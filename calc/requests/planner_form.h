@@ -35,7 +35,7 @@ public:
     // A press on the "Unknown" radio button of radio.
     void Press(Quantity radio);
     // Runs the request, reading and writing numbers with separator. The
-    // answer goes into the unknown's field; on a refusal (PlannerRefused)
+    // answer goes into the unknown's field; on a refusal (RequestRefused)
     // that field stays empty.
     PlannerAnswer Calculate(char separator);
     void Write(Quantity field, const std::string& text) override;

@@ -2,7 +2,7 @@
 
 #include "calc/numbers/exact_decimal.h"
 #include "calc/numbers/number_text.h"
-#include "calc/numbers/quoted_text.h"
+#include "calc/numbers/typed_field.h"
 
 #include <cstdint>
 #include <optional>
@@ -27,10 +27,10 @@ template <typename Items, typename Text> std::string Listed(const Items& items, 
     return list;
 }
 
-// Lower case, without the blanks around; without dots too where asked.
+// Lower case; without dots too where asked.
 std::string Folded(std::string_view text, bool dropDots) {
     std::string folded;
-    for (const char c : TrimBlanks(text))
+    for (const char c : text)
         if (c != '.' || !dropDots)
             folded += c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
     return folded;
@@ -42,26 +42,13 @@ bool NamesCodec(const std::string& folded, std::string_view name) {
     return !name.empty() && (folded == Folded(name, false) || folded == Folded(name, true));
 }
 
-std::string Refusal(std::string_view typed, const std::string& why) {
-    return QuotedText(typed) + " " + why;
+std::uint64_t ReadLines(const TypedField& field, char separator) {
+    return field.Count(field.Number(separator), "line counts", WholeNumbers(1, BandwidthMostLines),
+                       separator);
 }
 
-std::uint64_t ReadLines(std::string_view typed, char separator) {
-    const DecimalReading reading = ReadDecimal(typed, separator);
-    const std::optional<Decimal>& value = reading.value;
-    if (!value)
-        throw BandwidthRefused(BandwidthOption::Lines, Refusal(typed, FaultReason(reading.fault)));
-    const std::optional<std::uint64_t> lines = WholeUnits(*value, 0);
-    if (!lines || *lines < 1 || *lines > std::uint64_t(BandwidthMostLines))
-        throw BandwidthRefused(BandwidthOption::Lines,
-                               Refusal(typed, "is outside the accepted line counts, whole "
-                                              "numbers from 1 to " +
-                                                  std::to_string(BandwidthMostLines)));
-    return *lines;
-}
-
-const BandwidthCodec& ReadCodec(std::string_view typed) {
-    const std::string folded = Folded(typed, false);
+const BandwidthCodec& ReadCodec(const TypedField& field) {
+    const std::string folded = Folded(field.Trimmed(), false);
     for (const BandwidthCodec& codec : BandwidthCodecs) {
         if (NamesCodec(folded, codec.name))
             return codec;
@@ -69,28 +56,24 @@ const BandwidthCodec& ReadCodec(std::string_view typed) {
             if (NamesCodec(folded, other))
                 return codec;
     }
-    throw BandwidthRefused(BandwidthOption::Codec,
-                           Refusal(typed, "is not one of the codecs: " + AcceptedCodecs()));
+    field.Refuse(NotOneOfReason("codecs", AcceptedCodecs()));
 }
 
-int ReadPacketTime(std::string_view typed, char separator) {
-    const std::optional<Decimal> value = ReadDecimal(typed, separator).value;
+int ReadPacketTime(const TypedField& field, char separator) {
+    const std::optional<Decimal> value = ReadTrimmedDecimal(field.Trimmed(), separator).value;
     const std::optional<std::uint64_t> whole = value ? WholeUnits(*value, 0) : std::nullopt;
     for (const int milliseconds : BandwidthPacketTimes)
         if (whole && *whole == std::uint64_t(milliseconds))
             return milliseconds;
-    throw BandwidthRefused(
-        BandwidthOption::PacketTime,
-        Refusal(typed, "is not one of the packet times: " + AcceptedPacketTimes() + " ms"));
+    field.Refuse(NotOneOfReason("packet times", AcceptedPacketTimes() + " ms"));
 }
 
-const BandwidthLink& ReadLink(std::string_view typed) {
-    const std::string folded = Folded(typed, false);
+const BandwidthLink& ReadLink(const TypedField& field) {
+    const std::string folded = Folded(field.Trimmed(), false);
     for (const BandwidthLink& link : BandwidthLinks)
         if (folded == link.name)
             return link;
-    throw BandwidthRefused(BandwidthOption::Link,
-                           Refusal(typed, "is not one of the links: " + AcceptedLinks()));
+    field.Refuse(NotOneOfReason("links", AcceptedLinks()));
 }
 
 // numerator / denominator in tenths, rounded half up.
@@ -105,10 +88,12 @@ std::string OneDecimal(std::uint64_t tenths, char separator) {
 } // namespace
 
 TrunkBandwidth BandwidthFor(const BandwidthRequest& request, char separator) {
-    const std::uint64_t lines = ReadLines(request.lines, separator);
-    const BandwidthCodec& codec = ReadCodec(request.codec);
-    const int milliseconds = ReadPacketTime(request.packetTime, separator);
-    const BandwidthLink& link = ReadLink(request.link);
+    const std::uint64_t lines =
+        ReadLines(TypedField(BandwidthOption::Lines, request.lines), separator);
+    const BandwidthCodec& codec = ReadCodec(TypedField(BandwidthOption::Codec, request.codec));
+    const int milliseconds =
+        ReadPacketTime(TypedField(BandwidthOption::PacketTime, request.packetTime), separator);
+    const BandwidthLink& link = ReadLink(TypedField(BandwidthOption::Link, request.link));
     // Every codec rate is a multiple of 8 kbit/s, so the payload is whole.
     const std::uint64_t payload = std::uint64_t(codec.kbitPerSecond * milliseconds / 8);
     const std::uint64_t bytes =

@@ -11,7 +11,6 @@
 // user chose or typed, so the two read, refuse and round alike.
 
 #include <array>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -63,20 +62,6 @@ struct BandwidthRequest {
 
 enum class BandwidthOption { Lines, Codec, PacketTime, Link };
 
-// A text that is not one of the choices, or lines out of range. The reason
-// quotes the text and says what is accepted: "\"g723\" is not one of the
-// codecs: G.711 (also PCMU, PCMA), ...". Each front names the option its
-// own way.
-class BandwidthRefused : public std::runtime_error {
-public:
-    BandwidthRefused(BandwidthOption option, const std::string& reason)
-        : std::runtime_error(reason)
-        , option(option)
-        , reason(reason) {}
-    BandwidthOption option;
-    std::string reason;
-};
-
 // One figure to check the answer by, as "per call in kbit/s" and "87.2".
 struct BandwidthFigure {
     std::string name;
@@ -99,8 +84,9 @@ struct TrunkBandwidth {
 // Lines: a whole number from 1 to BandwidthMostLines, the separator read as
 // well as ".". Codec names match in any case, with their dots or without;
 // links in any case. Blanks around any text are ignored. Throws
-// BandwidthRefused for the first text refused, in the order of
-// BandwidthOption.
+// RequestRefused (refusal.h) naming the BandwidthOption of the first text
+// refused, in the order of BandwidthOption: "\"g723\" is not one of the
+// codecs: G.711 (also PCMU, PCMA), ...".
 TrunkBandwidth BandwidthFor(const BandwidthRequest& request, char separator);
 
 // What each option accepts, for help texts and refusals: "G.711 (also PCMU,

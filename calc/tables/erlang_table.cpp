@@ -29,21 +29,42 @@ std::uint64_t FinestStepUnitsFor(int lastLines, const Decimal& highestTarget) {
 std::optional<std::string> StepFault(const Decimal& step, int lastLines,
                                      const Decimal& highestTarget, std::string_view highestText,
                                      char separator) {
-    using namespace table_limits;
-    if (Compare(step, DecimalOfUnits(FinestStepUnits, StepDecimals)) < 0 ||
-        Compare(step, DecimalOfUnits(CoarsestStepUnits, StepDecimals)) > 0)
-        return "is outside the accepted steps, " + StepText(FinestStepUnits, separator) + " to " +
-               StepText(CoarsestStepUnits, separator) + " erlangs";
+    const AcceptedRange steps = AcceptedSteps();
+    if (!steps.Contains(step))
+        return OutsideReason("steps", steps, separator);
     const std::uint64_t coarser = UnitsRoundedUp(step, StepDecimals);
     const std::uint64_t finest = FinestStepUnitsFor(lastLines, highestTarget);
     if (coarser < finest)
-        return "is too fine for targets up to " + std::string(highestText) + " on up to " +
-               std::to_string(lastLines) + " lines; there the accepted steps start at " +
-               StepText(finest, separator);
+        return TooFineReason("targets up to " + std::string(highestText) + " on up to " +
+                                 std::to_string(lastLines) + " lines",
+                             StepText(finest, separator));
     if (!WholeUnits(step, StepDecimals))
         return "is not a whole number of millionths of an erlang; the next coarser step is " +
                StepText(coarser, separator);
     return std::nullopt;
+}
+
+AcceptedRange AcceptedSteps() {
+    using namespace table_limits;
+    return {AcceptedRange::Bounds::Closed, StepText(FinestStepUnits), StepText(CoarsestStepUnits),
+            "erlangs"};
+}
+
+AcceptedRange AcceptedTargets() {
+    using namespace table_limits;
+    return {AcceptedRange::Bounds::Closed, LowestTarget, HighestTarget, ""};
+}
+
+AcceptedRange AcceptedRetryShares() {
+    using namespace table_limits;
+    return {AcceptedRange::Bounds::Closed, LeastRetry, MostRetry, ""};
+}
+
+Decimal ReadRetryShare(const TypedField& field, char separator) {
+    if (field.Empty())
+        return {};
+    return field.Within(field.Fraction(separator), "retry shares", AcceptedRetryShares(),
+                        separator);
 }
 
 // The window shows traffic with three decimals; a finer step shows its own.

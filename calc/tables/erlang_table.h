@@ -13,6 +13,8 @@
 
 #include "calc/erlang/exact_blocking.h"
 #include "calc/numbers/exact_decimal.h"
+#include "calc/numbers/refusal.h"
+#include "calc/numbers/typed_field.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -47,6 +49,16 @@ inline constexpr std::size_t MostRangeValues = MostLines;
 inline constexpr const char* LeastRetry = "0";
 inline constexpr const char* MostRetry = "1";
 } // namespace table_limits
+
+// What a table accepts, as refusals and help texts write it: the steps
+// ("0.000001 to 1000 erlangs"), the targets and the retry shares.
+AcceptedRange AcceptedSteps();
+AcceptedRange AcceptedTargets();
+AcceptedRange AcceptedRetryShares();
+
+// The share of blocked callers who retry, from its field, as every request
+// reads it: zero for an empty field, a fraction or a percentage otherwise.
+Decimal ReadRetryShare(const TypedField& field, char separator);
 
 // The finest step, in step units, at which a table of rows up to
 // lastLines and targets up to highestTarget stays quick (erlang_table.cpp

@@ -3,7 +3,8 @@
 #include "calc/erlang/exact_blocking.h"
 #include "calc/numbers/exact_decimal.h"
 #include "calc/numbers/number_text.h"
-#include "calc/numbers/quoted_text.h"
+#include "calc/numbers/refusal.h"
+#include "calc/numbers/typed_field.h"
 #include "calc/tables/erlang_table.h"
 
 #include <algorithm>
@@ -18,19 +19,14 @@ namespace {
 
 using namespace table_limits;
 
-[[noreturn]] void Refuse(TableOption option, std::string_view text, const std::string& why,
-                         bool beyondLimits = false) {
-    throw TableRefused({option, QuotedText(text) + " " + why, beyondLimits});
-}
-
 // More values than the front's limits take; there is no one text to quote.
 void RefuseMoreThan(TableOption option, std::size_t count, std::optional<std::size_t> most,
                     const char* what) {
     if (most && count > *most)
-        throw TableRefused({option,
-                            std::to_string(count) + " " + what + ", more than the " +
-                                std::to_string(*most) + " accepted",
-                            true});
+        throw RequestRefused(option,
+                             std::to_string(count) + " " + what + ", more than the " +
+                                 std::to_string(*most) + " accepted",
+                             false, true);
 }
 
 struct Reader {
@@ -38,44 +34,21 @@ struct Reader {
     char printed;
     const TableLimits& limits;
 
-    Decimal Read(TableOption option, const std::string& text, bool fraction = false) const {
-        DecimalReading reading = fraction ? ReadFraction(text, typed) : ReadDecimal(text, typed);
-        if (!reading.value)
-            Refuse(option, text, FaultReason(reading.fault));
-        return std::move(*reading.value);
-    }
-
-    // A number of the program's own, written with a point, for a refusal:
-    // the user reads it with the separator they type with.
-    std::string Own(std::string text) const { return SeparatorForPoints(std::move(text), typed); }
-
-    // The text as typed, with the separator this table prints.
-    std::string Echo(const std::string& text) const {
-        return SeparatorForPoints(std::string(TrimBlanks(PointForSeparator(text, typed))), printed);
+    // The trimmed text as typed, with the separator this table prints.
+    std::string Echo(const TypedField& field) const {
+        return SeparatorForPoints(PointForSeparator(field.Trimmed(), typed), printed);
     }
 };
 
-bool Within(const Decimal& value, const char* lowest, const char* highest) {
-    return Compare(value, DecimalOf(lowest)) >= 0 && Compare(value, DecimalOf(highest)) <= 0;
-}
-
-// A count of a range; the whole range is quoted in any refusal.
-int ReadLineCount(const Reader& reader, const std::string& count, const std::string& range) {
-    const DecimalReading reading = ReadDecimal(count, reader.typed);
-    if (!reading.value)
-        Refuse(TableOption::Lines, range, FaultReason(reading.fault));
-    const std::optional<std::uint64_t> lines = WholeUnits(*reading.value, 0);
-    const auto refuseAbove = [&](int most, bool beyondLimits) {
-        if (!lines || *lines < 1 || *lines > std::uint64_t(most))
-            Refuse(TableOption::Lines, range,
-                   "is outside the accepted line counts, whole numbers from 1 to " +
-                       std::to_string(most),
-                   beyondLimits);
-    };
-    refuseAbove(MostLines, false);
+// A count of a range, within the table's lines and the front's.
+int ReadLineCount(const Reader& reader, const TypedField& count) {
+    const Decimal value = count.Number(reader.typed);
+    const std::uint64_t lines =
+        count.Count(value, "line counts", WholeNumbers(1, MostLines), reader.typed);
     if (reader.limits.mostLines && *reader.limits.mostLines < MostLines)
-        refuseAbove(*reader.limits.mostLines, true);
-    return static_cast<int>(*lines);
+        count.Count(value, "line counts", WholeNumbers(1, *reader.limits.mostLines), reader.typed,
+                    true);
+    return static_cast<int>(lines);
 }
 
 // The "-" between two counts or values, not one of an exponent ("1e-5"),
@@ -120,10 +93,6 @@ std::string ListSeparatorsText(char separator) {
     return separator == ',' ? "spaces or semicolons" : "spaces, semicolons or commas";
 }
 
-TableRefused::TableRefused(TableRefusal refusal)
-    : std::runtime_error(refusal.reason)
-    , refusal_(std::move(refusal)) {}
-
 struct TablePlan {
     bool reverse = false;
     int firstLines = 0;
@@ -160,55 +129,58 @@ struct TablePlan {
 namespace {
 
 void ReadLines(TablePlan& plan, const Reader& reader, const std::string& text) {
+    const TypedField whole(TableOption::Lines, text);
     const std::size_t slash = text.find('/');
     const std::string range = text.substr(0, slash);
     const std::size_t dash = RangeDash(range);
     if (dash == std::string::npos) {
         if (slash != std::string::npos)
-            Refuse(TableOption::Lines, text,
-                   std::string("has a step but no range: write FIRST-LAST/STEP, ") + RangeExample);
-        plan.firstLines = plan.lastLines = ReadLineCount(reader, text, text);
+            whole.Refuse(WriteInstead("has a step but no range", "FIRST-LAST/STEP, ") +
+                         RangeExample);
+        plan.firstLines = plan.lastLines = ReadLineCount(reader, whole);
         return;
     }
-    if (TrimBlanks(range.substr(0, dash)).empty())
-        Refuse(TableOption::Lines, text, "has no line count before the \"-\"");
-    if (TrimBlanks(range.substr(dash + 1)).empty())
-        Refuse(TableOption::Lines, text, "has no line count after the \"-\"");
-    if (slash != std::string::npos && TrimBlanks(text.substr(slash + 1)).empty())
-        Refuse(TableOption::Lines, text, "has no step after the \"/\"");
-    plan.firstLines = ReadLineCount(reader, range.substr(0, dash), text);
-    plan.lastLines = ReadLineCount(reader, range.substr(dash + 1), text);
+    const std::string_view part(text);
+    const TypedField first(TableOption::Lines, part.substr(0, dash), text);
+    const TypedField last(TableOption::Lines, part.substr(dash + 1, range.size() - dash - 1), text);
+    const TypedField step(TableOption::Lines,
+                          slash == std::string::npos ? std::string_view() : part.substr(slash + 1),
+                          text);
+    if (first.Empty())
+        whole.Refuse("has no line count before the \"-\"");
+    if (last.Empty())
+        whole.Refuse("has no line count after the \"-\"");
+    if (slash != std::string::npos && step.Empty())
+        whole.Refuse("has no step after the \"/\"");
+    plan.firstLines = ReadLineCount(reader, first);
+    plan.lastLines = ReadLineCount(reader, last);
     if (slash != std::string::npos) {
-        const DecimalReading reading = ReadDecimal(text.substr(slash + 1), reader.typed);
-        if (!reading.value)
-            Refuse(TableOption::Lines, text, FaultReason(reading.fault));
-        const std::optional<std::uint64_t> step = WholeUnits(*reading.value, 0);
-        if (!step || *step < 1 || *step > std::uint64_t(MostLines))
-            Refuse(TableOption::Lines, text,
-                   "has a step outside the accepted line steps, whole numbers from 1 to " +
-                       std::to_string(MostLines));
-        plan.lineStep = static_cast<int>(*step);
+        const Decimal value = step.Number(reader.typed);
+        const AcceptedRange steps = WholeNumbers(1, MostLines);
+        if (!steps.Contains(value))
+            whole.Refuse("has a step outside " + Accepted("line steps", steps, reader.typed));
+        plan.lineStep = static_cast<int>(*WholeUnits(value, 0));
     }
     if (plan.firstLines > plan.lastLines)
-        Refuse(TableOption::Lines, text, "is empty: its first count is above its last");
+        whole.Refuse("is empty: its first count is above its last");
     plan.lastLines -= (plan.lastLines - plan.firstLines) % plan.lineStep;
 }
 
 // An empty step is the default; one too fine for the rows' reach is refused
 // as the default, since no text of the user's is at fault.
 void ReadStep(TablePlan& plan, const Reader& reader, const std::string& text,
-              const std::string& highestText) {
-    const bool typed = !TrimBlanks(text).empty();
-    const Decimal step = typed ? reader.Read(TableOption::Step, text)
-                               : DecimalOfUnits(DefaultStepUnits, StepDecimals);
-    if (const std::optional<std::string> fault =
-            StepFault(step, plan.lastLines, plan.targets[plan.highest], TrimBlanks(highestText),
-                      reader.typed)) {
-        if (typed)
-            Refuse(TableOption::Step, text, *fault);
-        throw TableRefused({TableOption::Step, "the default step, " +
-                                                   reader.Own(StepText(DefaultStepUnits)) +
-                                                   " erlangs, " + *fault});
+              std::string_view highestText) {
+    const TypedField field(TableOption::Step, text);
+    const Decimal step =
+        field.Empty() ? DecimalOfUnits(DefaultStepUnits, StepDecimals) : field.Number(reader.typed);
+    if (const std::optional<std::string> fault = StepFault(
+            step, plan.lastLines, plan.targets[plan.highest], highestText, reader.typed)) {
+        if (!field.Empty())
+            field.Refuse(*fault);
+        throw RequestRefused(TableOption::Step,
+                             "the default step, " +
+                                 SeparatorForPoints(StepText(DefaultStepUnits), reader.typed) +
+                                 " erlangs, " + *fault);
     }
     plan.stepUnits = *WholeUnits(step, StepDecimals);
     plan.decimals = ShownDecimals(plan.stepUnits);
@@ -233,19 +205,15 @@ std::vector<std::string> ReadTargets(TablePlan& plan, const Reader& reader,
                                      const std::vector<std::string>& lists) {
     const std::vector<std::string> texts = Listed(lists, reader.typed);
     if (texts.empty())
-        Refuse(TableOption::Blocking, Joined(lists), "is not a number");
+        RefuseTyped(TableOption::Blocking, Joined(lists), FaultReason(DecimalFault::NotANumber));
     RefuseMoreThan(TableOption::Blocking, texts.size(), reader.limits.mostTargets, "targets");
     for (const std::string& text : texts) {
-        const Decimal target = reader.Read(TableOption::Blocking, text, true);
-        if (!Within(target, LowestTarget, HighestTarget))
-            Refuse(TableOption::Blocking, text,
-                   "is outside the accepted targets, " + reader.Own(LowestTarget) + " to " +
-                       reader.Own(HighestTarget) +
-                       PercentageHint(text, target, LowestTarget, HighestTarget));
+        const TypedField field(TableOption::Blocking, text);
+        Decimal target = field.FractionWithin(reader.typed, "targets", AcceptedTargets());
         if (plan.targets.empty() || Compare(target, plan.targets[plan.highest]) > 0)
             plan.highest = plan.targets.size();
-        plan.targets.push_back(target);
-        plan.header.cells.push_back(PercentageJoined(reader.Echo(text)));
+        plan.targets.push_back(std::move(target));
+        plan.header.cells.push_back(PercentageJoined(reader.Echo(field)));
     }
     return texts;
 }
@@ -259,73 +227,65 @@ public:
         , reader_(reader) {}
 
     void Add(const std::string& text) const {
+        const TypedField whole(TableOption::LinesFor, text);
         const std::size_t slash = text.find('/');
         // A "-" in front is a sign: "-5" is a value, refused as one.
         const std::size_t dash = RangeDash(text.substr(0, slash), 1);
         if (dash == std::string::npos) {
             if (slash != std::string::npos)
-                Refuse(TableOption::LinesFor, text,
-                       std::string("has a step but no range: write FIRST-LAST/STEP, ") +
-                           RangeExample);
-            plan_.traffics.push_back(Value(text, text));
-            plan_.keys.push_back(reader_.Echo(text));
+                whole.Refuse(WriteInstead("has a step but no range", "FIRST-LAST/STEP, ") +
+                             RangeExample);
+            plan_.traffics.push_back(Value(whole));
+            plan_.keys.push_back(reader_.Echo(whole));
             return;
         }
-        const std::string firstText = text.substr(0, dash);
-        const std::string lastText = text.substr(dash + 1, slash - std::min(slash, dash + 1));
-        if (lastText.empty())
-            Refuse(TableOption::LinesFor, text, "has no traffic value after the \"-\"");
-        const Decimal first = Value(firstText, text);
-        const Decimal last = Value(lastText, text);
+        const std::string_view part(text);
+        const TypedField lastField(TableOption::LinesFor,
+                                   part.substr(dash + 1, slash - std::min(slash, dash + 1)), text);
+        if (lastField.Empty())
+            whole.Refuse("has no traffic value after the \"-\"");
+        const Decimal first = Value(TypedField(TableOption::LinesFor, part.substr(0, dash), text));
+        const Decimal last = Value(lastField);
         if (Compare(first, last) > 0)
-            Refuse(TableOption::LinesFor, text, "is empty: its first value is above its last");
+            whole.Refuse("is empty: its first value is above its last");
         if (slash == std::string::npos) {
-            const std::string step = reader_.Own(PlainText(SuggestedStep(first, last), '.'));
-            Refuse(TableOption::LinesFor, text,
-                   "has no step: write " + text + "/" + step + " for a row every " + step +
-                       (step == "1" ? " erlang" : " erlangs"));
+            const std::string step = PlainText(SuggestedStep(first, last), reader_.typed);
+            whole.Refuse(WriteInstead("has no step", text + "/" + step + " for a row every " +
+                                                         step +
+                                                         (step == "1" ? " erlang" : " erlangs")));
         }
-        if (slash + 1 == text.size())
-            Refuse(TableOption::LinesFor, text, "has no step after the \"/\"");
-        const DecimalReading step = ReadDecimal(text.substr(slash + 1), reader_.typed);
-        if (!step.value)
-            Refuse(TableOption::LinesFor, text, FaultReason(step.fault));
-        if (Compare(*step.value, Decimal{}) <= 0)
-            Refuse(TableOption::LinesFor, text, "has a step that is not above 0");
+        const TypedField stepField(TableOption::LinesFor, part.substr(slash + 1), text);
+        if (stepField.Empty())
+            whole.Refuse("has no step after the \"/\"");
+        const Decimal step = stepField.Number(reader_.typed);
+        if (Compare(step, Decimal{}) <= 0)
+            whole.Refuse("has a step that is not above 0");
         std::size_t count = 0;
-        for (Decimal value = first; Compare(value, last) <= 0; value = Sum(value, *step.value)) {
+        for (Decimal value = first; Compare(value, last) <= 0; value = Sum(value, step)) {
             if (++count > MostRangeValues)
-                Refuse(TableOption::LinesFor, text,
-                       "makes more than the " + std::to_string(MostRangeValues) +
-                           " traffic values a range may make");
+                whole.Refuse("makes more than the " + std::to_string(MostRangeValues) +
+                             " traffic values a range may make");
             if (value.digits.size() > std::size_t(MostTypedDigits))
-                Refuse(TableOption::LinesFor, text,
-                       "makes values of more than " + std::to_string(MostTypedDigits) +
-                           " significant digits");
+                whole.Refuse("makes values of more than " + std::to_string(MostTypedDigits) +
+                             " significant digits");
             plan_.keys.push_back(PlainText(value, plan_.separator));
             plan_.traffics.push_back(value);
         }
     }
 
 private:
-    // A value of the text, within the table's traffic and the front's.
-    Decimal Value(const std::string& valueText, const std::string& text) const {
-        const DecimalReading reading = ReadDecimal(valueText, reader_.typed);
-        if (!reading.value)
-            Refuse(TableOption::LinesFor, text, FaultReason(reading.fault));
-        RefuseAbove(text, *reading.value, MostTraffic, false);
+    // A value, within the table's traffic and the front's.
+    Decimal Value(const TypedField& field) const {
+        Decimal value = field.Number(reader_.typed);
+        field.Within(value, "traffic", Traffic(MostTraffic), reader_.typed);
         if (reader_.limits.mostTraffic)
-            RefuseAbove(text, *reading.value, *reader_.limits.mostTraffic, true);
-        return *reading.value;
+            field.Within(value, "traffic", Traffic(*reader_.limits.mostTraffic), reader_.typed,
+                         true);
+        return value;
     }
 
-    void RefuseAbove(const std::string& text, const Decimal& traffic, const std::string& most,
-                     bool beyondLimits) const {
-        if (Compare(traffic, Decimal{}) <= 0 || Compare(traffic, DecimalOf(most)) > 0)
-            Refuse(TableOption::LinesFor, text,
-                   "is outside the accepted traffic, above 0 and up to " + reader_.Own(most) +
-                       " erlangs",
-                   beyondLimits);
+    static AcceptedRange Traffic(std::string most) {
+        return {AcceptedRange::Bounds::AboveLow, "0", std::move(most), "erlangs"};
     }
 
     // A power of ten that makes ten to a hundred rows: 10 for 10-200.
@@ -341,12 +301,12 @@ private:
 void ReadTraffics(TablePlan& plan, const Reader& reader, const std::vector<std::string>& lists) {
     if (std::all_of(lists.begin(), lists.end(),
                     [](const std::string& list) { return TrimBlanks(list).empty(); }))
-        throw TableRefused({TableOption::LinesFor,
-                            "give one traffic value or more, such as 5 10 20, or a range such as "
-                            "10-200/10."});
+        throw RequestRefused(TableOption::LinesFor,
+                             "give one traffic value or more, such as 5 10 20, or a range such as "
+                             "10-200/10.");
     const std::vector<std::string> texts = Listed(lists, reader.typed);
     if (texts.empty())
-        Refuse(TableOption::LinesFor, Joined(lists), "is not a number");
+        RefuseTyped(TableOption::LinesFor, Joined(lists), FaultReason(DecimalFault::NotANumber));
     const TrafficReader traffic(plan, reader);
     for (const std::string& text : texts)
         traffic.Add(text);
@@ -356,15 +316,10 @@ void ReadTraffics(TablePlan& plan, const Reader& reader, const std::vector<std::
 
 // Zero or nothing leaves every byte of the table as without retries.
 void ReadRetry(TablePlan& plan, const Reader& reader, const std::string& text) {
-    if (TrimBlanks(text).empty())
-        return;
-    plan.retry = reader.Read(TableOption::Retry, text, true);
-    if (!Within(plan.retry, LeastRetry, MostRetry))
-        Refuse(TableOption::Retry, text,
-               "is outside the accepted retry shares, " + reader.Own(LeastRetry) + " to " +
-                   reader.Own(MostRetry));
+    const TypedField field(TableOption::Retry, text);
+    plan.retry = ReadRetryShare(field, reader.typed);
     if (!plan.retry.IsZero())
-        plan.header.key += " (retry " + PercentageJoined(reader.Echo(text)) + ")";
+        plan.header.key += " (retry " + PercentageJoined(reader.Echo(field)) + ")";
 }
 
 } // namespace

@@ -14,7 +14,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -60,23 +59,6 @@ struct TableLimits {
     std::optional<std::size_t> mostTargets;
 };
 
-struct TableRefusal {
-    TableOption option;
-    // Quotes the text refused: "\"0.0000761\" is not a whole number of ...".
-    std::string reason;
-    // Refused only by the front's TableLimits: the table itself would be made.
-    bool beyondLimits = false;
-};
-
-class TableRefused : public std::runtime_error {
-public:
-    explicit TableRefused(TableRefusal refusal);
-    const TableRefusal& Refusal() const { return refusal_; }
-
-private:
-    TableRefusal refusal_;
-};
-
 // A row's key (its line count or traffic) and its cells, as printed.
 struct TableRow {
     std::string key;
@@ -89,10 +71,11 @@ struct TablePlan;
 class TableRequest {
 public:
     // Reads and checks every option before any cell is computed; throws
-    // TableRefused. typedSeparator is accepted in the texts beside the point,
-    // and writes the program's own numbers in a refusal, which is read where
-    // the values were typed; printedSeparator goes into every cell, key and
-    // header the request makes.
+    // RequestRefused (refusal.h) naming its TableOption, BeyondLimits when
+    // only the front's limits refuse it. typedSeparator is accepted in the
+    // texts beside the point, and writes the program's own numbers in a
+    // refusal; printedSeparator goes into every cell, key and header the
+    // request makes.
     TableRequest(const TableOptions& options, char typedSeparator, char printedSeparator,
                  const TableLimits& limits = {});
     ~TableRequest();

@@ -199,14 +199,18 @@ class TrafficFromCalls(PlannerCase):
 
     def test_refusals_name_the_field(self):
         cases = [
-            ("many", "180", 'Calls in the busy hour: "many" is not a number of calls'),
-            ("0", "180", 'Calls in the busy hour: "0" is out of range'),
-            ("180", "3 hours", 'Average holding time: "3 hours" is not a holding time'),
-            ("180", "25 h", 'Average holding time: "25 h" is out of range'),
+            ("many", "180", 'Calls in the busy hour: "many" is not a number'),
+            ("0", "180", 'Calls in the busy hour: "0" is outside the accepted calls, '
+             'above 0 and up to 1000000'),
+            ("180", "3 hours", 'Average holding time: "3 hours" is not a number: write seconds '
+             '(180), a unit (180 s, 3 min, 0%s05 h) or minutes and seconds (3:00)'
+             % self.separator),
+            ("180", "25 h", 'Average holding time: "25 h" is outside the accepted holding times, '
+             'above 0 and up to 24 h'),
         ]
         for calls, holding, said in cases:
             with self.subTest(calls=calls, holding=holding):
-                self.assertTrue(self.use(calls, holding).startswith(said))
+                self.assertEqual(self.use(calls, holding), said)
                 self.assertEqual(self.texts()[0], "")
 
     def test_refused_while_bht_is_the_unknown(self):
@@ -246,7 +250,7 @@ class CountsOfCalls(PlannerCase):
     CASES = [
         ("1.200", "Wrote 0.06 into BHT (Erl.)."),
         ("1200", "Wrote 60 into BHT (Erl.)."),
-        ("1,200", 'Calls in the busy hour: "1,200" is not a number of calls, such as 120 or 120.5'),
+        ("1,200", 'Calls in the busy hour: "1,200" is not a number'),
     ]
 
     def test_read_as_meant_or_refused_with_both_readings(self):

@@ -123,37 +123,6 @@ INSTANTIATE_TEST_SUITE_P(
                         std::nullopt, DecimalFault::TooManyDigits}),
     CaseName());
 
-struct PercentageGuess {
-    const char* name;
-    std::string text;
-    std::string hint;
-};
-
-class PercentageHints : public ::testing::TestWithParam<PercentageGuess> {};
-
-// A number above the blocking's range that was a percentage without its sign
-// is said to be one, as typed; anything else gets no hint.
-TEST_P(PercentageHints, FollowAPlainNumberThatWasMeantAsAPercentage) {
-    const PercentageGuess& c = GetParam();
-    const DecimalReading reading = ReadFraction(c.text, ',');
-    ASSERT_TRUE(reading.value) << c.text;
-    EXPECT_EQ(PercentageHint(c.text, *reading.value, "0.000000001", "0.999"), c.hint);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Texts, PercentageHints,
-    ::testing::Values(PercentageGuess{"Whole", "5", "; did you mean 5%?"},
-                      PercentageGuess{"One", "1", "; did you mean 1%?"},
-                      PercentageGuess{"AsTypedWithinBlanks", " 5,5\t", "; did you mean 5,5%?"},
-                      PercentageGuess{"HighestPercentage", "99.9", "; did you mean 99.9%?"},
-                      PercentageGuess{"AboveTheHighestPercentage", "99.95", ""},
-                      PercentageGuess{"AHundred", "100", ""},
-                      PercentageGuess{"WithinTheRange", "0.5", ""},
-                      PercentageGuess{"AboveTheRangeBelowOne", "0.9995", ""},
-                      PercentageGuess{"BelowTheRange", "0.0000000001", ""},
-                      PercentageGuess{"AlreadyAPercentage", "150 %", ""}),
-    CaseName());
-
 // The arithmetic a traffic with retries is formed by, 1 - R b and A v / (v -
 // R u): every digit kept, carries and borrows across the point and across
 // exponents far apart.

@@ -1,5 +1,8 @@
 #include "calc/requests/call_traffic.h"
 
+#include "calc/numbers/quoted_text.h"
+#include "calc/numbers/refusal.h"
+
 #include "tests/case_name.h"
 
 #include <gtest/gtest.h>
@@ -89,30 +92,35 @@ TEST_P(CallsRefusedTest, NamesTheInputAndQuotesTheText) {
     try {
         TrafficFromCalls(row.calls, row.holding, '.');
         FAIL() << "accepted";
-    } catch (const CallTrafficRefused& refused) {
-        EXPECT_EQ(refused.input, row.input);
-        EXPECT_EQ(refused.typed, row.input == CallInput::Calls ? row.calls : row.holding);
-        EXPECT_TRUE(refused.complaint.starts_with(row.complaintStart)) << refused.complaint;
+    } catch (const RequestRefused& refused) {
+        EXPECT_EQ(refused.FieldOf<CallInput>(), row.input);
+        const std::string quoted =
+            QuotedText(row.input == CallInput::Calls ? row.calls : row.holding) + " ";
+        EXPECT_TRUE(refused.Reason().starts_with(quoted + row.complaintStart)) << refused.Reason();
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Inputs, CallsRefusedTest,
     testing::Values(
-        RefusalCase{"EmptyCalls", "", "180", CallInput::Calls, "is not a number of calls"},
-        RefusalCase{"BlanksOnly", " \t\r\n", "180", CallInput::Calls, "is not a number of calls"},
-        RefusalCase{"Word", "nine", "180", CallInput::Calls, "is not a number of calls"},
-        RefusalCase{"ExponentWithoutDigits", "1e", "180", CallInput::Calls,
-                    "is not a number of calls"},
-        RefusalCase{"TwoPoints", "1.2.3", "180", CallInput::Calls, "is not a number of calls"},
-        RefusalCase{"NegativeCalls", "-5", "180", CallInput::Calls, "is out of range"},
-        RefusalCase{"ZeroCalls", "0", "180", CallInput::Calls, "is out of range"},
-        RefusalCase{"ZeroByExponent", "0e5", "180", CallInput::Calls, "is out of range"},
-        RefusalCase{"TooManyCalls", "1000000.000001", "180", CallInput::Calls, "is out of range"},
-        RefusalCase{"TooManyByExponent", "1.000001e6", "180", CallInput::Calls, "is out of range"},
+        RefusalCase{"EmptyCalls", "", "180", CallInput::Calls, "is not a number"},
+        RefusalCase{"BlanksOnly", " \t\r\n", "180", CallInput::Calls, "is not a number"},
+        RefusalCase{"Word", "nine", "180", CallInput::Calls, "is not a number"},
+        RefusalCase{"ExponentWithoutDigits", "1e", "180", CallInput::Calls, "is not a number"},
+        RefusalCase{"TwoPoints", "1.2.3", "180", CallInput::Calls, "is not a number"},
+        RefusalCase{"NegativeCalls", "-5", "180", CallInput::Calls,
+                    "is outside the accepted calls"},
+        RefusalCase{"ZeroCalls", "0", "180", CallInput::Calls, "is outside the accepted calls"},
+        RefusalCase{"ZeroByExponent", "0e5", "180", CallInput::Calls,
+                    "is outside the accepted calls"},
+        RefusalCase{"TooManyCalls", "1000000.000001", "180", CallInput::Calls,
+                    "is outside the accepted calls"},
+        RefusalCase{"TooManyByExponent", "1.000001e6", "180", CallInput::Calls,
+                    "is outside the accepted calls"},
         RefusalCase{"HugeCalls", "99999999999999999999", "180", CallInput::Calls,
-                    "is out of range"},
-        RefusalCase{"HugeExponent", "1e400", "180", CallInput::Calls, "is out of range"},
+                    "is outside the accepted calls"},
+        RefusalCase{"HugeExponent", "1e400", "180", CallInput::Calls,
+                    "is outside the accepted calls"},
         RefusalCase{"SevenDecimals", "1.0000001", "180", CallInput::Calls,
                     "has more than 6 decimal places"},
         RefusalCase{"SevenDecimalsAfterTheExponent", "1.5e-7", "180", CallInput::Calls,
@@ -125,28 +133,36 @@ INSTANTIATE_TEST_SUITE_P(
                     "has more than 6 decimal places"},
         // The clock's last field is whole seconds, as the help writes it.
         RefusalCase{"DecimalSecondsOnTheClock", "100", "3:00.5", CallInput::Holding,
-                    "is not a holding time"},
+                    "is not a number: write seconds"},
         RefusalCase{"DecimalHoursOnTheClock", "100", "1:03:00.5", CallInput::Holding,
-                    "is not a holding time"},
-        RefusalCase{"UnknownUnit", "100", "3 minutes", CallInput::Holding, "is not a holding time"},
-        RefusalCase{"UnitAlone", "100", "min", CallInput::Holding, "is not a holding time"},
-        RefusalCase{"SixtySeconds", "100", "3:60", CallInput::Holding, "is not a holding time"},
-        RefusalCase{"OneDigitSeconds", "100", "3:5", CallInput::Holding, "is not a holding time"},
+                    "is not a number: write seconds"},
+        RefusalCase{"UnknownUnit", "100", "3 minutes", CallInput::Holding,
+                    "is not a number: write seconds"},
+        RefusalCase{"UnitAlone", "100", "min", CallInput::Holding,
+                    "is not a number: write seconds"},
+        RefusalCase{"SixtySeconds", "100", "3:60", CallInput::Holding,
+                    "is not a number: write seconds"},
+        RefusalCase{"OneDigitSeconds", "100", "3:5", CallInput::Holding,
+                    "is not a number: write seconds"},
         RefusalCase{"FourClockFields", "100", "1:00:00:00", CallInput::Holding,
-                    "is not a holding time"},
+                    "is not a number: write seconds"},
         RefusalCase{"DecimalMinutesOnTheClock", "100", "3.5:00", CallInput::Holding,
-                    "is not a holding time"},
+                    "is not a number: write seconds"},
         // The clock's fields are plain digits: none of the number forms.
         RefusalCase{"ExponentOnTheClock", "100", "3:00e0", CallInput::Holding,
-                    "is not a holding time"},
-        RefusalCase{"SignOnTheClock", "100", "3:+0.5", CallInput::Holding, "is not a holding time"},
+                    "is not a number: write seconds"},
+        RefusalCase{"SignOnTheClock", "100", "3:+0.5", CallInput::Holding,
+                    "is not a number: write seconds"},
         RefusalCase{"BlankInsideTheClock", "100", "3: 5", CallInput::Holding,
-                    "is not a holding time"},
-        RefusalCase{"NegativeHolding", "100", "-3 min", CallInput::Holding, "is out of range"},
-        RefusalCase{"ZeroHolding", "100", "0 s", CallInput::Holding, "is out of range"},
-        RefusalCase{"LongerThanADay", "100", "24:00:01", CallInput::Holding, "is out of range"},
+                    "is not a number: write seconds"},
+        RefusalCase{"NegativeHolding", "100", "-3 min", CallInput::Holding,
+                    "is outside the accepted holding times"},
+        RefusalCase{"ZeroHolding", "100", "0 s", CallInput::Holding,
+                    "is outside the accepted holding times"},
+        RefusalCase{"LongerThanADay", "100", "24:00:01", CallInput::Holding,
+                    "is outside the accepted holding times"},
         // The calls are read first, so their refusal comes first.
-        RefusalCase{"BothBad", "x", "y", CallInput::Calls, "is not a number of calls"}),
+        RefusalCase{"BothBad", "x", "y", CallInput::Calls, "is not a number"}),
     CaseName());
 
 TEST(TrafficFromCcs, ThirtySixCcsAreAnErlang) {
@@ -180,8 +196,8 @@ TEST_P(WholeMessageTest, ReadsAsItStands) {
         else
             TrafficFromCalls(row.calls, row.holding, row.separator);
         FAIL() << "accepted";
-    } catch (const CallTrafficRefused& refused) {
-        EXPECT_EQ(std::string(refused.what()), row.message);
+    } catch (const RequestRefused& refused) {
+        EXPECT_EQ(refused.Reason(), row.message);
     }
 }
 
@@ -189,12 +205,20 @@ INSTANTIATE_TEST_SUITE_P(
     Limits, WholeMessageTest,
     testing::Values(
         WholeMessageCase{"Calls", "1000001", "180", nullptr,
-                         "\"1000001\" is out of range: calls must be above 0 and at most 1000000"},
+                         "\"1000001\" is outside the accepted calls, above 0 and up to 1000000"},
         WholeMessageCase{"Holding", "1", "24:00:01", nullptr,
-                         "\"24:00:01\" is out of range: the holding time must be above 0 "
-                         "and at most 24 h"},
+                         "\"24:00:01\" is outside the accepted holding times, above 0 and up "
+                         "to 24 h"},
         WholeMessageCase{"Ccs", nullptr, nullptr, "0",
-                         "\"0\" is out of range: CCS must be above 0 and at most 1000000"},
+                         "\"0\" is outside the accepted CCS, above 0 and up to 1000000"},
+        WholeMessageCase{"HoldingNoNumber", "1", "3 hours", nullptr,
+                         "\"3 hours\" is not a number: write seconds (180), a unit (180 s, 3 "
+                         "min, 0.05 h) or minutes and seconds (3:00)"},
+        // The program's own numbers take the separator typed.
+        WholeMessageCase{"HoldingNoNumberComma", "1", "3.5:00", nullptr,
+                         "\"3.5:00\" is not a number: write seconds (180), a unit (180 s, 3 "
+                         "min, 0,05 h) or minutes and seconds (3:00)",
+                         ','},
         WholeMessageCase{"Decimals", "1e-7", "180", nullptr,
                          "\"1e-7\" has more than 6 decimal places"}),
     CaseName());
@@ -212,7 +236,7 @@ INSTANTIATE_TEST_SUITE_P(
         WholeMessageCase{"ThreeDigitsFirst", "999.999", "3 min", nullptr,
                          "\"999.999\" could be 999999 or 999,999: write 999999 or 999,999", ','},
         WholeMessageCase{"ZerosAfterThePoint", " 1.000\t", "3 min", nullptr,
-                         "\" 1.000\t\" could be 1000 or 1: write 1000 or 1", ','},
+                         "\" 1.000\\x09\" could be 1000 or 1: write 1000 or 1", ','},
         WholeMessageCase{"TwoGroups", "1.000.000", "3 min", nullptr,
                          "\"1.000.000\" has points between thousands: write 1000000", ','},
         WholeMessageCase{"BeyondTheLimit", "2.000.000", "3 min", nullptr,

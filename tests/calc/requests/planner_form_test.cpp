@@ -85,7 +85,7 @@ TEST(PlannerForm, ARefusalLeavesTheUnknownsFieldEmpty) {
     form.Press(Quantity::Lines);
     form.Type(PlannerField::Lines, "");
     form.Type(PlannerField::Blocking, "1.5");
-    EXPECT_THROW(form.Calculate('.'), PlannerRefused);
+    EXPECT_THROW(form.Calculate('.'), RequestRefused);
     EXPECT_EQ(Texts(form), (std::array<std::string, 4>{"35", "1.5", "", ""}));
 }
 

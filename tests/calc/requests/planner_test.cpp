@@ -73,13 +73,20 @@ PlannerAnswer PlanWith(Quantity unknown, PlannerTexts texts, char separator = '.
     return Plan(unknown, texts, separator, separator);
 }
 
+// A refusal as the fronts read it.
+struct PlannerRefusal {
+    PlannerField field;
+    std::string reason;
+    bool answer;
+};
+
 // The request's refusal, or nothing where it answers.
 std::optional<PlannerRefusal> RefusalOf(Quantity unknown, PlannerTexts texts,
                                         char separator = '.') {
     try {
         PlanWith(unknown, std::move(texts), separator);
-    } catch (const PlannerRefused& refused) {
-        return refused.Refusal();
+    } catch (const RequestRefused& refused) {
+        return PlannerRefusal{refused.FieldOf<PlannerField>(), refused.Reason(), refused.Answer()};
     }
     return std::nullopt;
 }

@@ -1,5 +1,6 @@
 #include "calc/requests/trunk_bandwidth.h"
 
+#include "calc/numbers/refusal.h"
 #include "tests/case_name.h"
 
 #include <gtest/gtest.h>
@@ -157,9 +158,9 @@ TEST_P(BandwidthRefusals, NameTheOptionQuoteTheTextAndListWhatIsAccepted) {
     try {
         BandwidthFor(row.request, '.');
         FAIL() << "accepted";
-    } catch (const BandwidthRefused& refused) {
-        EXPECT_EQ(refused.option, row.option);
-        EXPECT_EQ(refused.reason, row.reason);
+    } catch (const RequestRefused& refused) {
+        EXPECT_EQ(refused.FieldOf<BandwidthOption>(), row.option);
+        EXPECT_EQ(refused.Reason(), row.reason);
     }
 }
 

@@ -46,7 +46,7 @@ void ExpectTrafficRule(const std::string& lines, const std::string& target,
     std::string cell;
     try {
         TableRequest(options, '.', '.').Rows([&](const TableRow& row) { cell = row.cells.at(0); });
-    } catch (const TableRefused&) {
+    } catch (const RequestRefused&) {
         return; // a step too fine for this reach
     }
     const int n = std::stoi(lines);

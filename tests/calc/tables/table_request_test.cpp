@@ -200,8 +200,8 @@ TEST(TableRefusal, WritesItsOwnNumbersWithTheTypedSeparator) {
             try {
                 TableRequest request(c.options, ',', printed, limits);
                 ADD_FAILURE() << "accepted: " << c.reason;
-            } catch (const TableRefused& refused) {
-                EXPECT_EQ(refused.Refusal().reason, c.reason) << "printed " << printed;
+            } catch (const RequestRefused& refused) {
+                EXPECT_EQ(refused.Reason(), c.reason) << "printed " << printed;
             }
         }
     }
@@ -277,10 +277,10 @@ TEST_P(Refusals, SayWhatIsAccepted) {
     try {
         TableRequest request(c.options, '.', '.', c.limits);
         FAIL() << "accepted";
-    } catch (const TableRefused& refused) {
-        EXPECT_EQ(refused.Refusal().option, c.option);
-        EXPECT_EQ(refused.Refusal().reason, c.reason);
-        EXPECT_EQ(refused.Refusal().beyondLimits, c.beyondLimits);
+    } catch (const RequestRefused& refused) {
+        EXPECT_EQ(refused.FieldOf<TableOption>(), c.option);
+        EXPECT_EQ(refused.Reason(), c.reason);
+        EXPECT_EQ(refused.BeyondLimits(), c.beyondLimits);
     }
     if (c.beyondLimits) {
         EXPECT_NO_THROW(TableRequest(c.options, '.', '.'));
