@@ -10,8 +10,8 @@
 # Each stage says how long it took when it ends, and the run lists them all
 # at the end, passed or not: the wall-clock time, and the processor time of
 # everything the stage ran, which is what to compare on a machine that is
-# busy with other work. A build in the background counts in the stage that
-# waits for it. Beside them, the load average of the last minute as the stage
+# busy with other work. A build in the background counts in the stage during
+# which it ends. Beside them, the load average of the last minute as the stage
 # ends, which shows how busy the machine was.
 set -euo pipefail
 cd "$(dirname "$0")/.."
