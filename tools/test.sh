@@ -80,13 +80,15 @@ run_tests() {
             ctest --output-on-failure -j"$(nproc)" "$@")
 }
 
-# in_background NAME COMMAND...: starts COMMAND at the lowest priority, in a
-# session of its own, its output kept for after_background.
+# in_background NAME COMMAND...: starts COMMAND in a session of its own, its
+# output kept for after_background, as an idle task: it runs only when
+# nothing else wants a processor, so that the tests beside it, whose browser
+# round trips wake many processes, find one free the moment they wake.
 in_background() {
     local name=$1
     shift
     background_log[$name]=$(mktemp)
-    setsid nice -n 19 "$@" >"${background_log[$name]}" 2>&1 &
+    setsid chrt --idle 0 "$@" >"${background_log[$name]}" 2>&1 &
     background[$name]=$!
 }
 
@@ -144,8 +146,8 @@ GTEST_FILTER='-*LiteralSearch*:*AreTheRunningSums*' stage "aarch64 tests" run_te
 stage "native build" configure_and_build build -DCMAKE_BUILD_TYPE=Release \
     -DTRUNKWISE_BUILD_TESTS=ON -DTRUNKWISE_BUILD_BENCHMARKS=ON -DTRUNKWISE_WEB_PAGE=ON \
     -DTRUNKWISE_AARCH64_BUILD="$PWD/build-aarch64" -DTRUNKWISE_WASM_BUILD="$PWD/build-web"
-# The fuzzers and the instrumented suite build meanwhile, at the lowest
-# priority: the browser tests wait on the browser and the window tests run
+# The fuzzers and the instrumented suite build meanwhile, as idle tasks:
+# the browser tests wait on the browser and the window tests run
 # one at a time, which leaves the processors idle for over half of the
 # stage. Each build runs in a session of its own, so that a failure stops it
 # whole.
