@@ -91,18 +91,32 @@ private:
              const std::string& linkedId, const std::string& uniqueId, int number) {
         // Asterisk cuts the duration to the second: the end is often one later.
         const std::int64_t end = start + duration + (sequence_ % 5 < 2 ? 1 : 0);
-        std::string row = "\"\",\"5551" + std::to_string(1000 + sequence_ % 9000) + "\",\"" +
-                          std::to_string(number) + "\",\"from-trunk\",\"\"\"Caller " +
-                          std::to_string(sequence_ % 977) + "\"\" <5551" +
-                          std::to_string(1000 + sequence_ % 9000) + ">\",\"" + channel + "\",\"" +
-                          dstChannel + "\",\"Dial\",\"SIP/" + std::to_string(number) + "&SIP/" +
-                          std::to_string(number + 1) + "@pbx,60,tT\",\"" + Stamp(start) + "\",";
-        if (billsec > 0)
-            row += "\"" + Stamp(start + duration - billsec) + "\"";
-        row += ",\"" + Stamp(end) + "\"," + std::to_string(duration) + "," +
-               std::to_string(billsec) + ",\"" + disposition + "\",\"DOCUMENTATION\",\"" +
-               uniqueId + "\",\"\",\"\",\"" + linkedId + "\",\"" + std::to_string(sequence_) +
-               "\"\n";
+        const std::string caller = "5551" + std::to_string(1000 + sequence_ % 9000);
+        const std::string called = std::to_string(number);
+        const std::string started = Stamp(start);
+        std::string row;
+        for (const std::string_view piece :
+             {std::string_view("\"\",\""), std::string_view(caller), std::string_view("\",\""),
+              std::string_view(called), std::string_view("\",\"from-trunk\",\"\"\"Caller "),
+              std::string_view(caller), std::string_view("\"\" <"), std::string_view(caller),
+              std::string_view(">\",\""), std::string_view(channel), std::string_view("\",\""),
+              std::string_view(dstChannel), std::string_view("\",\"Dial\",\"SIP/"),
+              std::string_view(called), std::string_view("&SIP/"), std::string_view(called),
+              std::string_view("@pbx,60,tT\",\""), std::string_view(started),
+              std::string_view("\",")})
+            row += piece;
+        if (billsec > 0) {
+            row += '"';
+            row += Stamp(start + duration - billsec);
+            row += '"';
+        }
+        for (const std::string& piece :
+             {std::string(",\""), Stamp(end), std::string("\","), std::to_string(duration),
+              std::string(","), std::to_string(billsec), std::string(",\""),
+              std::string(disposition), std::string("\",\"DOCUMENTATION\",\""), uniqueId,
+              std::string("\",\"\",\"\",\""), linkedId, std::string("\",\""),
+              std::to_string(sequence_), std::string("\"\n")})
+            row += piece;
         rows_.push_back({end, std::move(row)});
         ++rowsMade;
     }

@@ -69,7 +69,6 @@ struct Seizure {
     std::int64_t bidAt = 0;
     bool allBlocked = true;
     LogPlace first;
-    std::uint64_t serial = 0;
     std::vector<std::pair<std::int64_t, std::int64_t>> spans;
 };
 
@@ -141,7 +140,6 @@ struct CallLogReader::State {
     std::priority_queue<std::pair<std::int64_t, std::string>,
                         std::vector<std::pair<std::int64_t, std::string>>, std::greater<>>
         closing;
-    std::uint64_t serial = 0;
     std::int64_t latestStart = 0;
     std::string key;
 
@@ -180,9 +178,14 @@ struct CallLogReader::State {
 
     void StartContent() {
         headDone = true;
-        if (IsGzip(head))
+        if (!IsGzip(head))
+            return;
+        try {
             inflater =
                 std::make_unique<GzipInflater>([this](std::string_view text) { csv->Feed(text); });
+        } catch (const GzipFault& fault) {
+            throw CallLogError(name, 0, fault.what());
+        }
     }
 
     void Text(std::string_view bytes) {
@@ -390,6 +393,9 @@ struct CallLogReader::State {
         if (found == result.warnings.end())
             found = result.warnings.insert(result.warnings.end(), LogWarnings{kind, 0, place});
         ++found->count;
+        // Seizures close in no order of their lines.
+        if (std::pair(place.file, place.line) < std::pair(found->first.file, found->first.line))
+            found->first = place;
     }
 
     void Counted(const std::vector<std::string_view>& fields, std::uint64_t line, bool ended) {
@@ -554,18 +560,13 @@ struct CallLogReader::State {
 
     void Seize(const Fields& f, const std::vector<std::string_view>& fields, LogPlace place,
                std::int64_t start, std::int64_t until, bool blocked) {
-        Seizure row;
-        row.firstRowStart = start;
-        row.bidAt = start;
-        row.allBlocked = blocked;
-        row.first = place;
-        if (!blocked)
-            row.spans.emplace_back(start, until);
         std::string_view id = f.map.id >= 0 ? fields[f.map.id] : std::string_view();
         if (id.empty() && f.map.fallbackId >= 0)
             id = fields[f.map.fallbackId];
-        if (id.empty())
-            return Close(row);
+        if (id.empty()) {
+            Seizure own = Opened(place, start, until, blocked);
+            return Close(own);
+        }
         key.assign(id);
         if (f.map.side >= 0) {
             key += '\x1f';
@@ -579,9 +580,8 @@ struct CallLogReader::State {
             found = open.end();
         }
         if (found == open.end()) {
-            row.serial = ++serial;
             closing.emplace(start, key);
-            open.emplace(key, std::move(row));
+            open.emplace(key, Opened(place, start, until, blocked));
         } else {
             Seizure& seizure = found->second;
             seizure.bidAt = std::min(seizure.bidAt, start);
@@ -598,6 +598,17 @@ struct CallLogReader::State {
             }
             closing.pop();
         }
+    }
+
+    static Seizure Opened(LogPlace place, std::int64_t start, std::int64_t until, bool blocked) {
+        Seizure seizure;
+        seizure.firstRowStart = start;
+        seizure.bidAt = start;
+        seizure.allBlocked = blocked;
+        seizure.first = place;
+        if (!blocked)
+            seizure.spans.emplace_back(start, until);
+        return seizure;
     }
 
     // Sums a seizure that has all its rows.

@@ -1,5 +1,7 @@
 #include "calc/calls/gzip_inflater.h"
 
+#include <utility>
+
 // Builds without zlib (WebAssembly, where the browser inflates; a cross
 // build's system root without it) still tell gzip from text, and say so.
 
