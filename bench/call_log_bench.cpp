@@ -175,6 +175,7 @@ void BM_ReadAsteriskLog(benchmark::State& state, bool compressed, const char* ma
 }
 BENCHMARK_CAPTURE(BM_ReadAsteriskLog, plain, false, nullptr)
     ->Arg(1'000'000)
+    ->Arg(10'000'000)
     ->Unit(benchmark::kSecond)
     ->Iterations(1);
 BENCHMARK_CAPTURE(BM_ReadAsteriskLog, plain_match, false, "channel=^SIP/carrier")

@@ -2,6 +2,7 @@
 
 #include "calc/calls/csv_reader.h"
 #include "calc/calls/gzip_inflater.h"
+#include "calc/calls/open_seizures.h"
 #include "calc/numbers/quoted_text.h"
 
 #include <algorithm>
@@ -10,7 +11,6 @@
 #include <limits>
 #include <map>
 #include <queue>
-#include <unordered_map>
 #include <utility>
 
 namespace trunkwise {
@@ -64,12 +64,13 @@ bool WrittenByMachine(LogLayout layout) {
            layout == LogLayout::FreeSwitch;
 }
 
-struct Seizure {
-    std::int64_t firstRowStart = 0;
-    std::int64_t bidAt = 0;
-    bool allBlocked = true;
-    LogPlace first;
-    std::vector<std::pair<std::int64_t, std::int64_t>> spans;
+// A note to close the seizure at index once the latest start passes time.
+struct Due {
+    std::int64_t time;
+    std::uint32_t index;
+    std::uint32_t generation;
+
+    bool operator>(const Due& other) const { return time > other.time; }
 };
 
 // A field map with the rules' columns found in it.
@@ -136,10 +137,8 @@ struct CallLogReader::State {
     std::uint64_t lastLine = 0;
 
     // Open seizures by call id and channel, and when to close them.
-    std::unordered_map<std::string, Seizure> open;
-    std::priority_queue<std::pair<std::int64_t, std::string>,
-                        std::vector<std::pair<std::int64_t, std::string>>, std::greater<>>
-        closing;
+    OpenSeizures open;
+    std::priority_queue<Due, std::vector<Due>, std::greater<>> closing;
     std::int64_t latestStart = 0;
     std::string key;
 
@@ -564,7 +563,8 @@ struct CallLogReader::State {
         if (id.empty() && f.map.fallbackId >= 0)
             id = fields[f.map.fallbackId];
         if (id.empty()) {
-            Seizure own = Opened(place, start, until, blocked);
+            OpenSeizure own;
+            Begin(own, place, start, until, blocked);
             return Close(own);
         }
         key.assign(id);
@@ -573,46 +573,48 @@ struct CallLogReader::State {
             key += fields[f.map.side];
         }
         latestStart = std::max(latestStart, start);
-        auto found = open.find(key);
-        if (found != open.end() && std::abs(start - found->second.firstRowStart) > SeizureIdReuse) {
-            Close(found->second);
-            open.erase(found);
-            found = open.end();
+        std::int64_t found = open.Find(key);
+        if (found >= 0 && std::abs(start - open[found].firstRowStart) > SeizureIdReuse) {
+            Close(open[found]);
+            open.Close(static_cast<std::uint32_t>(found));
+            found = -1;
         }
-        if (found == open.end()) {
-            closing.emplace(start, key);
-            open.emplace(key, Opened(place, start, until, blocked));
+        if (found < 0) {
+            const std::uint32_t index = open.Open(key);
+            Begin(open[index], place, start, until, blocked);
+            closing.push({start, index, open[index].generation});
         } else {
-            Seizure& seizure = found->second;
+            OpenSeizure& seizure = open[found];
             seizure.bidAt = std::min(seizure.bidAt, start);
             seizure.allBlocked = seizure.allBlocked && blocked;
             if (!blocked)
                 seizure.spans.emplace_back(start, until);
         }
-        while (!closing.empty() && closing.top().first + SeizureWindow < latestStart) {
-            const auto due = open.find(closing.top().second);
-            // A seizure closed early, its id since reused, is not due.
-            if (due != open.end() && due->second.firstRowStart == closing.top().first) {
-                Close(due->second);
-                open.erase(due);
-            }
+        while (!closing.empty() && closing.top().time + SeizureWindow < latestStart) {
+            const Due due = closing.top();
             closing.pop();
+            // A seizure closed early, its place since reused, is not due.
+            OpenSeizure& seizure = open[due.index];
+            if (seizure.live && seizure.generation == due.generation) {
+                Close(seizure);
+                open.Close(due.index);
+            }
         }
     }
 
-    static Seizure Opened(LogPlace place, std::int64_t start, std::int64_t until, bool blocked) {
-        Seizure seizure;
+    static void Begin(OpenSeizure& seizure, LogPlace place, std::int64_t start, std::int64_t until,
+                      bool blocked) {
         seizure.firstRowStart = start;
         seizure.bidAt = start;
         seizure.allBlocked = blocked;
-        seizure.first = place;
+        seizure.firstFile = place.file;
+        seizure.firstLine = place.line;
         if (!blocked)
             seizure.spans.emplace_back(start, until);
-        return seizure;
     }
 
     // Sums a seizure that has all its rows.
-    void Close(Seizure& seizure) {
+    void Close(OpenSeizure& seizure) {
         const std::int64_t from =
             options.from ? *options.from * SecondsPerDay : std::numeric_limits<std::int64_t>::min();
         const std::int64_t to = options.to ? (*options.to + 1) * SecondsPerDay
@@ -643,7 +645,7 @@ struct CallLogReader::State {
         }
         occupy(unionStart, unionEnd);
         if (unionEnd - spans.front().first > SecondsPerDay)
-            Warn(LogWarning::LongSeizure, seizure.first);
+            Warn(LogWarning::LongSeizure, {seizure.firstFile, seizure.firstLine});
     }
 
     void SumsRow(const std::vector<std::string_view>& fields, std::uint64_t line) {
@@ -676,9 +678,9 @@ struct CallLogReader::State {
     }
 
     CallLogSums Finish() {
-        for (auto& [id, seizure] : open)
-            Close(seizure);
-        open.clear();
+        for (OpenSeizure& seizure : open.All())
+            if (seizure.live)
+                Close(seizure);
         const std::int64_t first = options.from ? *options.from : firstDay.value_or(0);
         const std::int64_t last = options.to ? *options.to : lastDay.value_or(-1);
         result.firstDay = first;

@@ -18,14 +18,14 @@ void ConcurrentSeizures::Change(std::int64_t at, int by) {
     auto& seconds = days_[day];
     if (seconds.empty())
         seconds.resize(SecondsPerDay);
-    std::int16_t& change = seconds[at - day * SecondsPerDay];
+    std::int8_t& change = seconds[at - day * SecondsPerDay];
     const int sum = change + by;
-    if (sum > std::numeric_limits<std::int16_t>::max() ||
-        sum < std::numeric_limits<std::int16_t>::min()) {
+    if (sum > std::numeric_limits<std::int8_t>::max() ||
+        sum < std::numeric_limits<std::int8_t>::min()) {
         overflow_[at] += sum;
         change = 0;
     } else {
-        change = static_cast<std::int16_t>(sum);
+        change = static_cast<std::int8_t>(sum);
     }
 }
 

@@ -3,7 +3,7 @@
 // The most seizures at once, to the second, whatever order the seizures come
 // in: every second of a day with seizures keeps the change in their number
 // there, and one sweep in order of time finds the highest. A day costs
-// 173 KB however many rows it has.
+// 86 KB however many rows it has, a year of days 32 MB.
 
 #include <cstdint>
 #include <map>
@@ -26,9 +26,9 @@ public:
 private:
     void Change(std::int64_t at, int by);
 
-    // Most seconds change by a few seizures; a change beyond a short goes to
+    // Most seconds change by a few seizures; a change beyond a byte goes to
     // overflow_ whole.
-    std::map<std::int64_t, std::vector<std::int16_t>> days_;
+    std::map<std::int64_t, std::vector<std::int8_t>> days_;
     std::map<std::int64_t, std::int64_t> overflow_;
 };
 

@@ -104,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
                         {2, Midnight + SecondsPerDay + 60}}),
     [](const auto& info) { return info.param.name; });
 
-// More seizures start in one second than a day's short counter holds.
+// More seizures start in one second than a day's counter of a byte holds.
 TEST(MostAtOnceOverflow, CountsEverySeizure) {
     ConcurrentSeizures concurrent;
     for (int i = 0; i < 40000; ++i)
