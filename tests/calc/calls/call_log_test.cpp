@@ -355,6 +355,25 @@ INSTANTIATE_TEST_SUITE_P(
                    LogLayout::QuarterHours}),
     [](const auto& info) { return info.param.name; });
 
+// The layout is told from the first rows, which are then read like the rest:
+// each row counts once, and a bad row after them is that layout's bad row.
+TEST(CallLogLayoutSample, RowsAfterItReadOnceAndAreCheckedByTheLayout) {
+    std::string log;
+    for (std::size_t i = 0; i < LayoutSampleRows + 50; ++i)
+        log += AsteriskRow("SIP/c-" + std::to_string(i), "", "2024-03-04 09:10:00",
+                           "2024-03-04 09:10:10", 10, "ANSWERED", "u" + std::to_string(i), "");
+    const CallLogSums sums = ReadLogs({}, {{"Master.csv", log}}, 4096);
+    EXPECT_EQ(sums.rows.counted, std::int64_t(LayoutSampleRows) + 50);
+    EXPECT_EQ(Seconds(sums), 10 * (std::int64_t(LayoutSampleRows) + 50));
+    EXPECT_EQ(sums.mostAtOnce->count, std::int64_t(LayoutSampleRows) + 50);
+    const std::string bad = "\"a\",\"b\"\n";
+    EXPECT_EQ(Refusal({}, {{"Master.csv", log + bad}}),
+              "Master.csv:151: wrong number of fields: 2, where the asterisk layout has 16 to 21");
+    EXPECT_EQ(Refusal({}, {{"Master.csv", bad + log}}),
+              "Master.csv: no layout fits its first rows; the layouts: asterisk, "
+              "asterisk-custom, freeswitch, csv, quarter-hours");
+}
+
 TEST(CallLogSums, QuarterHourFilesAddUpAndCarryNoSeizures) {
     const std::string header = "date,start,seconds,erlangs,bids,blocked\n";
     const CallLogSums sums = ReadLogs({}, {{"a.csv", header + "2024-03-04,09:00,300,0.333,2,1\n"},
