@@ -7,10 +7,11 @@
 set -euo pipefail
 
 # Building and starting the window. The command line is configured with it,
-# so CLI11 comes too; rsvg-convert renders the icon.
+# so CLI11 comes too; the core inflates gzip call logs with zlib;
+# rsvg-convert renders the icon.
 window_packages=(
     cmake g++ make
-    libcli11-dev
+    libcli11-dev zlib1g-dev
     qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev
     librsvg2-bin
 )
