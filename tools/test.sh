@@ -1,18 +1,16 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything, the web page and the core for
 # aarch64 included, and runs the whole suite through CTest; then fuzzes the
-# calculation core for about a minute (tools/fuzz.sh); then runs the suite
-# once more as built with clang, AddressSanitizer and
-# UndefinedBehaviorSanitizer in build-asan/. The fuzzers and build-asan/
-# build in the background while the native suite runs. GUI tests run on
-# Xvfb; each test chooses its own Qt platform.
+# calculation core for about a minute (tools/fuzz.sh); then builds the suite
+# again with clang, AddressSanitizer and UndefinedBehaviorSanitizer in
+# build-asan/ and runs it once more there. GUI tests run on Xvfb; each test
+# chooses its own Qt platform.
 #
 # Each stage says how long it took when it ends, and the run lists them all
 # at the end, passed or not: the wall-clock time, and the processor time of
 # everything the stage ran, which is what to compare on a machine that is
-# busy with other work. A build in the background counts in the stage during
-# which it ends. Beside them, the load average of the last minute as the stage
-# ends, which shows how busy the machine was.
+# busy with other work. Beside them, the load average of the last minute as
+# the stage ends, which shows how busy the machine was.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -27,16 +25,10 @@ processor_seconds() {
 stages=()
 current=""
 run_started=$SECONDS
-# The process groups of the builds running in the background, by name, and
-# their logs.
-declare -A background background_log
+fuzz_build=""
 summary() {
     local status=$?
-    local group
-    for group in "${background[@]}"; do
-        kill -- "-$group" 2>/dev/null || true
-    done
-    rm -f "${background_log[@]}"
+    [[ -z $fuzz_build ]] || kill -- "-$fuzz_build" 2>/dev/null || true
     echo
     printf '%-26s %9s %10s %6s\n' "stage" "wall" "processor" "load"
     printf '%s\n' "${stages[@]}"
@@ -80,32 +72,6 @@ run_tests() {
             ctest --output-on-failure -j"$(nproc)" "$@")
 }
 
-# in_background NAME COMMAND...: starts COMMAND in a session of its own, its
-# output kept for after_background, as an idle task: it runs only when
-# nothing else wants a processor, so that the tests beside it, whose browser
-# round trips wake many processes, find one free the moment they wake.
-in_background() {
-    local name=$1
-    shift
-    background_log[$name]=$(mktemp)
-    setsid chrt --idle 0 "$@" >"${background_log[$name]}" 2>&1 &
-    background[$name]=$!
-}
-
-# after_background NAME COMMAND...: waits for the background job NAME and,
-# if it succeeded, runs COMMAND; if it failed, shows what it printed.
-after_background() {
-    local name=$1 status=0
-    shift
-    wait "${background[$name]}" || status=$?
-    unset "background[$name]"
-    if ((status)); then
-        cat "${background_log[$name]}"
-        return 1
-    fi
-    "$@"
-}
-
 # with_web_page COMMAND...: builds the web page, which the browser tests in
 # the suite open and the window's package installs, while COMMAND runs.
 # Emscripten's optimiser and linker keep one processor busy for long
@@ -146,26 +112,29 @@ GTEST_FILTER='-*LiteralSearch*:*AreTheRunningSums*' stage "aarch64 tests" run_te
 stage "native build" configure_and_build build -DCMAKE_BUILD_TYPE=Release \
     -DTRUNKWISE_BUILD_TESTS=ON -DTRUNKWISE_BUILD_BENCHMARKS=ON -DTRUNKWISE_WEB_PAGE=ON \
     -DTRUNKWISE_AARCH64_BUILD="$PWD/build-aarch64" -DTRUNKWISE_WASM_BUILD="$PWD/build-web"
-# The fuzzers and the instrumented suite build meanwhile, as idle tasks:
-# the browser tests wait on the browser and the window tests run
-# one at a time, which leaves the processors idle for over half of the
-# stage. Each build runs in a session of its own, so that a failure stops it
-# whole.
-export -f configure_and_build
-# Clang, which the fuzzers use as well, compiles the instrumented suite in
-# two thirds of GCC's time, and the suite meets a second compiler. A report
-# needs no more debug information than line tables. -O1 is what the
-# sanitizers' authors advise: instrumented code at -O2 compiles in twice the
-# time (CLI11's templates in cli/command_line.cpp take over a minute) for
-# tests that run hardly faster.
-in_background fuzz_build tools/fuzz.sh build
-in_background sanitizer_build bash -c 'set -euo pipefail; configure_and_build "$@"' sanitizer_build build-asan \
-    -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only -DNDEBUG" \
-    -DTRUNKWISE_SANITIZE=ON -DTRUNKWISE_BUILD_BENCHMARKS=OFF -DTRUNKWISE_WEB_PAGE=OFF
+# The fuzzers build meanwhile, at the lowest priority: the browser tests wait
+# on the browser and the window tests run one at a time, which leaves a
+# processor idle for minutes. The instrumented suite stays out of that gap:
+# built there too, even as an idle task, it slowed the browser tests by more
+# than the time it saved.
+# In a session of its own, so that a failure stops the whole build with it.
+fuzz_build_log=$(mktemp)
+setsid nice -n 19 tools/fuzz.sh build >"$fuzz_build_log" 2>&1 &
+fuzz_build=$!
 stage "native tests" run_tests build
 
-stage "fuzz" after_background fuzz_build tools/fuzz.sh
+# fuzz_after_build: waits for the fuzzers' build, then fuzzes.
+fuzz_after_build() {
+    local status=0
+    wait "$fuzz_build" || status=$?
+    fuzz_build=""
+    if ((status)); then
+        cat "$fuzz_build_log"
+        return 1
+    fi
+    tools/fuzz.sh
+}
+stage "fuzz" fuzz_after_build
 
 # Benchmarks measure speed, which the sanitizers distort, the package test
 # checks packaging, the browser test the page and the include-rule probes the
@@ -174,6 +143,13 @@ stage "fuzz" after_background fuzz_build tools/fuzz.sh
 # system library only; the file says which and why.
 export LSAN_OPTIONS="suppressions=$PWD/tools/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS=print_stacktrace=1
-# What the sanitizer build has left to do once the native tests end.
-stage "sanitizer build" after_background sanitizer_build true
+# Clang, which the fuzzers use as well, compiles the instrumented suite in
+# two thirds of GCC's time, and the suite meets a second compiler. A report
+# needs no more debug information than line tables. -O1 is what the
+# sanitizers' authors advise: instrumented code at -O2 compiles in twice the
+# time (CLI11's templates in cli/command_line.cpp take over a minute) for
+# tests that run hardly faster.
+stage "sanitizer build" configure_and_build build-asan -DCMAKE_CXX_COMPILER=clang++ \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only -DNDEBUG" \
+    -DTRUNKWISE_SANITIZE=ON -DTRUNKWISE_BUILD_BENCHMARKS=OFF -DTRUNKWISE_WEB_PAGE=OFF
 stage "sanitizer tests" run_tests build-asan -LE "packaging|browser|layering"
