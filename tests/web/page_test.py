@@ -15,6 +15,7 @@ from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
+from selenium.webdriver.remote.webelement import WebElement
 from selenium.webdriver.support.ui import WebDriverWait
 
 PAGE = None
@@ -25,18 +26,57 @@ REPORT = ("Floating point overflow.\n\nPress Ok to ignore.\n"
           "Press Cancel to stop the program.")
 
 
+class Element(WebElement):
+    """A page element whose click is a person's: the mouse moved to the
+    middle of the element, pressed and released there, through Chromium's own
+    input pipeline. chromedriver's click sends the same events but waited
+    four times as long on each, and the tests click over a thousand times.
+    Like chromedriver's, it refuses an element another one covers."""
+
+    def click(self):
+        point = self.parent.execute_script("""
+            const element = arguments[0];
+            // An option is chosen in its list, which a headless browser
+            // never draws; chromedriver knows how.
+            if (element.tagName === 'OPTION')
+                return null;
+            element.scrollIntoView({block: 'nearest', inline: 'nearest'});
+            const box = element.getClientRects()[0];
+            if (!box)
+                throw new Error('element not interactable: ' + element.outerHTML.slice(0, 80));
+            const x = box.left + box.width / 2, y = box.top + box.height / 2;
+            const hit = document.elementFromPoint(x, y);
+            if (hit !== element && !element.contains(hit))
+                throw new Error('element click intercepted: ' + element.outerHTML.slice(0, 80)
+                    + ' is covered by ' + hit?.outerHTML.slice(0, 80));
+            return [x, y];""", self)
+        if point is None:
+            super().click()
+            return
+        x, y = point
+        for kind in ("mouseMoved", "mousePressed", "mouseReleased"):
+            self.parent.execute_cdp_cmd("Input.dispatchMouseEvent", {
+                "type": kind, "x": x, "y": y, "button": "left",
+                "buttons": 1 if kind == "mousePressed" else 0, "clickCount": 1})
+
+
 def start_browser(language=None):
     options = webdriver.ChromeOptions()
     for flag in ("--headless=new", "--no-sandbox", "--disable-gpu",
                  "--disable-background-networking", "--disable-component-update",
-                 "--disable-sync", "--no-first-run", "--window-size=900,700"):
+                 "--disable-sync", "--no-first-run", "--window-size=900,700",
+                 # A new document for every load of the page in the same tab
+                 # took a quarter of each load's processor time.
+                 "--disable-features=RenderDocument"):
         options.add_argument(flag)
     options.add_argument("--user-data-dir=" + tempfile.mkdtemp(prefix="trunkwise-page-"))
     if language:
         options.add_argument("--lang=" + language)
         options.add_experimental_option("prefs", {"intl.accept_languages": language})
-    return webdriver.Chrome(service=Service(executable_path="/usr/bin/chromedriver"),
-                            options=options)
+    driver = webdriver.Chrome(service=Service(executable_path="/usr/bin/chromedriver"),
+                              options=options)
+    driver._web_element_cls = Element
+    return driver
 
 
 # One browser per language for the whole run: starting one costs more than

@@ -3,9 +3,8 @@
 tool, traffic from calls, the check figures, the chart and the tables.
 
 Usage: planner_test.py [--shard=I/N] PATH/TO/index.html PATH/TO/trunkwise-cli
-With --shard, only every Nth test class from the Ith (from 0) runs, so that
-CTest can run the shards side by side; English and German twins fall into
-different shards.
+With --shard, only every Nth test from the Ith (from 0) runs, so that CTest
+can run the shards side by side.
 axe-core comes from tests/web/node_modules (npm ci in tests/web). The CSV
 download is compared byte for byte with what trunkwise-cli prints.
 """
@@ -1430,17 +1429,17 @@ class RetriesGerman(Retries):
 
 
 def shard_suite(index, count):
-    """Every count-th test class with tests, from index, in the file's order."""
+    """Every count-th test, from index, in the file's order. By test rather
+    than by class: a class of slow tests would hold its shard long after the
+    others end."""
     module = sys.modules[__name__]
     classes = [case for case in vars(module).values()
-               if isinstance(case, type) and issubclass(case, unittest.TestCase)
-               and unittest.defaultTestLoader.getTestCaseNames(case)]
+               if isinstance(case, type) and issubclass(case, unittest.TestCase)]
     names = list(vars(module))
     classes.sort(key=lambda case: names.index(case.__name__))
-    suite = unittest.TestSuite()
-    for case in classes[index::count]:
-        suite.addTests(unittest.defaultTestLoader.loadTestsFromTestCase(case))
-    return suite
+    tests = [test for case in classes
+             for test in unittest.defaultTestLoader.loadTestsFromTestCase(case)]
+    return unittest.TestSuite(tests[index::count])
 
 
 if __name__ == "__main__":
