@@ -3,33 +3,36 @@
 # UndefinedBehaviorSanitizer in build-fuzz/, and runs each for a bounded time
 # from the committed seeds. Fails on any finding: a broken property, a crash,
 # a sanitizer report, a leak or an input that runs longer than the timeout.
-# The inputs behind a finding are left in build-fuzz/findings/.
+# The inputs behind a finding are left in findings/ in the build folder.
 #
 #   tools/fuzz.sh            about 45 seconds of fuzzing, as CI runs it
 #   tools/fuzz.sh 600        600 seconds for each run instead of 30 and 15
-#   tools/fuzz.sh build      builds the fuzzers and runs none (tools/test.sh
-#                            builds them while its tests leave a processor idle)
+#
+# With TRUNKWISE_FUZZ_BUILD=DIR it runs the fuzzers already built in DIR
+# instead: tools/test.sh builds them with its instrumented suite, which
+# compiles the core the same way.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 seconds="${1:-}"
-build=build-fuzz
+build=${TRUNKWISE_FUZZ_BUILD:-build-fuzz}
 # Seconds a single input may take. The slowest requests, traffic searches on
 # 180 lines, take milliseconds even instrumented; this only catches a hang.
 timeout=5
 
-# -O2: at -O1 the fuzzers ran a third fewer inputs in the same time. Line
-# tables are all a finding's stack needs. A new build folder uses Ninja where
-# it is installed (tools/install-deps.sh installs it).
-generator=()
-if [[ ! -f $build/CMakeCache.txt ]] && command -v ninja >/dev/null; then
-    generator=(-G Ninja)
+if [[ -z ${TRUNKWISE_FUZZ_BUILD:-} ]]; then
+    # -O2: at -O1 the fuzzers ran a third fewer inputs in the same time. Line
+    # tables are all a finding's stack needs. A new build folder uses Ninja
+    # where it is installed (tools/install-deps.sh installs it).
+    generator=()
+    if [[ ! -f $build/CMakeCache.txt ]] && command -v ninja >/dev/null; then
+        generator=(-G Ninja)
+    fi
+    cmake -S . -B "$build" "${generator[@]}" -DCMAKE_CXX_COMPILER=clang++ \
+        -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -gline-tables-only -DNDEBUG" \
+        -DTRUNKWISE_FUZZ=ON -DTRUNKWISE_BUILD_TESTS=OFF -DTRUNKWISE_BUILD_BENCHMARKS=OFF >/dev/null
+    cmake --build "$build" -j"$(nproc)" --target str_to_float_fuzzer request_fuzzer table_fuzzer
 fi
-cmake -S . -B "$build" "${generator[@]}" -DCMAKE_CXX_COMPILER=clang++ \
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -gline-tables-only -DNDEBUG" \
-    -DTRUNKWISE_FUZZ=ON -DTRUNKWISE_BUILD_TESTS=OFF -DTRUNKWISE_BUILD_BENCHMARKS=OFF >/dev/null
-cmake --build "$build" -j"$(nproc)" --target str_to_float_fuzzer request_fuzzer table_fuzzer
-[[ $seconds != build ]] || exit 0
 
 mkdir -p "$build/findings"
 

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything, the web page and the core for
-# aarch64 included, and runs the whole suite through CTest; then fuzzes the
-# calculation core for about a minute (tools/fuzz.sh); then builds the suite
-# again with clang, AddressSanitizer and UndefinedBehaviorSanitizer in
-# build-asan/ and runs it once more there. GUI tests run on Xvfb; each test
+# aarch64 included, and runs the whole suite through CTest; then builds the
+# suite again with clang, AddressSanitizer and UndefinedBehaviorSanitizer in
+# build-asan/, with the fuzzers, fuzzes the calculation core there for about a
+# minute (tools/fuzz.sh) and runs the suite once more. GUI tests run on Xvfb; each test
 # chooses its own Qt platform.
 #
 # Each stage says how long it took when it ends, and the run lists them all
@@ -25,10 +25,8 @@ processor_seconds() {
 stages=()
 current=""
 run_started=$SECONDS
-fuzz_build=""
 summary() {
     local status=$?
-    [[ -z $fuzz_build ]] || kill -- "-$fuzz_build" 2>/dev/null || true
     echo
     printf '%-26s %9s %10s %6s\n' "stage" "wall" "processor" "load"
     printf '%s\n' "${stages[@]}"
@@ -60,7 +58,8 @@ configure_and_build() {
     cmake --build "$dir" -j"$(nproc)"
 }
 
-# run_tests DIR CTEST_ARGS...
+# run_tests DIR CTEST_ARGS...: as many tests at a time as there are
+# processors, or $TESTS_AT_ONCE.
 # The X server must not reset when its last client leaves: the window tests
 # run one at a time, so each starts just as the one before it disconnects,
 # and a server resetting then drops the new connection before answering it.
@@ -69,7 +68,7 @@ run_tests() {
     shift
     (cd "$dir" &&
         xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" \
-            ctest --output-on-failure -j"$(nproc)" "$@")
+            ctest --output-on-failure -j"${TESTS_AT_ONCE:-$(nproc)}" "$@")
 }
 
 # with_web_page COMMAND...: builds the web page, which the browser tests in
@@ -112,29 +111,9 @@ GTEST_FILTER='-*LiteralSearch*:*AreTheRunningSums*' stage "aarch64 tests" run_te
 stage "native build" configure_and_build build -DCMAKE_BUILD_TYPE=Release \
     -DTRUNKWISE_BUILD_TESTS=ON -DTRUNKWISE_BUILD_BENCHMARKS=ON -DTRUNKWISE_WEB_PAGE=ON \
     -DTRUNKWISE_AARCH64_BUILD="$PWD/build-aarch64" -DTRUNKWISE_WASM_BUILD="$PWD/build-web"
-# The fuzzers build meanwhile, at the lowest priority: the browser tests wait
-# on the browser and the window tests run one at a time, which leaves a
-# processor idle for minutes. The instrumented suite stays out of that gap:
-# built there too, even as an idle task, it slowed the browser tests by more
-# than the time it saved.
-# In a session of its own, so that a failure stops the whole build with it.
-fuzz_build_log=$(mktemp)
-setsid nice -n 19 tools/fuzz.sh build >"$fuzz_build_log" 2>&1 &
-fuzz_build=$!
-stage "native tests" run_tests build
-
-# fuzz_after_build: waits for the fuzzers' build, then fuzzes.
-fuzz_after_build() {
-    local status=0
-    wait "$fuzz_build" || status=$?
-    fuzz_build=""
-    if ((status)); then
-        cat "$fuzz_build_log"
-        return 1
-    fi
-    tools/fuzz.sh
-}
-stage "fuzz" fuzz_after_build
+# The browser tests wait on the browser about half their time: twice as many
+# tests as processors keep both busy.
+TESTS_AT_ONCE=$((2 * $(nproc))) stage "native tests" run_tests build
 
 # Benchmarks measure speed, which the sanitizers distort, the package test
 # checks packaging, the browser test the page and the include-rule probes the
@@ -149,7 +128,12 @@ export UBSAN_OPTIONS=print_stacktrace=1
 # sanitizers' authors advise: instrumented code at -O2 compiles in twice the
 # time (CLI11's templates in cli/command_line.cpp take over a minute) for
 # tests that run hardly faster.
+# The fuzzers are built here too: they want the same compiler and sanitizers,
+# so one build compiles the core for both, and the coverage counters the
+# fuzzers need cost the suite little.
 stage "sanitizer build" configure_and_build build-asan -DCMAKE_CXX_COMPILER=clang++ \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only -DNDEBUG" \
-    -DTRUNKWISE_SANITIZE=ON -DTRUNKWISE_BUILD_BENCHMARKS=OFF -DTRUNKWISE_WEB_PAGE=OFF
+    -DTRUNKWISE_SANITIZE=ON -DTRUNKWISE_FUZZ=ON -DTRUNKWISE_BUILD_BENCHMARKS=OFF \
+    -DTRUNKWISE_WEB_PAGE=OFF
+TRUNKWISE_FUZZ_BUILD=build-asan stage "fuzz" tools/fuzz.sh
 stage "sanitizer tests" run_tests build-asan -LE "packaging|browser|layering"
