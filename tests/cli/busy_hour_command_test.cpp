@@ -46,6 +46,9 @@ const std::string& Logs() {
         write("bad.csv", header + "2024-03-04 09:10:00,1800,0\n2020/2/10 22:41,60,0\n");
         write("weekend.csv", header + "2024-03-09 10:00:00,900,0\n2024-03-10 10:00:00,900,0\n");
         write("empty.csv", "");
+        // Sums carry no times of calls, so no day is partly covered.
+        write("sums.csv",
+              "date,start,seconds,erlangs,bids,blocked\n2024-03-04,10:00,900,1.000,1,0\n");
         return dir;
     }();
     return folder;
@@ -326,6 +329,18 @@ INSTANTIATE_TEST_SUITE_P(Locales, BusyHourSums,
                          [](const ::testing::TestParamInfo<Locale>& info) {
                              return std::string(info.param.name);
                          });
+
+// Every quarter hour of the period goes out, or the run says why not.
+TEST(BusyHourOutput, ThatCannotBeWrittenEndsWithFour) {
+    for (const char* output : {"--quarter-hours", "--json", "--daily"}) {
+        const ChildResult result =
+            RunChild(TRUNKWISE_CLI_PATH, {"busy-hour", Logs() + "/sums.csv", output}, "C",
+                     testing::ChildStdout::Full);
+        EXPECT_EQ(result.exitCode, 4) << output;
+        EXPECT_EQ(result.err, "trunkwise-cli: cannot write the output: No space left on device\n")
+            << output;
+    }
+}
 
 } // namespace
 } // namespace trunkwise
