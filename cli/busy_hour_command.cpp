@@ -161,6 +161,8 @@ void WriteReport(const BusyHourReport& report, char separator, std::ostream& out
     for (const LogFile& file : sums.files)
         files += (files.empty() ? "" : ", ") + ShownText(file.name);
     out << "format: " << FormatsText(sums.files) << '\n' << "files: " << files << '\n';
+    if (report.shift != 0)
+        out << "shift: " << ShiftText(report.shift) << '\n';
     out << "period: " << DateText(period.first) << " to " << DateText(period.last) << ", "
         << Counted(period.days, "day", "days") << ", " << period.daysWithCalls << " with calls, "
         << period.days - period.daysWithCalls << " without\n";
@@ -336,8 +338,8 @@ Subcommand BusyHourCommand() {
               "or the fields of an Asterisk log configured otherwise, in order",
               "LIST");
     AddSingle(subcommand, state->trunkSide, OptionName(BusyHourOption::TrunkSide),
-              "The trunk's channel in an Asterisk log: channel for calls coming in, dstchannel "
-              "for calls going out (default: " +
+              "The trunk's channel in an Asterisk log, " + AcceptedTrunkSides() +
+                  ": channel for calls coming in, dstchannel for calls going out (default: " +
                   defaults.trunkSide + ")",
               "SIDE");
     AddSingle(subcommand, state->shift, OptionName(BusyHourOption::Shift),

@@ -177,8 +177,8 @@ std::string JsonArray(const std::vector<std::string>& values) {
 }
 
 std::string LoadJson(const BusyHourLoad& load) {
-    const auto units = [](const std::optional<std::uint64_t>& value, int decimals) {
-        return value ? JsonString(FixedUnits(*value, decimals, decimals, '.')) : "null";
+    const auto text = [](const std::optional<std::uint64_t>& value, auto write) {
+        return value ? JsonString(write(*value, '.')) : "null";
     };
     return JsonObject()
         .Add("load", JsonString(BusyHourLoadName(load.load)))
@@ -188,8 +188,8 @@ std::string LoadJson(const BusyHourLoad& load) {
         .Add("days", std::to_string(load.days))
         .Add("seconds", std::to_string(load.seconds))
         .Add("erlangs", JsonString(ThousandthsText(load.erlangs, '.')))
-        .Add("offered", units(load.offered, 3))
-        .Add("offered_fill", units(load.offeredFill, 6))
+        .Add("offered", text(load.offered, ThousandthsText))
+        .Add("offered_fill", text(load.offeredFill, MillionthsText))
         .Add("bids", std::to_string(load.bids))
         .Add("blocked", std::to_string(load.blocked))
         .Add("lines", JsonNumberOr(load.lines))
@@ -215,10 +215,6 @@ template <typename Columns> std::vector<std::string> Header(const Columns& colum
 }
 
 } // namespace
-
-std::string_view CountedDaysName(CountedDays days) {
-    return CountedDaysNames[static_cast<std::size_t>(days)];
-}
 
 std::string_view BusyHourLoadName(BusyHourLoadKind load) {
     switch (load) {
@@ -262,6 +258,8 @@ std::string ShiftText(std::int64_t seconds) {
 std::string NoLinesText(NoLines why, char separator) {
     if (why == NoLines::AllBlocked)
         return "every bid in its hours was blocked, so it has no offered traffic and no lines";
+    if (why == NoLines::NoTraffic)
+        return "its hours hold no traffic, so it needs no lines";
     if (why == NoLines::BeyondRange)
         return "its offered traffic is beyond the planner's range, " +
                PlannerRangeText(PlannerField::Traffic, separator) + " on at most " +
@@ -369,15 +367,21 @@ BusyHourReport BusyHourRequest::Report(CallLogSums sums) const {
     if (report.sums.latestEnd && *report.sums.latestEnd < (period.last + 1) * SecondsPerDay)
         period.lastCovered = report.sums.latestEnd;
 
-    if (counted.empty()) {
-        std::string reason;
-        if (days.empty())
-            reason = "no call record was counted, so the period has no days";
-        else
-            reason = "no day from " + DateText(period.first) + " to " + DateText(period.last) +
-                     (days_ == CountedDays::WithCalls ? " has calls" : " is a weekday");
-        throw RequestRefused(BusyHourOption::Days, reason, true);
+    if (days.empty()) {
+        std::string files;
+        for (const LogFile& file : report.sums.files)
+            files += (files.empty() ? "" : ", ") + file.name;
+        const RowCounts& rows = report.sums.rows;
+        throw CallLogError(files, 0,
+                           "no call record was counted: " + std::to_string(rows.filtered) +
+                               " filtered, " + std::to_string(rows.skipped) + " skipped");
     }
+    if (counted.empty())
+        throw RequestRefused(BusyHourOption::Days,
+                             "no day from " + DateText(period.first) + " to " +
+                                 DateText(period.last) +
+                                 (days_ == CountedDays::WithCalls ? " has calls" : " is a weekday"),
+                             true);
 
     BusyHourLoad busiest;
     std::size_t top = 0;
@@ -444,6 +448,10 @@ BusyHourReport BusyHourRequest::Report(CallLogSums sums) const {
         load.offeredDiffers = load.seconds > 0 && load.blocked > 0 && Compare(retry_, one) != 0;
         load.offered = UnitsRoundedHalfUp(offered, 3);
         load.offeredFill = UnitsRoundedUp(offered, 6);
+        if (load.seconds == 0) {
+            load.noLines = NoLines::NoTraffic;
+            continue;
+        }
         const AcceptedRange range = PlannerRange(PlannerField::Traffic);
         if (Compare(offered, DecimalOf(range.low)) < 0 ||
             Compare(offered, DecimalOf(range.high)) > 0) {

@@ -44,9 +44,6 @@ inline constexpr int MostDays = 36600;
 // Which days of the period count.
 enum class CountedDays { All, WithCalls, Weekdays };
 
-// "all", "with-calls", "weekdays".
-std::string_view CountedDaysName(CountedDays days);
-
 // The options as typed. Columns, matches and excludes are given as often as
 // the option is; each columns text may list several, comma-separated.
 struct BusyHourTexts {
@@ -95,6 +92,8 @@ enum class NoLines {
     None,
     // Every bid in its windows was blocked: no offered traffic.
     AllBlocked,
+    // Its windows hold no traffic at all.
+    NoTraffic,
     // Its offered traffic lies outside the planner's range, or needs more
     // lines than the planner answers.
     BeyondRange,
@@ -167,8 +166,10 @@ public:
     // period and skipping.
     const CallLogOptions& LogOptions() const { return log_; }
 
-    // The figures of what the reader summed. Throws RequestRefused naming
-    // BusyHourOption::Days, with Answer(), when no day of the period counts.
+    // The figures of what the reader summed. Throws CallLogError naming the
+    // files when no row was counted and no period was given, and
+    // RequestRefused naming BusyHourOption::Days, with Answer(), when no day
+    // of the period counts.
     BusyHourReport Report(CallLogSums sums) const;
 
 private:

@@ -261,6 +261,12 @@ const std::vector<BusyHourRun> Runs{
                 "",
                 "trunkwise-cli: --match: \"start=(2024\" has a regular expression that does not "
                 "compile\n"},
+    BusyHourRun{"NoRowCounted",
+                {"{dir}/week.csv", "--match", "start=^1999"},
+                1,
+                "",
+                "trunkwise-cli: {dir}/week.csv: no call record was counted: 9 filtered, 0 "
+                "skipped\n"},
     BusyHourRun{"NoDayCounts",
                 {"{dir}/weekend.csv", "--days", "weekdays"},
                 1,

@@ -146,6 +146,17 @@ TEST(BusyHourPeriod, CountsDaysWithCallsAndTheDaysTheLogCoversInPart) {
     EXPECT_TRUE(report.noBlockedBids);
 }
 
+TEST(BusyHourPeriod, NoRowCountedNamesTheFiles) {
+    BusyHourTexts texts;
+    texts.match = {"start=^1999"};
+    try {
+        ReportOf(OneCall, texts);
+        FAIL() << "a period of no days";
+    } catch (const CallLogError& error) {
+        EXPECT_STREQ(error.what(), "log.csv: no call record was counted: 1 filtered, 0 skipped");
+    }
+}
+
 TEST(BusyHourPeriod, NoDayThatCountsIsRefusedAsTheAnswer) {
     try {
         ReportOf(CsvHeader + "2024-03-09 10:00:00,900,0\n2024-03-10 10:00:00,900,0\n",
@@ -238,7 +249,7 @@ INSTANTIATE_TEST_SUITE_P(
                     SumsHeader + "2024-03-04,10:00,32400000,36000.000,0,0\n", "", "1e-30",
                     "9000.000", "9000.000", "9000.000000", false, 0, NoLines::BeyondRange},
         OfferedCase{"NoTrafficAtAll", SumsHeader + "2024-03-04,10:00,0,0.000,0,0\n", "", "0.01",
-                    "0.000", "0.000", "0.000000", false, 0, NoLines::BeyondRange}),
+                    "0.000", "0.000", "0.000000", false, 0, NoLines::NoTraffic}),
     CaseName());
 
 struct RefusalCase {
