@@ -24,17 +24,6 @@ constexpr std::int64_t SecondsPerHour = 3600;
 constexpr std::array<std::string_view, 3> CountedDaysNames = {"all", "with-calls", "weekdays"};
 constexpr std::array<std::string_view, 2> TrunkSideNames = {"channel", "dstchannel"};
 
-// "a, b or c".
-template <typename Items> std::string Listed(const Items& items) {
-    std::string list;
-    for (std::size_t index = 0; index < items.size(); ++index) {
-        if (index > 0)
-            list += index + 1 == items.size() ? " or " : ", ";
-        list += items[index];
-    }
-    return list;
-}
-
 std::vector<std::string> FormatNames() {
     std::vector<std::string> names{"auto"};
     for (const LogLayout layout : AllLogLayouts)
@@ -231,15 +220,15 @@ std::string_view BusyHourLoadName(BusyHourLoadKind load) {
 }
 
 std::string AcceptedCountedDays() {
-    return Listed(std::vector<std::string>(CountedDaysNames.begin(), CountedDaysNames.end()));
+    return ChoicesText(std::vector<std::string>(CountedDaysNames.begin(), CountedDaysNames.end()));
 }
 
 std::string AcceptedLogFormats() {
-    return Listed(FormatNames());
+    return ChoicesText(FormatNames());
 }
 
 std::string AcceptedTrunkSides() {
-    return Listed(std::vector<std::string>(TrunkSideNames.begin(), TrunkSideNames.end()));
+    return ChoicesText(std::vector<std::string>(TrunkSideNames.begin(), TrunkSideNames.end()));
 }
 
 std::string ThousandthsText(std::uint64_t units, char separator) {
