@@ -197,6 +197,15 @@ const std::vector<BusyHourRun> Runs{
                 0,
                 "date,peak_start,seconds,erlangs\n2024-03-04,08:45,1800,0.500\n",
                 OneCallWarnings},
+    // 09:10 five and a half hours back is 03:40: 300, 900 and 600 s from 03:30.
+    BusyHourRun{"ShiftMovesEveryTimeBack",
+                {"{dir}/one.csv", "--daily", "--shift", "-05:30"},
+                0,
+                "date,peak_start,seconds,erlangs\n2024-03-04,03:15,1800,0.500\n",
+                "trunkwise-cli: warning: the first day, 2024-03-04, is covered only from "
+                "2024-03-04 03:40:00, where the log begins\n"
+                "trunkwise-cli: warning: the last day, 2024-03-04, is covered only until "
+                "2024-03-04 04:10:00, where the log ends\n"},
     BusyHourRun{"JsonIsTheSameInEveryLocale",
                 {"{dir}/weekend.csv", "--json", "--blocking", "0{.}05", "--from", "2024-03-09",
                  "--to", "2024-03-09"},
