@@ -207,7 +207,14 @@ inline constexpr const char* BlockedBidsMayNotBeLogged =
 inline constexpr const char* SumsCarryNoSeizures =
     "quarter-hour sums carry no seizures, so neither the calls nor the most at once are known";
 
-// The report as one JSON object, locale-free, ending in a newline.
+// The report as one JSON object on one line, locale-free, ending in a
+// newline. "format" is the files' one layout, null where they differ;
+// "files" each file's {"name", "format"}; "warnings" the reader's
+// (long-seizure, clock-change, first at FILE:LINE) and the report's
+// (first-day-partly-covered and last-day-partly-covered, first at the
+// log's first start or last end; no-blocked-bids); "calls" and
+// "most_at_once" are null for sums; each load's "erlangs", "offered" and
+// "offered_fill" are strings, "offered" null where every bid was blocked.
 std::string BusyHourJson(const BusyHourReport& report);
 
 // The quarter-hour sums, "date,start,seconds,erlangs,bids,blocked", one row
