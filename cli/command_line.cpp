@@ -3,6 +3,7 @@
 #include "build_config.h"
 #include "calc/numbers/quoted_text.h"
 #include "cli/bandwidth_command.h"
+#include "cli/busy_hour_command.h"
 #include "cli/exit_codes.h"
 #include "cli/help_text.h"
 #include "cli/output.h"
@@ -108,6 +109,7 @@ CommandLine::CommandLine()
         Add(std::move(command));
     Add(TableCommand());
     Add(BandwidthCommand());
+    Add(BusyHourCommand());
 }
 
 void CommandLine::Add(Subcommand command) {
@@ -120,10 +122,14 @@ void CommandLine::Add(Subcommand command) {
                 ->expected(1)
                 ->allow_extra_args(false)
                 ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
-        else if (auto* const* values = std::get_if<std::vector<std::string>*>(&option.target))
-            command.command->add_option(option.name, **values, option.description)
-                ->type_name(option.typeName);
-        else
+        else if (auto* const* values = std::get_if<std::vector<std::string>*>(&option.target)) {
+            CLI::Option* added =
+                command.command->add_option(option.name, **values, option.description);
+            added->type_name(option.typeName);
+            if (option.repeatable)
+                added->expected(1)->allow_extra_args(false)->multi_option_policy(
+                    CLI::MultiOptionPolicy::TakeAll);
+        } else
             command.command->add_flag(option.name, *std::get<bool*>(option.target),
                                       option.description);
     }
@@ -198,7 +204,10 @@ std::string OptionList(const CLI::App& command) {
         std::string term;
         for (const std::string& name : OptionNames(*option))
             term += (term.empty() ? "" : ", ") + name;
-        if (!option->get_type_name().empty())
+        // The words that are no option's, as the synopsis names them.
+        if (term.empty())
+            term = option->get_name() + "...";
+        else if (!option->get_type_name().empty())
             term += " " + option->get_type_name() + (option->get_expected_max() > 1 ? "..." : "");
         column = std::max(column, term.size() + 4);
         terms.push_back(std::move(term));
@@ -315,6 +324,8 @@ void CommandLine::CheckWords(const std::vector<std::string>& arguments) const {
     // for one: "--traffic --explain" would read "--explain" as the traffic.
     for (std::size_t index = 0; index + 1 < arguments.size(); ++index) {
         const CLI::Option* option = chosen.front()->get_option_no_throw(arguments[index]);
+        if (option && !option->nonpositional())
+            continue;
         if (option && option->get_expected_min() > 0 &&
             NamesAnOption(*chosen.front(), arguments[index + 1]))
             throw UsageFault(arguments[index] + " needs a value");
@@ -333,9 +344,14 @@ void CommandLine::CheckWords(const std::vector<std::string>& arguments) const {
     if (!before.empty())
         throw UsageFault(QuotedText(before.front()) + " must come after the subcommand " +
                          QuotedText(name));
+    const Subcommand& command = CommandOf(*chosen.front());
     for (const CLI::Option* option : chosen.front()->get_options())
         for (const std::string& longName : option->get_lnames())
-            if (Occurrences("--" + longName, arguments) > 1)
+            if (Occurrences("--" + longName, arguments) > 1 &&
+                std::none_of(command.options.begin(), command.options.end(),
+                             [&](const OptionSpec& spec) {
+                                 return spec.repeatable && spec.name == "--" + longName;
+                             }))
                 throw UsageFault("--" + longName + " is given more than once");
 }
 

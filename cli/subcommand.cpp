@@ -52,6 +52,16 @@ void AddFlag(Subcommand& command, bool& flag, const std::string& name,
     command.options.push_back({name, description, "", &flag});
 }
 
+void AddRepeatable(Subcommand& command, std::vector<std::string>& values, const std::string& name,
+                   const std::string& description, const std::string& typeName) {
+    command.options.push_back({name, description, typeName, &values, true});
+}
+
+void AddOperands(Subcommand& command, std::vector<std::string>& values, const std::string& name,
+                 const std::string& description) {
+    command.options.push_back({name, description, "", &values});
+}
+
 std::string RetryDescription() {
     return "Share of blocked calls tried again (Extended Erlang B), " +
            PlannerRangeText(PlannerField::Retry, '.') + " or a percentage (40%)";

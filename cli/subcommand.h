@@ -57,12 +57,15 @@ struct SingleOption {
 
 // One option as the parser learns it: a value (SingleOption), values (a
 // list), or a flag. typeName is what the help shows for the value ("N",
-// "ERLANGS"), none for a flag.
+// "ERLANGS"), none for a flag. A name without dashes ("FILE") takes the
+// words that are no option's, in order; a repeatable option takes one value
+// each time it is given.
 struct OptionSpec {
     std::string name;
     std::string description;
     std::string typeName;
     std::variant<SingleOption*, std::vector<std::string>*, bool*> target;
+    bool repeatable = false;
 };
 
 // The retry share of Extended Erlang B, as the requests and the tables read it.
@@ -96,5 +99,11 @@ void AddList(Subcommand& command, std::vector<std::string>& values, const std::s
              const std::string& description, const std::string& typeName);
 void AddFlag(Subcommand& command, bool& flag, const std::string& name,
              const std::string& description);
+void AddRepeatable(Subcommand& command, std::vector<std::string>& values, const std::string& name,
+                   const std::string& description, const std::string& typeName);
+// The words that are no option's, such as the files to read, named as the
+// help shows them ("FILE").
+void AddOperands(Subcommand& command, std::vector<std::string>& values, const std::string& name,
+                 const std::string& description);
 
 } // namespace trunkwise

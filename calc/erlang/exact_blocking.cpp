@@ -301,7 +301,7 @@ int CompareBlocking(const DecimalQuotient& traffic, int lines, const DecimalQuot
 // one line, and the rest lie far inside every format's range. Without retries
 // every target shares one traffic and one chain; with them each target has
 // its own offered traffic, and its own chain.
-std::vector<int> LeastLines(const Decimal& traffic, const std::vector<Decimal>& targets,
+std::vector<int> LeastLines(const DecimalQuotient& traffic, const std::vector<Decimal>& targets,
                             const Decimal& retry) {
     struct Chain {
         ExactRecurrence exact;

@@ -40,8 +40,9 @@ int CompareBlocking(const DecimalQuotient& traffic, int lines, const DecimalQuot
 // For each target (strictly between 0 and 1), the smallest line count whose
 // exact blocking at traffic (positive) is at or below it, with a share retry
 // of the blocked callers trying again (retries.h; zero for none): one pass up
-// the recurrence for all of them.
-std::vector<int> LeastLines(const Decimal& traffic, const std::vector<Decimal>& targets,
+// the recurrence for all of them. The traffic is a decimal typed or a
+// quotient, such as a busy hour's offered traffic.
+std::vector<int> LeastLines(const DecimalQuotient& traffic, const std::vector<Decimal>& targets,
                             const Decimal& retry = {});
 
 // Many multiples of a step against the targets of a table's columns, on the

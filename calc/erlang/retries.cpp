@@ -5,17 +5,20 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace trunkwise {
 
-// With b = u / v: A / (1 - R u / v) = A v / (v - R u), decimals throughout.
-DecimalQuotient OfferedAt(const Decimal& fresh, const Decimal& retry,
+// With b = u / v and A = p / q: A / (1 - R u / v) = p v / (q (v - R u)),
+// decimals throughout.
+DecimalQuotient OfferedAt(const DecimalQuotient& fresh, const Decimal& retry,
                           const DecimalQuotient& blocking) {
     if (retry.IsZero())
         return fresh;
     const Decimal& v = blocking.denominator;
-    return {blocking.IsDecimal() ? fresh : Product(fresh, v),
-            Difference(v, Product(retry, blocking.numerator))};
+    Decimal kept = Difference(v, Product(retry, blocking.numerator));
+    return {blocking.IsDecimal() ? fresh.numerator : Product(fresh.numerator, v),
+            fresh.IsDecimal() ? std::move(kept) : Product(fresh.denominator, kept)};
 }
 
 Decimal RetryDivisor(const Decimal& retry, const Decimal& blocking) {

@@ -37,8 +37,9 @@
 namespace trunkwise {
 
 // A / (1 - R b) for a blocking b below 1: the traffic whose plain Erlang B
-// blocking decides the comparison with b. R = 0 gives A itself, a decimal.
-DecimalQuotient OfferedAt(const Decimal& fresh, const Decimal& retry,
+// blocking decides the comparison with b. R = 0 gives A itself. A may be a
+// quotient too, as a busy hour's offered traffic is.
+DecimalQuotient OfferedAt(const DecimalQuotient& fresh, const Decimal& retry,
                           const DecimalQuotient& blocking);
 
 // 1 - R b, the factor from a fresh traffic's inverse to that of its offered

@@ -4,6 +4,7 @@
 #include "calc/numbers/refusal.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -272,6 +273,61 @@ Fraction FractionOf(const DecimalQuotient& value) {
 int Compare(const DecimalQuotient& a, const Decimal& b) {
     return a.IsDecimal() ? Compare(a.numerator, b)
                          : Compare(a.numerator, Product(b, a.denominator));
+}
+
+namespace {
+
+// A floating guess at value in units of 10^-decimals, for the exact
+// comparisons to settle from: off by a unit or two at most, or nothing where
+// it lies beyond uint64_t.
+std::optional<std::uint64_t> UnitsGuess(const DecimalQuotient& value, int decimals,
+                                        long double offset) {
+    long double units = Approximate<long double>(value).value;
+    for (int digit = 0; digit < decimals; ++digit)
+        units *= 10;
+    units = std::floor(units + offset);
+    if (units >= 0x1p64L)
+        return std::nullopt;
+    return units <= 0 ? 0 : std::uint64_t(units);
+}
+
+} // namespace
+
+std::uint64_t UnitsRoundedUp(const DecimalQuotient& value, int decimals) {
+    if (value.numerator.IsZero())
+        return 0;
+    const auto reached = [&](std::uint64_t units) {
+        return Compare(value, DecimalOfUnits(units, decimals)) <= 0;
+    };
+    std::optional<std::uint64_t> units = UnitsGuess(value, decimals, 1);
+    if (!units)
+        return UINT64_MAX;
+    while (*units > 0 && reached(*units - 1))
+        --*units;
+    while (!reached(*units)) {
+        if (*units == UINT64_MAX)
+            return UINT64_MAX;
+        ++*units;
+    }
+    return *units;
+}
+
+// The nearest units u is the last whose lower midpoint, u - 1/2, the value
+// reaches; (u - 1/2) units of 10^-decimals are 10 u - 5 of 10^-(decimals + 1).
+std::uint64_t UnitsRoundedHalfUp(const DecimalQuotient& value, int decimals) {
+    if (value.numerator.IsZero())
+        return 0;
+    const auto reaches = [&](std::uint64_t units) {
+        return units == 0 || Compare(value, DecimalOfUnits(10 * units - 5, decimals + 1)) >= 0;
+    };
+    std::optional<std::uint64_t> units = UnitsGuess(value, decimals, 0.5L);
+    if (!units || *units >= UINT64_MAX / 10)
+        return UINT64_MAX;
+    while (!reaches(*units))
+        --*units;
+    while (*units + 1 < UINT64_MAX / 10 && reaches(*units + 1))
+        ++*units;
+    return *units;
 }
 
 Fraction FractionOf(const Decimal& value) {

@@ -140,6 +140,13 @@ Fraction FractionOf(const DecimalQuotient& value);
 // -1, 0 or 1 as a is below, equal to or above b.
 int Compare(const DecimalQuotient& a, const Decimal& b);
 
+// A quotient (at or above zero) in whole units of 10^-decimals: the least at
+// or above it, and the nearest with a half rounded up; both saturate at the
+// largest uint64_t. A busy hour's traffic is such a quotient of whole
+// seconds, and its figures round from the exact value.
+std::uint64_t UnitsRoundedUp(const DecimalQuotient& value, int decimals);
+std::uint64_t UnitsRoundedHalfUp(const DecimalQuotient& value, int decimals);
+
 // The width of a floating format, which numeric_limits does not give for
 // __float128 in strict standard mode.
 template <typename Real> struct FloatFormat {

@@ -70,6 +70,16 @@ std::string NotOneOfReason(std::string_view nouns, std::string_view choices) {
     return "is not one of the " + std::string(nouns) + ": " + std::string(choices);
 }
 
+std::string ChoicesText(const std::vector<std::string>& choices) {
+    std::string list;
+    for (std::size_t index = 0; index < choices.size(); ++index) {
+        if (index > 0)
+            list += index + 1 == choices.size() ? " or " : ", ";
+        list += choices[index];
+    }
+    return list;
+}
+
 std::string TooFineReason(std::string_view reach, std::string_view finest) {
     return "is too fine for " + std::string(reach) + "; there the accepted steps start at " +
            std::string(finest);

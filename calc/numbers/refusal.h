@@ -21,6 +21,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace trunkwise {
 
@@ -109,6 +110,9 @@ std::string AnswerOutsideReason(std::string_view answer, std::string_view noun,
 
 // "is not one of the NOUNS: CHOICES".
 std::string NotOneOfReason(std::string_view nouns, std::string_view choices);
+
+// Choices as NotOneOfReason and a help text list them: "a, b or c".
+std::string ChoicesText(const std::vector<std::string>& choices);
 
 // A step too fine for the rows it would reach: "is too fine for REACH;
 // there the accepted steps start at FINEST".

@@ -2,10 +2,13 @@
 
 #include "calc/numbers/exact_decimal.h"
 #include "calc/numbers/number_text.h"
+#include "calc/numbers/refusal.h"
 #include "calc/numbers/typed_field.h"
 
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace trunkwise {
 
@@ -16,15 +19,12 @@ constexpr int HeaderBytes = 40;
 // SRTP's 80-bit authentication tag.
 constexpr int SrtpTagBytes = 10;
 
-// "a, b or c".
+// "a, b or c", each item as text writes it.
 template <typename Items, typename Text> std::string Listed(const Items& items, Text text) {
-    std::string list;
-    for (std::size_t index = 0; index < items.size(); ++index) {
-        if (index > 0)
-            list += index + 1 == items.size() ? " or " : ", ";
-        list += text(items[index]);
-    }
-    return list;
+    std::vector<std::string> choices;
+    for (const auto& item : items)
+        choices.push_back(text(item));
+    return ChoicesText(choices);
 }
 
 // Lower case; without dots too where asked.

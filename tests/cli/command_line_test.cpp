@@ -1,6 +1,7 @@
 #include "child_process.h"
 
 #include "build_config.h"
+#include "calc/requests/busy_hour.h"
 #include "calc/requests/calculation.h"
 #include "calc/requests/call_traffic.h"
 #include "calc/requests/planner.h"
@@ -1437,8 +1438,8 @@ INSTANTIATE_TEST_SUITE_P(
 // Every help screen fits a terminal of 80 columns, and names in its usage
 // line every option it lists, so a new option cannot be left out of either.
 TEST(CommandLineInformation, HelpFitsEightyColumnsAndShowsEveryOption) {
-    for (const std::string& command :
-         std::vector<std::string>{"help", "lines", "blocking", "traffic", "table", "bandwidth"}) {
+    for (const std::string& command : std::vector<std::string>{
+             "help", "lines", "blocking", "traffic", "table", "bandwidth", "busy-hour"}) {
         const std::string help = RunCli({"help", command}).out;
         for (const std::string& line : Lines(help))
             EXPECT_LE(line.size(), 80u) << command << ": " << line;
@@ -1829,7 +1830,29 @@ INSTANTIATE_TEST_SUITE_P(
                             "SIP trunk bandwidth", "--ptime", BandwidthRequest().packetTime,
                             "(default: %)", "Default %."},
             AgreedStatement{"BandwidthLinkDefault", "bandwidth", "--link", "SIP trunk bandwidth",
-                            "--link", BandwidthRequest().link, "(default: %)", "Default %"}),
+                            "--link", BandwidthRequest().link, "(default: %)", "Default %"},
+            AgreedStatement{"BusyHourBlocking", "busy-hour", "--blocking",
+                            "Busy hour from call logs", "--blocking",
+                            PlannerRangeText(PlannerField::Blocking, '.'), "%", "From %,"},
+            AgreedStatement{"BusyHourBlockingDefault", "busy-hour", "--blocking",
+                            "Busy hour from call logs", "--blocking",
+                            busy_hour_limits::DefaultBlocking, "(default: %)", "Default %."},
+            AgreedStatement{"BusyHourHighDays", "busy-hour", "--high-days",
+                            "Busy hour from call logs", "--high-days",
+                            std::to_string(busy_hour_limits::MostDays), "1 to %", "from 1 to %."},
+            AgreedStatement{"BusyHourHighDaysDefault", "busy-hour", "--high-days",
+                            "Busy hour from call logs", "--high-days",
+                            std::to_string(busy_hour_limits::DefaultHighDays), "(default: %)",
+                            "Default %."},
+            AgreedStatement{"BusyHourNormalDays", "busy-hour", "--normal-days",
+                            "Busy hour from call logs", "--normal-days",
+                            std::to_string(busy_hour_limits::MostDays), "1 to %", "from 1 to %."},
+            AgreedStatement{"BusyHourNormalDaysDefault", "busy-hour", "--normal-days",
+                            "Busy hour from call logs", "--normal-days",
+                            std::to_string(busy_hour_limits::DefaultNormalDays), "(default: %)",
+                            "Default %."},
+            AgreedStatement{"BusyHourDays", "busy-hour", "--days", "Busy hour from call logs",
+                            "--days", AcceptedCountedDays(), "count: %", "count: %."}),
         BothLocales),
     [](const ::testing::TestParamInfo<HelpAndManual::ParamType>& info) {
         return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
@@ -1855,8 +1878,8 @@ TEST(CommandLineInformation, VersionNamesProgramAndRelease) {
 
 // Each help ends with the exit status, once.
 TEST(CommandLineInformation, EveryHelpStatesTheExitStatusOnce) {
-    for (const std::string& command :
-         std::vector<std::string>{"help", "lines", "blocking", "traffic", "table", "bandwidth"}) {
+    for (const std::string& command : std::vector<std::string>{
+             "help", "lines", "blocking", "traffic", "table", "bandwidth", "busy-hour"}) {
         const std::string help = RunCli({"help", command}).out;
         const std::string note = "\n\nExit status: ";
         const std::size_t at = help.find(note);

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -400,6 +401,23 @@ TEST(RetryShareZero, AnswersAsWithout) {
     TrafficTable(1, 60, targets, 1000,
                  [&](int, const std::vector<std::uint64_t>& steps) { without.push_back(steps); });
     EXPECT_EQ(with, without);
+}
+
+// A fresh traffic given as a quotient of decimals, as a busy hour's offered
+// traffic is, answers as the same value typed: its denominator goes into
+// the offered traffic at each target with or without retries.
+TEST(RetryQuotientTraffic, AnswersAsTheSameValueTyped) {
+    const std::vector<Decimal> targets = Decimals(DefaultTargets);
+    const std::vector<std::array<const char*, 3>> values = {{"7", "4", "1.75"},
+                                                            {"1", "8", "0.125"},
+                                                            {"123456789", "1000", "123456.789"},
+                                                            {"0.9", "0.00009", "10000"}};
+    for (const auto& [numerator, denominator, typed] : values)
+        for (const char* retry : {"0", "0.5", "1"})
+            EXPECT_EQ(LeastLines(DecimalQuotient(DecimalOf(numerator), DecimalOf(denominator)),
+                                 targets, DecimalOf(retry)),
+                      LeastLines(DecimalOf(typed), targets, DecimalOf(retry)))
+                << numerator << " / " << denominator << " at " << retry;
 }
 
 struct TableCase {

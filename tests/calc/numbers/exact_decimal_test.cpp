@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -190,5 +191,38 @@ TEST(DecimalQuotients, AreTheirFractionAndApproximateWithinTheirBound) {
     EXPECT_FALSE(quotient.IsDecimal());
     EXPECT_TRUE(DecimalQuotient(DecimalOf("3")).IsDecimal());
 }
+
+struct RoundingCase {
+    const char* name;
+    const char* numerator;
+    const char* denominator;
+    int decimals;
+    std::uint64_t up;
+    std::uint64_t halfUp;
+};
+
+class QuotientRounding : public testing::TestWithParam<RoundingCase> {};
+
+TEST_P(QuotientRounding, RoundsTheExactValue) {
+    const RoundingCase& row = GetParam();
+    const DecimalQuotient value(DecimalOf(row.numerator), DecimalOf(row.denominator));
+    EXPECT_EQ(UnitsRoundedUp(value, row.decimals), row.up);
+    EXPECT_EQ(UnitsRoundedHalfUp(value, row.decimals), row.halfUp);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Definition, QuotientRounding,
+    testing::Values(
+        RoundingCase{"Third", "1", "3", 3, 334, 333},
+        RoundingCase{"TwoThirds", "2", "3", 3, 667, 667},
+        // 0.0025 exactly: a half goes up.
+        RoundingCase{"HalfGoesUp", "9", "3600", 3, 3, 3},
+        // A hair below the half, which a double cannot tell from it.
+        RoundingCase{"JustBelowAHalf", "0.624999999999999999999999999", "10", 3, 63, 62},
+        RoundingCase{"WholeUnits", "3", "1.5", 6, 2000000, 2000000},
+        RoundingCase{"BelowTheFirstUnit", "1", "8000", 3, 1, 0},
+        RoundingCase{"Zero", "0", "7", 6, 0, 0},
+        RoundingCase{"BeyondUnsignedSaturates", "1e30", "3", 0, UINT64_MAX, UINT64_MAX}),
+    CaseName());
 
 } // namespace
