@@ -24,7 +24,7 @@ packages=(
     at-spi2-core python3-pyatspi dbus-daemon
     clang libclang-rt-14-dev
     libboost-dev
-    chromium chromium-driver python3-selenium
+    chromium chromium-driver chromium-headless-shell python3-selenium
     emscripten node-acorn nodejs
     g++-aarch64-linux-gnu qemu-user googletest
 )

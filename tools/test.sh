@@ -129,8 +129,7 @@ export UBSAN_OPTIONS=print_stacktrace=1
 # time (CLI11's templates in cli/command_line.cpp take over a minute) for
 # tests that run hardly faster.
 # The fuzzers are built here too: they want the same compiler and sanitizers,
-# so one build compiles the core for both, and the coverage counters the
-# fuzzers need cost the suite little.
+# so one build compiles the core for both.
 stage "sanitizer build" configure_and_build build-asan -DCMAKE_CXX_COMPILER=clang++ \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only -DNDEBUG" \
     -DTRUNKWISE_SANITIZE=ON -DTRUNKWISE_FUZZ=ON -DTRUNKWISE_BUILD_BENCHMARKS=OFF \

@@ -60,9 +60,15 @@ class Element(WebElement):
                 "buttons": 1 if kind == "mousePressed" else 0, "clickCount": 1})
 
 
+# Chromium's headless shell, which is made to be driven by tools: the same
+# engine as the browser, in half the processor time for each load of the page.
+SHELL = os.path.join(os.path.dirname(os.path.abspath(__file__)), "headless_shell.sh")
+
+
 def start_browser(language=None):
     options = webdriver.ChromeOptions()
-    for flag in ("--headless=new", "--no-sandbox", "--disable-gpu",
+    options.binary_location = SHELL
+    for flag in ("--no-sandbox", "--disable-gpu",
                  "--disable-background-networking", "--disable-component-update",
                  "--disable-sync", "--no-first-run", "--window-size=900,700",
                  # A new document for every load of the page in the same tab
@@ -70,12 +76,17 @@ def start_browser(language=None):
                  "--disable-features=RenderDocument"):
         options.add_argument(flag)
     options.add_argument("--user-data-dir=" + tempfile.mkdtemp(prefix="trunkwise-page-"))
-    if language:
-        options.add_argument("--lang=" + language)
-        options.add_experimental_option("prefs", {"intl.accept_languages": language})
     driver = webdriver.Chrome(service=Service(executable_path="/usr/bin/chromedriver"),
                               options=options)
     driver._web_element_cls = Element
+    if language:
+        # The shell takes no language from its command line or profile; the
+        # page reads the one it is given here as it would a user's setting:
+        # navigator.language and the locale of Intl.
+        driver.execute_cdp_cmd("Emulation.setLocaleOverride", {"locale": language})
+        driver.execute_cdp_cmd("Emulation.setUserAgentOverride", {
+            "userAgent": driver.execute_script("return navigator.userAgent"),
+            "acceptLanguage": language})
     return driver
 
 
