@@ -310,7 +310,8 @@ int RunBusyHourState(const BusyHourState& state, std::ostream& out, std::ostream
                       << '\n';
         return exit_code::RequestMessage;
     } catch (const CallLogError& error) {
-        Complain(err) << error.what() << '\n';
+        Complain(err) << error.what() << (error.LayoutUnknown() ? "; name one with --format" : "")
+                      << '\n';
         return exit_code::RequestMessage;
     }
     return exit_code::Success;

@@ -105,8 +105,10 @@ std::optional<ColumnRule> ReadColumnRule(std::string_view text) {
     }
 }
 
-CallLogError::CallLogError(const std::string& file, std::uint64_t line, const std::string& reason)
-    : std::runtime_error(Place(file, line) + ": " + reason) {}
+CallLogError::CallLogError(const std::string& file, std::uint64_t line, const std::string& reason,
+                           bool layoutUnknown)
+    : std::runtime_error(Place(file, line) + ": " + reason)
+    , layoutUnknown_(layoutUnknown) {}
 
 struct CallLogReader::State {
     explicit State(CallLogOptions given)
@@ -259,7 +261,8 @@ struct CallLogReader::State {
             throw CallLogError(name, 0,
                                (fitting.empty() ? "no layout fits its first rows; the layouts: "
                                                 : "its first rows fit several layouts: ") +
-                                   names);
+                                   names,
+                               true);
         }
         layout = fitting.front();
         if (*layout != LogLayout::Csv && *layout != LogLayout::QuarterHours)

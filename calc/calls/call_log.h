@@ -144,7 +144,15 @@ struct CallLogSums {
 // "FILE: reason" for the whole file.
 class CallLogError : public std::runtime_error {
 public:
-    CallLogError(const std::string& file, std::uint64_t line, const std::string& reason);
+    CallLogError(const std::string& file, std::uint64_t line, const std::string& reason,
+                 bool layoutUnknown = false);
+
+    // No layout, or more than one, fits the file's first rows: the front end
+    // says where its user names one.
+    bool LayoutUnknown() const { return layoutUnknown_; }
+
+private:
+    bool layoutUnknown_;
 };
 
 class CallLogReader {

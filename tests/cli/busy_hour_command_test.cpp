@@ -246,7 +246,7 @@ const std::vector<BusyHourRun> Runs{
         1,
         "",
         "trunkwise-cli: {dir}/bad.csv: no layout fits its first rows; the layouts: asterisk, "
-        "asterisk-custom, freeswitch, csv, quarter-hours\n"},
+        "asterisk-custom, freeswitch, csv, quarter-hours; name one with --format\n"},
     BusyHourRun{
         "EmptyFile", {"{dir}/empty.csv"}, 1, "", "trunkwise-cli: {dir}/empty.csv: empty file\n"},
     BusyHourRun{
