@@ -98,11 +98,14 @@ export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
 # format: its tests run under qemu, all but those that step through millions
 # of traffic values to check the search against the literal one. Those take
 # the better part of an hour in emulated binary128, and the arithmetic they
-# run is the one the native build checks and the differential compares.
+# run is the one the native build checks and the differential compares. The
+# include rules are the source tree's, whatever the processor: the native
+# build probes them.
 stage "web page, aarch64 build" with_web_page configure_and_build build-aarch64 \
     -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake \
     -DTRUNKWISE_CORE_ONLY=ON
-GTEST_FILTER='-*LiteralSearch*:*AreTheRunningSums*' stage "aarch64 tests" run_tests build-aarch64
+GTEST_FILTER='-*LiteralSearch*:*AreTheRunningSums*' stage "aarch64 tests" \
+    run_tests build-aarch64 -LE layering
 
 # The differential tests compare the native core's answers with those of the
 # aarch64 build and of the WebAssembly build in build-web/. tools/run.sh
