@@ -17,7 +17,7 @@
 
 #include "cli/command_line.h"
 #include "property.h"
-#include "tests/reference/erlang_reference.h"
+#include "tests/erlang_reference.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 

@@ -5,7 +5,7 @@
 #include "calc/erlang/exact_blocking.h"
 
 #include "tests/case_name.h"
-#include "tests/reference/erlang_reference.h"
+#include "tests/erlang_reference.h"
 
 #include <gtest/gtest.h>
 

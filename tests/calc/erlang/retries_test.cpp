@@ -10,8 +10,8 @@
 #include "calc/numbers/exact_decimal.h"
 #include "calc/tables/erlang_table.h"
 #include "tests/case_name.h"
-#include "tests/reference/erlang_reference.h"
-#include "tests/reference/retry_reference.h"
+#include "tests/erlang_reference.h"
+#include "tests/retry_reference.h"
 
 #include <gtest/gtest.h>
 

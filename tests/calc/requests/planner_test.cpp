@@ -9,8 +9,8 @@
 #include "calc/requests/planner.h"
 #include "calc/tables/table_request.h"
 #include "tests/case_name.h"
-#include "tests/reference/erlang_reference.h"
-#include "tests/reference/retry_reference.h"
+#include "tests/erlang_reference.h"
+#include "tests/retry_reference.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "calc/numbers/exact_decimal.h"
 #include "calc/tables/table_request.h"
 #include "tests/case_name.h"
-#include "tests/reference/erlang_reference.h"
+#include "tests/erlang_reference.h"
 
 #include <gtest/gtest.h>
 

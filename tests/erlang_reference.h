@@ -1,8 +1,32 @@
-#include "tests/reference/erlang_reference.h"
+#pragma once
+
+// An exact Erlang B reference for the tests and the table fuzzer: the
+// blocking from its defining sum, 1/B = sum over j of n!/(n-j)! / A^j, with
+// traffic values and targets as the plain decimals a table reads and prints,
+// in whole numbers of any size (Boost.Multiprecision) on small groups and to
+// 60 digits on large ones. It shares no code with the core's comparisons.
+
+#include <boost/multiprecision/cpp_bin_float.hpp>
+#include <boost/multiprecision/cpp_int.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
 
 namespace trunkwise::reference {
 
-Exact ExactOf(const std::string& text) {
+using Integer = boost::multiprecision::cpp_int;
+using Wide = boost::multiprecision::number<boost::multiprecision::cpp_bin_float<60>,
+                                           boost::multiprecision::et_off>;
+
+// A plain decimal text as numerator / power of ten.
+struct Exact {
+    Integer numerator;
+    Integer denominator;
+};
+
+inline Exact ExactOf(const std::string& text) {
     Exact value{0, 1};
     bool fraction = false;
     for (char c : text) {
@@ -17,7 +41,15 @@ Exact ExactOf(const std::string& text) {
     return value;
 }
 
-Ratio ExactBlocking(const Exact& traffic, int lines) {
+// The exact blocking as a fraction: with A = p/q, p^n over the sum over j of
+// n!/(n-j)! q^j p^(n-j); each term follows from the one before by taking one
+// p out and putting (n - j + 1) q in.
+struct Ratio {
+    Integer numerator;
+    Integer denominator;
+};
+
+inline Ratio ExactBlocking(const Exact& traffic, int lines) {
     const Integer numerator = pow(traffic.numerator, static_cast<unsigned>(lines));
     Integer term = numerator;
     Integer denominator = term;
@@ -28,14 +60,30 @@ Ratio ExactBlocking(const Exact& traffic, int lines) {
     return {numerator, denominator};
 }
 
-int ExactSign(const Exact& erlangs, int lines, const Exact& goal) {
+// B <= t/d is p^n d <= t times the sum, exactly: for the small groups where
+// ties and near ties live.
+inline int ExactSign(const Exact& erlangs, int lines, const Exact& goal) {
     const Ratio blocking = ExactBlocking(erlangs, lines);
     const Integer beyond = blocking.numerator * goal.denominator;
     const Integer reached = blocking.denominator * goal.numerator;
     return beyond > reached ? 1 : beyond < reached ? -1 : 0;
 }
 
-int WideSign(const Exact& erlangs, int lines, const Exact& goal) {
+// 1 / B = sum over j of n!/(n-j)! / A^j in a floating Real: every term is
+// positive, so the sum loses no more than a rounding per term.
+template <typename Real> Real ReciprocalBlocking(const Real& traffic, int lines) {
+    Real term = 1;
+    Real sum = 1;
+    for (int j = 1; j <= lines; ++j) {
+        term = term * (lines - j + 1) / traffic;
+        sum += term;
+    }
+    return sum;
+}
+
+// The sum in 60 digits: over 10,000 terms its rounding stays far below any
+// difference between a blocking and a target of a few digits.
+inline int WideSign(const Exact& erlangs, int lines, const Exact& goal) {
     const Wide sum = ReciprocalBlocking(Wide(erlangs.numerator) / Wide(erlangs.denominator), lines);
     const Wide reciprocalTarget = Wide(goal.denominator) / Wide(goal.numerator);
     const Wide gap = sum / reciprocalTarget - 1;
@@ -45,7 +93,8 @@ int WideSign(const Exact& erlangs, int lines, const Exact& goal) {
     return gap > 0 ? -1 : 1;
 }
 
-int ReferenceSign(const std::string& traffic, int lines, const std::string& target) {
+// The sign of B - target; on large groups 0 means too close to call, not a tie.
+inline int ReferenceSign(const std::string& traffic, int lines, const std::string& target) {
     const Exact erlangs = ExactOf(traffic);
     if (erlangs.numerator == 0)
         return -1;
@@ -53,7 +102,8 @@ int ReferenceSign(const std::string& traffic, int lines, const std::string& targ
                         : WideSign(erlangs, lines, ExactOf(target));
 }
 
-std::string PlainDecimal(double value, int significant) {
+// A decimal with a few significant digits, as a test draws one at random.
+inline std::string PlainDecimal(double value, int significant) {
     const int decimals = std::max(0, significant - 1 - int(std::floor(std::log10(value))));
     char text[64];
     std::snprintf(text, sizeof text, "%.*f", decimals, value);
@@ -66,7 +116,7 @@ std::string PlainDecimal(double value, int significant) {
     return plain;
 }
 
-std::string Sum(const std::string& a, const std::string& b) {
+inline std::string Sum(const std::string& a, const std::string& b) {
     const Exact x = ExactOf(a);
     const Exact y = ExactOf(b);
     // Both are plain decimals: bring them to the longer one's decimals.
@@ -88,20 +138,31 @@ std::string Sum(const std::string& a, const std::string& b) {
     return digits.substr(0, digits.size() - places) + "." + digits.substr(digits.size() - places);
 }
 
-bool IsMultiple(const std::string& cell, const std::string& step) {
+inline bool IsMultiple(const std::string& cell, const std::string& step) {
     const Exact c = ExactOf(cell);
     const Exact s = ExactOf(step);
     return (c.numerator * s.denominator) % (s.numerator * c.denominator) == 0;
 }
 
-Integer PowerOfTen(long power) {
+// digits × 10^exponent, digits from 10000 to 99999; trusted is false where
+// 60 digits cannot tell which way a large group's value rounds.
+struct Figure {
+    long digits = 0;
+    long exponent = 0;
+    bool trusted = true;
+};
+
+inline Integer PowerOfTen(long power) {
     Integer value = 1;
     for (long i = 0; i < power; ++i)
         value *= 10;
     return value;
 }
 
-Figure FigureOfRatio(const Integer& numerator, const Integer& denominator) {
+// B = p^n / sum over j of n!/(n-j)! q^j p^(n-j), with A = p/q, rounded half
+// up in whole numbers.
+// numerator / denominator rounded half up to five significant digits.
+inline Figure FigureOfRatio(const Integer& numerator, const Integer& denominator) {
     long exponent = long(numerator.str().size()) - long(denominator.str().size()) - 5;
     Integer top;
     Integer bottom;
@@ -126,22 +187,43 @@ Figure FigureOfRatio(const Integer& numerator, const Integer& denominator) {
     return {rounded.convert_to<long>(), exponent};
 }
 
-Figure ExactFigure(const Exact& traffic, int lines) {
+inline Figure ExactFigure(const Exact& traffic, int lines) {
     const Ratio blocking = ExactBlocking(traffic, lines);
     return FigureOfRatio(blocking.numerator, blocking.denominator);
 }
 
-Figure WideFigure(const Exact& traffic, int lines) {
+// value (positive) rounded half up to five significant digits; not trusted
+// within margin (relative) of a midpoint.
+template <typename Real> Figure FigureOf(const Real& value, const Real& margin) {
+    long exponent = floor(log10(value)).template convert_to<long>() - 4;
+    Real scaled = value / pow(Real(10), exponent);
+    if (scaled >= 100000) {
+        ++exponent;
+        scaled /= 10;
+    } else if (scaled < 10000) {
+        --exponent;
+        scaled *= 10;
+    }
+    const Real fraction = scaled - floor(scaled);
+    Figure figure{floor(scaled + Real(0.5)).template convert_to<long>(), exponent};
+    figure.trusted = abs(fraction - Real(0.5)) > margin * scaled;
+    if (figure.digits == 100000)
+        figure = {10000, exponent + 1, figure.trusted};
+    return figure;
+}
+
+inline Figure WideFigure(const Exact& traffic, int lines) {
     const Wide erlangs = Wide(traffic.numerator) / Wide(traffic.denominator);
     return FigureOf(Wide(1 / ReciprocalBlocking(erlangs, lines)), Wide("1e-44"));
 }
 
-Figure ReferenceFigure(const std::string& traffic, int lines) {
+inline Figure ReferenceFigure(const std::string& traffic, int lines) {
     const Exact erlangs = ExactOf(traffic);
     return lines <= 300 ? ExactFigure(erlangs, lines) : WideFigure(erlangs, lines);
 }
 
-std::string PlainText(const std::string& digits, long exponent) {
+// The plain decimal text of digits × 10^exponent, as ExactOf reads it.
+inline std::string PlainText(const std::string& digits, long exponent) {
     if (exponent >= 0)
         return digits + std::string(std::size_t(exponent), '0');
     std::string text = digits;
@@ -150,4 +232,5 @@ std::string PlainText(const std::string& digits, long exponent) {
         text.insert(0, decimals - text.size() + 1, '0');
     return text.substr(0, text.size() - decimals) + "." + text.substr(text.size() - decimals);
 }
+
 } // namespace trunkwise::reference
