@@ -25,10 +25,6 @@ struct Row {
     std::string text;
 };
 
-inline std::string Stamp(std::int64_t time) {
-    return DateText(DayOf(time)) + " " + ClockText(time - DayOf(time) * SecondsPerDay);
-}
-
 // One day of the log.
 class AsteriskDay {
 public:
@@ -89,7 +85,7 @@ private:
         const std::int64_t end = start + duration + (sequence_ % 5 < 2 ? 1 : 0);
         const std::string caller = "5551" + std::to_string(1000 + sequence_ % 9000);
         const std::string called = std::to_string(number);
-        const std::string started = Stamp(start);
+        const std::string started = TimeText(start);
         std::string row;
         for (const std::string_view piece :
              {std::string_view("\"\",\""), std::string_view(caller), std::string_view("\",\""),
@@ -103,11 +99,11 @@ private:
             row += piece;
         if (billsec > 0) {
             row += '"';
-            row += Stamp(start + duration - billsec);
+            row += TimeText(start + duration - billsec);
             row += '"';
         }
         for (const std::string& piece :
-             {std::string(",\""), Stamp(end), std::string("\","), std::to_string(duration),
+             {std::string(",\""), TimeText(end), std::string("\","), std::to_string(duration),
               std::string(","), std::to_string(billsec), std::string(",\""),
               std::string(disposition), std::string("\",\"DOCUMENTATION\",\""), uniqueId,
               std::string("\",\"\",\"\",\""), linkedId, std::string("\",\""),

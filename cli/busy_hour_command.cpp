@@ -93,11 +93,6 @@ std::string Place(const CallLogSums& sums, const LogPlace& place) {
     return ShownText(sums.files[place.file].name) + ":" + std::to_string(place.line);
 }
 
-std::string TimeText(std::int64_t time) {
-    const std::int64_t day = DayOf(time);
-    return DateText(day) + " " + ClockText(time - day * SecondsPerDay);
-}
-
 void Warn(std::ostream& err, const std::string& what) {
     Complain(err) << "warning: " << what << '\n';
 }

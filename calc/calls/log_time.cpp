@@ -142,6 +142,11 @@ std::string ClockText(std::int64_t secondOfDay) {
     return text;
 }
 
+std::string TimeText(std::int64_t time) {
+    const std::int64_t day = DayOf(time);
+    return DateText(day) + " " + ClockText(time - day * SecondsPerDay);
+}
+
 std::string QuarterHourText(int quarterHour) {
     return ClockText(std::int64_t{quarterHour} * SecondsPerQuarterHour).substr(0, 5);
 }

@@ -52,4 +52,7 @@ std::string DateText(std::int64_t day);
 std::string ClockText(std::int64_t secondOfDay);
 std::string QuarterHourText(int quarterHour);
 
+// "YYYY-MM-DD HH:MM:SS" of a time in seconds from 1970-01-01, as logs write it.
+std::string TimeText(std::int64_t time);
+
 } // namespace trunkwise

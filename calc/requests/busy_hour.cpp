@@ -136,11 +136,6 @@ std::string PlaceText(const BusyHourReport& report, const LogPlace& place) {
     return report.sums.files[place.file].name + ":" + std::to_string(place.line);
 }
 
-std::string TimeText(std::int64_t time) {
-    const std::int64_t day = DayOf(time);
-    return DateText(day) + " " + ClockText(time - day * SecondsPerDay);
-}
-
 std::string_view WarningName(LogWarning kind) {
     return kind == LogWarning::LongSeizure ? "long-seizure" : "clock-change";
 }
