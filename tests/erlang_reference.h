@@ -41,23 +41,23 @@ inline Exact ExactOf(const std::string& text) {
     return value;
 }
 
-// The exact blocking as a fraction: with A = p/q, p^n over the sum over j of
-// n!/(n-j)! q^j p^(n-j); each term follows from the one before by taking one
-// p out and putting (n - j + 1) q in.
+// The exact blocking as a fraction: with A = p/q, p^n over D_n, where
+// 1/B(n) = 1 + (n/A) / B(n-1) gives D_n = p^n + n q D_(n-1) and D_0 = 1.
+// Only products and sums: a division of these wide numbers by a wide p costs
+// far more, and traffic scaled for retries makes p wide.
 struct Ratio {
     Integer numerator;
     Integer denominator;
 };
 
 inline Ratio ExactBlocking(const Exact& traffic, int lines) {
-    const Integer numerator = pow(traffic.numerator, static_cast<unsigned>(lines));
-    Integer term = numerator;
-    Integer denominator = term;
-    for (int j = 1; j <= lines; ++j) {
-        term = term / traffic.numerator * (lines - j + 1) * traffic.denominator;
-        denominator += term;
+    Integer power = 1;
+    Integer denominator = 1;
+    for (int n = 1; n <= lines; ++n) {
+        power *= traffic.numerator;
+        denominator = power + denominator * n * traffic.denominator;
     }
-    return {numerator, denominator};
+    return {power, denominator};
 }
 
 // B <= t/d is p^n d <= t times the sum, exactly: for the small groups where
