@@ -76,6 +76,10 @@ def start_browser(language=None):
                  "--disable-features=RenderDocument"):
         options.add_argument(flag)
     options.add_argument("--user-data-dir=" + tempfile.mkdtemp(prefix="trunkwise-page-"))
+    # chromedriver waits for no load after each command: every command cost
+    # twice the processor time in those checks. A test that loads the page
+    # waits for it itself (PageCase.load).
+    options.page_load_strategy = "none"
     driver = webdriver.Chrome(service=Service(executable_path="/usr/bin/chromedriver"),
                               options=options)
     driver._web_element_cls = Element
@@ -112,12 +116,20 @@ class PageCase(unittest.TestCase):
         cls.driver = BROWSERS[cls.language]
 
     def setUp(self):
-        self.driver.get("file://" + PAGE + self.query)
+        self.load(self.query)
+
+    def load(self, query):
+        """Opens the page with query and waits until it is ready: the page
+        before it marked as left, since the navigation may not have begun
+        when the first wait looks."""
+        self.driver.execute_script("document.documentElement.dataset.left = 'yes'")
+        self.driver.get("file://" + PAGE + query)
         self.wait_ready()
 
     def wait_ready(self):
-        WebDriverWait(self.driver, 10).until(
-            lambda d: d.execute_script("return document.documentElement.dataset.readyMs"))
+        WebDriverWait(self.driver, 10).until(lambda d: d.execute_script(
+            "const data = document.documentElement.dataset;"
+            "return data.left === undefined && data.readyMs"))
 
     def element(self, id_):
         return self.driver.find_element(By.ID, id_)
