@@ -86,9 +86,13 @@ const TrunkwiseHeatMap = (function () {
     return made;
   }
 
-  // labels: {name, legend}, and where the page gives them, busiest,
-  // timeConsistent and notCounted: the names of the marks, shown in the
-  // legend beside a sample of each.
+  // Draws heat (the core's answer's heat) into container and returns
+  // {destroy(), cellRect(day, quarter), cellAt(clientX, clientY)}: a cell's
+  // rectangle in the viewport, and the {day, quarter} under a point or null.
+  // cellText(day, quarter) is the core's sentence for a cell. labels: {name,
+  // legend}, and where the page gives them, busiest, timeConsistent and
+  // notCounted: the names of the marks, shown in the legend beside a sample
+  // of each.
   function draw(container, heat, cellText, labels) {
     const days = heat.days;
     const oneDay = days.length === 1;
@@ -152,9 +156,11 @@ const TrunkwiseHeatMap = (function () {
 
     // The layout in CSS pixels, made again whenever the width changes.
     let shape = null;
-    const font = (size) => size + 'px ' + getComputedStyle(root).fontFamily;
+    let family = '';
+    const font = (size) => size + 'px ' + family;
 
     function layout(width) {
+      family = getComputedStyle(root).fontFamily;
       const ratio = window.devicePixelRatio || 1;
       const narrow = width < 560;
       const measure = tiles[0].canvas.getContext('2d');
@@ -252,18 +258,12 @@ const TrunkwiseHeatMap = (function () {
     function drawTile(tile) {
       const { row, cell, edges } = shape;
       const context = sized(tile.canvas, shape.width, tile.count * row);
-      context.font = font(12);
-      context.textAlign = 'left';
-      context.textBaseline = 'middle';
+      // The cells of one shade together: setting the colour costs more than
+      // filling a cell.
       const byLevel = Array.from({ length: LEVELS + 1 }, () => []);
-      const hatched = [];
       for (let i = 0; i < tile.count; ++i) {
-        const day = days[tile.first + i];
         const top = i * row + 2;
-        context.fillStyle = day.counted ? INK : MUTED;
-        context.fillText(shape.names[tile.first + i], 2, top + cell / 2);
-        day.seconds.forEach((seconds, q) => byLevel[levelOf(seconds, most)].push(q, top));
-        if (!day.counted) hatched.push(top);
+        days[tile.first + i].seconds.forEach((seconds, q) => byLevel[levelOf(seconds, most)].push(q, top));
       }
       byLevel.forEach((cells, level) => {
         context.fillStyle = SHADES[level];
@@ -272,11 +272,21 @@ const TrunkwiseHeatMap = (function () {
           context.fillRect(edges[q], cells[k + 1], edges[q + 1] - edges[q], cell);
         }
       });
-      if (hatched.length) {
-        context.fillStyle = hatching(context);
-        for (const top of hatched) context.fillRect(edges[0], top, edges[QUARTERS] - edges[0], cell);
+      context.font = font(12);
+      context.textAlign = 'left';
+      context.textBaseline = 'middle';
+      let pattern = null;
+      for (let i = 0; i < tile.count; ++i) {
+        const day = days[tile.first + i];
+        const top = i * row + 2;
+        context.fillStyle = day.counted ? INK : MUTED;
+        context.fillText(shape.names[tile.first + i], 2, top + cell / 2);
+        if (!day.counted) {
+          context.fillStyle = pattern = pattern || hatching(context);
+          context.fillRect(edges[0], top, edges[QUARTERS] - edges[0], cell);
+        }
+        consistentBar(context, top + cell + 1);
       }
-      for (let i = 0; i < tile.count; ++i) consistentBar(context, i * row + 2 + cell + 1);
       if (busiest && busiest.day >= tile.first && busiest.day < tile.first + tile.count) {
         const top = (busiest.day - tile.first) * row + 2;
         busiestBox(context, top, top + cell);
@@ -325,10 +335,10 @@ const TrunkwiseHeatMap = (function () {
       } else {
         box.style.setProperty('--heatmap-axis', shape.axis + 'px');
         drawAxis();
-        const started = performance.now();
         const next = (index) => {
-          for (; index < tiles.length; ++index) {
-            if (performance.now() - started > BUDGET_MS && index > 0) {
+          const started = performance.now();
+          for (let done = 0; index < tiles.length; ++index, ++done) {
+            if (done > 0 && performance.now() - started > BUDGET_MS) {
               pending = setTimeout(() => next(index));
               return;
             }
@@ -428,12 +438,21 @@ const TrunkwiseHeatMap = (function () {
       const cell = cellAt(event.clientX, event.clientY);
       if (cell) moveTo(cell.day, cell.quarter);
     }
-    const onFocus = () => say();
+    // Tabbed to, the map shows its cell; clicked, the click picks the cell,
+    // and scrolling first would move the cell from under the pointer.
+    let pressed = false;
+    const onPointerDown = () => { pressed = true; };
+    function onFocus() {
+      if (!pressed && shape) ring.scrollIntoView({ block: 'nearest', inline: 'nearest' });
+      pressed = false;
+      say();
+    }
 
     box.addEventListener('keydown', onKey);
     box.addEventListener('pointermove', onPointerMove);
     box.addEventListener('pointerleave', onPointerLeave);
     box.addEventListener('click', onClick);
+    box.addEventListener('pointerdown', onPointerDown);
     box.addEventListener('focus', onFocus);
 
     // Drawn again at each new width; the height follows from the width.
@@ -459,7 +478,6 @@ const TrunkwiseHeatMap = (function () {
       },
       cellRect,
       cellAt,
-      focus: moveTo,
     };
   }
 
