@@ -17,7 +17,7 @@ const TrunkwiseHeatMap = (function () {
   const LEVELS = 64;
   // Days drawn on one canvas: a canvas is printed whole on one sheet or not
   // at all, and so many rows stay within a sheet's height.
-  const TILE_DAYS = 32;
+  const TILE_DAYS = 16;
   // Work in one task before the rest waits for the next, so that the page
   // answers while a very long log draws.
   const BUDGET_MS = 25;
@@ -163,7 +163,7 @@ const TrunkwiseHeatMap = (function () {
       family = getComputedStyle(root).fontFamily;
       const ratio = window.devicePixelRatio || 1;
       const narrow = width < 560;
-      const measure = tiles[0].canvas.getContext('2d');
+      const measure = axis.getContext('2d');
       measure.font = font(12);
       let label = 0, names = null;
       if (oneDay) {
@@ -390,6 +390,7 @@ const TrunkwiseHeatMap = (function () {
       ring.style.height = rect.height + 6 + 'px';
     }
     function say() {
+      if (!days.length) return;
       const text = cellText(focus.day, focus.quarter);
       if (readout.textContent !== text) readout.textContent = text;
     }
