@@ -249,7 +249,7 @@ class Marks(HeatMapCase):
         self.assertEqual(lit, [["00", "01", "11"][q % 3] for q in range(96)])
 
 
-class Keys_(HeatMapCase):
+class Keyboard(HeatMapCase):
     # key, with Ctrl, and the cell it moves to from where the one before left it
     MOVES = [
         (Keys.ARROW_RIGHT, False, (10, 41)), (Keys.ARROW_DOWN, False, (11, 41)),
