@@ -22,8 +22,8 @@
 namespace trunkwise::page {
 
 // tw_contract's members for the section: "busyHourOptions" (each option's
-// number by its command-line name), "busyHourDefaults" (the texts an empty
-// field stands for, with separator), "logFormats", "countedDays" and
+// number by its command-line name), "busyHourDefaults" (the texts the
+// options have until set, with separator), "logFormats", "countedDays" and
 // "trunkSides" (the words each choice accepts, in order).
 std::vector<std::pair<const char*, std::string>> BusyHourContract(char separator);
 
