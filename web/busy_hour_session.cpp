@@ -6,6 +6,8 @@
 #include "calc/requests/busy_hour_text.h"
 #include "web/page_replies.h"
 
+#include <new>
+
 namespace trunkwise::page {
 
 namespace {
@@ -13,6 +15,9 @@ namespace {
 constexpr BusyHourOption LastOption = BusyHourOption::Exclude;
 
 const std::string Ok = JsonObject({{"ok", Json(true)}});
+
+constexpr const char* OutOfMemory =
+    "the page has no memory left for these logs; trunkwise-cli busy-hour reads longer ones";
 
 std::string Strings(const std::vector<std::string>& texts) {
     std::vector<std::string> items;
@@ -198,53 +203,52 @@ std::string BusyHourSession::Failed(const CallLogError& error) {
                       error.LayoutUnknown());
 }
 
+template <typename Step> std::string BusyHourSession::Reading(Step step) {
+    try {
+        step();
+    } catch (const CallLogError& error) {
+        return Failed(error);
+    } catch (const std::bad_alloc&) {
+        // What the reader holds goes first, so that the page lives on.
+        reader_.reset();
+        return Failed(CallLogError(file_, 0, OutOfMemory));
+    }
+    return Ok;
+}
+
 std::string BusyHourSession::File(std::string name) {
     if (!reader_ || inFile_)
         return OutOfOrder("a file begins only after the reading has begun or a file has ended");
-    try {
-        reader_->BeginFile(std::move(name));
-    } catch (const CallLogError& error) {
-        return Failed(error);
-    }
+    file_ = name;
     inFile_ = true;
-    return Ok;
+    return Reading([&] { reader_->BeginFile(std::move(name)); });
 }
 
 std::string BusyHourSession::Feed(std::string_view bytes) {
     if (!inFile_)
         return OutOfOrder("a slice comes only inside a file");
-    try {
-        reader_->Feed(bytes);
-    } catch (const CallLogError& error) {
-        return Failed(error);
-    }
-    return Ok;
+    return Reading([&] { reader_->Feed(bytes); });
 }
 
 std::string BusyHourSession::EndFile() {
     if (!inFile_)
         return OutOfOrder("a file ends only after it has begun");
     inFile_ = false;
-    try {
-        reader_->EndFile();
-    } catch (const CallLogError& error) {
-        return Failed(error);
-    }
-    return Ok;
+    return Reading([&] { reader_->EndFile(); });
 }
 
 std::string BusyHourSession::Finish() {
     if (!reader_ || inFile_)
         return OutOfOrder("the reading finishes only after its last file has ended");
     try {
-        const std::unique_ptr<CallLogReader> reader = std::move(reader_);
-        report_ = request_->Report(reader->Finish());
-    } catch (const CallLogError& error) {
-        return Failed(error);
+        const std::string reply = Reading([&] {
+            const std::unique_ptr<CallLogReader> reader = std::move(reader_);
+            report_ = request_->Report(reader->Finish());
+        });
+        return reply == Ok ? AnswerJson(*report_, separator_) : reply;
     } catch (const RequestRefused& refused) {
         return Refusal(refused);
     }
-    return AnswerJson(*report_, separator_);
 }
 
 std::string BusyHourSession::Download(BusyHourDownload which, bool local) const {

@@ -33,8 +33,10 @@ enum class BusyHourDownload { QuarterHours, DailyPeaks };
 // A call that cannot go on replies with {"error": {"message": "FILE:LINE:
 // reason", "file", "line" (null for the whole file), "reason",
 // "layoutUnknown"}}: the command line's words, without its hint where to
-// name a layout, which the page gives in its own. A call out of order (a
-// slice with no file begun) gets the same shape, with file and line null.
+// name a layout, which the page gives in its own; or, where the logs need
+// more memory than the page may take, the file begun last and that reason.
+// A call out of order (a slice with no file begun) gets the same shape, with
+// file and line null.
 class BusyHourSession {
 public:
     // An option's text, by its number; columns, match and exclude gather one
@@ -70,13 +72,19 @@ public:
     void Reset();
 
 private:
+    // Ends the reading with the error's reply.
     std::string Failed(const CallLogError& error);
+    // {"ok": true}, or the reply of the error that ended the reading,
+    // running out of memory among them.
+    template <typename Step> std::string Reading(Step step);
 
     BusyHourTexts texts_;
     char separator_ = '.';
     std::optional<BusyHourRequest> request_;
     std::unique_ptr<CallLogReader> reader_;
     bool inFile_ = false;
+    // The file begun last, which a reading out of memory names.
+    std::string file_;
     std::optional<BusyHourReport> report_;
 };
 
