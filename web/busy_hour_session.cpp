@@ -19,13 +19,6 @@ const std::string Ok = JsonObject({{"ok", Json(true)}});
 constexpr const char* OutOfMemory =
     "the page has no memory left for these logs; trunkwise-cli busy-hour reads longer ones";
 
-std::string Strings(const std::vector<std::string>& texts) {
-    std::vector<std::string> items;
-    for (const std::string& text : texts)
-        items.push_back(Json(text));
-    return JsonArray(items);
-}
-
 std::string TextOr(const std::optional<std::string>& text) {
     return text ? Json(*text) : "null";
 }
@@ -56,20 +49,21 @@ std::vector<std::pair<const char*, std::string>> TextMembers(const BusyHourText&
         lines.push_back(JsonArray({Json(line.label), Json(line.text)}));
     std::vector<std::string> rows;
     for (const std::vector<std::string>& row : text.rows)
-        rows.push_back(Strings(row));
+        rows.push_back(JsonStrings(row));
     std::vector<std::string> loads;
     for (const BusyHourSizing& load : text.loads)
         loads.push_back(JsonObject({{"name", Json(load.name)},
                                     {"offeredFill", TextOr(load.offeredFill)},
                                     {"lines", load.lines ? std::to_string(*load.lines) : "null"},
                                     {"note", TextOr(load.note)}}));
-    return {{"report", JsonArray(lines)},
-            {"table", JsonObject({{"header", Strings(text.header)}, {"rows", JsonArray(rows)}})},
-            {"loads", JsonArray(loads)},
-            {"notes", Strings(text.notes)},
-            {"warnings", Strings(text.warnings)},
-            {"target", Json(text.target)},
-            {"retry", Json(text.retry)}};
+    return {
+        {"report", JsonArray(lines)},
+        {"table", JsonObject({{"header", JsonStrings(text.header)}, {"rows", JsonArray(rows)}})},
+        {"loads", JsonArray(loads)},
+        {"notes", JsonStrings(text.notes)},
+        {"warnings", JsonStrings(text.warnings)},
+        {"target", Json(text.target)},
+        {"retry", Json(text.retry)}};
 }
 
 std::string HeatJson(const BusyHourHeat& heat) {
@@ -122,9 +116,9 @@ std::vector<std::pair<const char*, std::string>> BusyHourContract(char separator
                          {"days", Json(defaults.days)},
                          {"format", Json(defaults.format)},
                          {"trunk-side", Json(defaults.trunkSide)}})},
-            {"logFormats", Strings(LogFormatChoices())},
-            {"countedDays", Strings(CountedDaysChoices())},
-            {"trunkSides", Strings(TrunkSideChoices())}};
+            {"logFormats", JsonStrings(LogFormatChoices())},
+            {"countedDays", JsonStrings(CountedDaysChoices())},
+            {"trunkSides", JsonStrings(TrunkSideChoices())}};
 }
 
 void BusyHourSession::Option(int option, std::string text) {

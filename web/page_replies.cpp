@@ -36,13 +36,6 @@ std::string FigureList(const std::vector<std::pair<std::string, std::string>>& f
     return JsonArray(items);
 }
 
-std::string Strings(const std::vector<std::string>& texts) {
-    std::vector<std::string> items;
-    for (const std::string& text : texts)
-        items.push_back(Json(text));
-    return JsonArray(items);
-}
-
 // The planner's ranges as the page's hints give them, by quantity and for
 // the retry share, with points for the page to write in the browser's way.
 std::string PlannerHints() {
@@ -107,6 +100,13 @@ std::string JsonArray(const std::vector<std::string>& items) {
         json += item;
     }
     return json + "]";
+}
+
+std::string JsonStrings(const std::vector<std::string>& texts) {
+    std::vector<std::string> items;
+    for (const std::string& text : texts)
+        items.push_back(Json(text));
+    return JsonArray(items);
 }
 
 const TableLimits& PageLimits() {
@@ -316,7 +316,7 @@ TableReply Table(const TableFields& fields, char separator) {
         headerTexts.insert(headerTexts.end(), header.cells.begin(), header.cells.end());
         table.csv = CsvLine(header) + "\n" + table.csv;
         table.csvLocal = CsvLine(header, separator) + "\n" + table.csvLocal;
-        table.reply = JsonObject({{"header", Strings(headerTexts)},
+        table.reply = JsonObject({{"header", JsonStrings(headerTexts)},
                                   {"rows", JsonArray(rows)},
                                   {"retries", Json(request.Retries())}});
     } catch (const RequestRefused& refused) {
@@ -340,7 +340,7 @@ std::string BandwidthChoices() {
                 others.emplace_back(other);
         codecs.push_back(JsonObject({{"name", Json(codec.name)},
                                      {"kbit", std::to_string(codec.kbitPerSecond)},
-                                     {"others", Strings(others)}}));
+                                     {"others", JsonStrings(others)}}));
     }
     std::vector<std::string> packetTimes;
     for (const int milliseconds : BandwidthPacketTimes)

@@ -39,6 +39,8 @@ std::string JsonNumber(long double value);
 // {"name": value, ...} and [item, ...] of members and items already in JSON.
 std::string JsonObject(const std::vector<std::pair<const char*, std::string>>& members);
 std::string JsonArray(const std::vector<std::string>& items);
+// [text, ...] of texts.
+std::string JsonStrings(const std::vector<std::string>& texts);
 
 // The page's own limits, within which every table it accepts appears well
 // within two seconds in a browser on a slow, busy machine. The cost of a
