@@ -16,8 +16,9 @@
 // bids in its windows that were blocked, is a quotient of decimals too, and
 // its lines are found for that exact quotient by the planner's exact
 // comparison, not for the figure printed. A figure is rounded once, from the
-// exact value. The command line's busy-hour subcommand only reads its
-// options into BusyHourTexts, feeds the files to the reader and prints.
+// exact value. The fronts, the command line's busy-hour subcommand and the
+// page's session, only read their options into BusyHourTexts, feed the
+// files to the reader and show the report's words (busy_hour_text.h).
 
 #include "calc/calls/call_log.h"
 #include "calc/numbers/exact_decimal.h"
