@@ -7,6 +7,7 @@
 #include "calc/requests/calculation.h"
 #include "calc/requests/call_traffic.h"
 #include "calc/requests/planner_form.h"
+#include "web/busy_hour_session.h"
 #include "web/page_form.h"
 
 #include <algorithm>
@@ -32,13 +33,6 @@ std::string FigureList(const std::vector<std::pair<std::string, std::string>>& f
     std::vector<std::string> items;
     for (const auto& [name, value] : figures)
         items.push_back(JsonArray({Json(name), Json(value)}));
-    return JsonArray(items);
-}
-
-std::string Strings(const std::vector<std::string>& texts) {
-    std::vector<std::string> items;
-    for (const std::string& text : texts)
-        items.push_back(Json(text));
     return JsonArray(items);
 }
 
@@ -108,6 +102,13 @@ std::string JsonArray(const std::vector<std::string>& items) {
     return json + "]";
 }
 
+std::string JsonStrings(const std::vector<std::string>& texts) {
+    std::vector<std::string> items;
+    for (const std::string& text : texts)
+        items.push_back(Json(text));
+    return JsonArray(items);
+}
+
 const TableLimits& PageLimits() {
     static const TableLimits limits{500, 500, "2000", 10};
     return limits;
@@ -115,39 +116,42 @@ const TableLimits& PageLimits() {
 
 std::string Contract(char separator) {
     const TableLimits& limits = PageLimits();
-    return JsonObject(
-        {{"quantity", JsonObject({{"erlang", Json(Quantity::Erlang)},
-                                  {"blocking", Json(Quantity::Blocking)},
-                                  {"lines", Json(Quantity::Lines)}})},
-         {"firstFocus", Json(FirstFocus)},
-         {"outcome", JsonObject({{"answer", Json(Outcome::Answer)},
-                                 {"message", Json(Outcome::Message)},
-                                 {"report", Json(Outcome::Report)}})},
-         {"plannerField", JsonObject({{"traffic", Json(PlannerField::Traffic)},
-                                      {"blocking", Json(PlannerField::Blocking)},
-                                      {"lines", Json(PlannerField::Lines)},
-                                      {"retry", Json(PlannerField::Retry)}})},
-         {"tableOption", JsonObject({{"lines", Json(TableOption::Lines)},
-                                     {"linesFor", Json(TableOption::LinesFor)},
-                                     {"blocking", Json(TableOption::Blocking)},
-                                     {"step", Json(TableOption::Step)},
-                                     {"retry", Json(TableOption::Retry)}})},
-         {"callInput",
-          JsonObject({{"calls", Json(CallInput::Calls)}, {"holding", Json(CallInput::Holding)}})},
-         {"bandwidthOption", JsonObject({{"lines", Json(BandwidthOption::Lines)},
-                                         {"codec", Json(BandwidthOption::Codec)},
-                                         {"ptime", Json(BandwidthOption::PacketTime)},
-                                         {"link", Json(BandwidthOption::Link)}})},
-         {"plannerHints", PlannerHints()},
-         {"plannerRanges",
-          JsonObject({{"traffic", Json(PlannerRangeText(PlannerField::Traffic, separator))},
-                      {"blocking", Json(PlannerRangeText(PlannerField::Blocking, separator))},
-                      {"lines", Json(PlannerRangeText(PlannerField::Lines, separator))},
-                      {"retry", Json(PlannerRangeText(PlannerField::Retry, separator))}})},
-         {"pageLimits", JsonObject({{"lines", std::to_string(*limits.mostLines)},
-                                    {"trafficValues", std::to_string(*limits.mostTrafficValues)},
-                                    {"traffic", Json(*limits.mostTraffic)},
-                                    {"targets", std::to_string(*limits.mostTargets)}})}});
+    std::vector<std::pair<const char*, std::string>> members{
+        {"quantity", JsonObject({{"erlang", Json(Quantity::Erlang)},
+                                 {"blocking", Json(Quantity::Blocking)},
+                                 {"lines", Json(Quantity::Lines)}})},
+        {"firstFocus", Json(FirstFocus)},
+        {"outcome", JsonObject({{"answer", Json(Outcome::Answer)},
+                                {"message", Json(Outcome::Message)},
+                                {"report", Json(Outcome::Report)}})},
+        {"plannerField", JsonObject({{"traffic", Json(PlannerField::Traffic)},
+                                     {"blocking", Json(PlannerField::Blocking)},
+                                     {"lines", Json(PlannerField::Lines)},
+                                     {"retry", Json(PlannerField::Retry)}})},
+        {"tableOption", JsonObject({{"lines", Json(TableOption::Lines)},
+                                    {"linesFor", Json(TableOption::LinesFor)},
+                                    {"blocking", Json(TableOption::Blocking)},
+                                    {"step", Json(TableOption::Step)},
+                                    {"retry", Json(TableOption::Retry)}})},
+        {"callInput",
+         JsonObject({{"calls", Json(CallInput::Calls)}, {"holding", Json(CallInput::Holding)}})},
+        {"bandwidthOption", JsonObject({{"lines", Json(BandwidthOption::Lines)},
+                                        {"codec", Json(BandwidthOption::Codec)},
+                                        {"ptime", Json(BandwidthOption::PacketTime)},
+                                        {"link", Json(BandwidthOption::Link)}})},
+        {"plannerHints", PlannerHints()},
+        {"plannerRanges",
+         JsonObject({{"traffic", Json(PlannerRangeText(PlannerField::Traffic, separator))},
+                     {"blocking", Json(PlannerRangeText(PlannerField::Blocking, separator))},
+                     {"lines", Json(PlannerRangeText(PlannerField::Lines, separator))},
+                     {"retry", Json(PlannerRangeText(PlannerField::Retry, separator))}})},
+        {"pageLimits", JsonObject({{"lines", std::to_string(*limits.mostLines)},
+                                   {"trafficValues", std::to_string(*limits.mostTrafficValues)},
+                                   {"traffic", Json(*limits.mostTraffic)},
+                                   {"targets", std::to_string(*limits.mostTargets)}})}};
+    for (auto& member : BusyHourContract(separator))
+        members.push_back(std::move(member));
+    return JsonObject(members);
 }
 
 int ChartLastLines(int lines) {
@@ -312,7 +316,7 @@ TableReply Table(const TableFields& fields, char separator) {
         headerTexts.insert(headerTexts.end(), header.cells.begin(), header.cells.end());
         table.csv = CsvLine(header) + "\n" + table.csv;
         table.csvLocal = CsvLine(header, separator) + "\n" + table.csvLocal;
-        table.reply = JsonObject({{"header", Strings(headerTexts)},
+        table.reply = JsonObject({{"header", JsonStrings(headerTexts)},
                                   {"rows", JsonArray(rows)},
                                   {"retries", Json(request.Retries())}});
     } catch (const RequestRefused& refused) {
@@ -336,7 +340,7 @@ std::string BandwidthChoices() {
                 others.emplace_back(other);
         codecs.push_back(JsonObject({{"name", Json(codec.name)},
                                      {"kbit", std::to_string(codec.kbitPerSecond)},
-                                     {"others", Strings(others)}}));
+                                     {"others", JsonStrings(others)}}));
     }
     std::vector<std::string> packetTimes;
     for (const int milliseconds : BandwidthPacketTimes)

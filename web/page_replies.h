@@ -39,6 +39,8 @@ std::string JsonNumber(long double value);
 // {"name": value, ...} and [item, ...] of members and items already in JSON.
 std::string JsonObject(const std::vector<std::pair<const char*, std::string>>& members);
 std::string JsonArray(const std::vector<std::string>& items);
+// [text, ...] of texts.
+std::string JsonStrings(const std::vector<std::string>& texts);
 
 // The page's own limits, within which every table it accepts appears well
 // within two seconds in a browser on a slow, busy machine. The cost of a
@@ -47,8 +49,9 @@ std::string JsonArray(const std::vector<std::string>& items);
 const TableLimits& PageLimits();
 
 // The numbers of the core's enums by name, the planner's hints and ranges
-// with the browser's separator, and the page's table limits: what the script
-// reads once at start.
+// with the browser's separator, the page's table limits and the busy hour's
+// options and choices (BusyHourContract): what the script reads once at
+// start.
 std::string Contract(char separator);
 
 // The chart runs from 1 line to well past the answer's line count.

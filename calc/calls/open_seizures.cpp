@@ -8,7 +8,9 @@ OpenSeizures::OpenSeizures()
     : slots_(1024) {}
 
 std::uint32_t OpenSeizures::Hash(std::string_view key) {
-    const std::size_t hash = std::hash<std::string_view>{}(key);
+    // Widened first: where size_t has 32 bits, as in WebAssembly, shifting
+    // it by 32 is undefined, and there it gave 0 for every key.
+    const std::uint64_t hash = std::hash<std::string_view>{}(key);
     return static_cast<std::uint32_t>(hash ^ (hash >> 32));
 }
 

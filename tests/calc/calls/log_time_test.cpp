@@ -74,5 +74,19 @@ TEST(LogTimeText, DatesAndQuarterHoursReadAndWriteBack) {
     EXPECT_EQ(ClockText(86399), "23:59:59");
 }
 
+// Before 1970 the day's remainder is negative: the week must still turn on
+// Monday.
+TEST(LogTimeText, WeekdaysOnBothSidesOf1970) {
+    EXPECT_EQ(WeekdayName(-4), "Sunday");
+    EXPECT_EQ(WeekdayName(-3), "Monday");
+    EXPECT_EQ(WeekdayName(0), "Thursday");
+    EXPECT_EQ(WeekdayName(19786), "Monday");
+    EXPECT_EQ(WeekdayName(19792), "Sunday");
+    EXPECT_TRUE(IsWeekday(-3));
+    EXPECT_FALSE(IsWeekday(-4));
+    EXPECT_TRUE(IsWeekday(19790));
+    EXPECT_FALSE(IsWeekday(19791));
+}
+
 } // namespace
 } // namespace trunkwise
