@@ -1428,11 +1428,11 @@ class RetriesGerman(Retries):
     separator = ","
 
 
-def shard_suite(index, count):
-    """Every count-th test, from index, in the file's order. By test rather
-    than by class: a class of slow tests would hold its shard long after the
-    others end."""
-    module = sys.modules[__name__]
+def shard_suite(index, count, module=None):
+    """Every count-th test of module (this one unless given), from index, in
+    the file's order. By test rather than by class: a class of slow tests
+    would hold its shard long after the others end."""
+    module = module or sys.modules[__name__]
     classes = [case for case in vars(module).values()
                if isinstance(case, type) and issubclass(case, unittest.TestCase)]
     names = list(vars(module))
