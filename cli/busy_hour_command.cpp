@@ -1,11 +1,10 @@
 #include "cli/busy_hour_command.h"
 
 #include "calc/calls/call_log.h"
-#include "calc/calls/log_time.h"
 #include "calc/numbers/number_text.h"
-#include "calc/numbers/quoted_text.h"
 #include "calc/numbers/refusal.h"
 #include "calc/requests/busy_hour.h"
+#include "calc/requests/busy_hour_text.h"
 #include "calc/requests/planner.h"
 #include "cli/exit_codes.h"
 
@@ -22,38 +21,8 @@ namespace trunkwise {
 
 namespace {
 
-const char* OptionName(BusyHourOption option) {
-    switch (option) {
-    case BusyHourOption::Blocking:
-        return "--blocking";
-    case BusyHourOption::Retry:
-        return "--retry";
-    case BusyHourOption::HighDays:
-        return "--high-days";
-    case BusyHourOption::NormalDays:
-        return "--normal-days";
-    case BusyHourOption::Days:
-        return "--days";
-    case BusyHourOption::From:
-        return "--from";
-    case BusyHourOption::To:
-        return "--to";
-    case BusyHourOption::Shift:
-        return "--shift";
-    case BusyHourOption::Format:
-        return "--format";
-    case BusyHourOption::Columns:
-        return "--columns";
-    case BusyHourOption::TrunkSide:
-        return "--trunk-side";
-    case BusyHourOption::Blocked:
-        return "--blocked";
-    case BusyHourOption::Match:
-        return "--match";
-    case BusyHourOption::Exclude:
-        break;
-    }
-    return "--exclude";
+std::string OptionName(BusyHourOption option) {
+    return "--" + std::string(BusyHourOptionName(option));
 }
 
 // What the messages and the report call standard input.
@@ -85,49 +54,9 @@ void ReadLog(CallLogReader& reader, const std::string& path, std::vector<char>& 
     reader.EndFile();
 }
 
-std::string Counted(std::int64_t count, const char* one, const char* many) {
-    return std::to_string(count) + " " + (count == 1 ? one : many);
-}
-
-std::string Place(const CallLogSums& sums, const LogPlace& place) {
-    return ShownText(sums.files[place.file].name) + ":" + std::to_string(place.line);
-}
-
-void Warn(std::ostream& err, const std::string& what) {
-    Complain(err) << "warning: " << what << '\n';
-}
-
-void WriteWarnings(const BusyHourReport& report, std::ostream& err) {
-    for (const LogWarnings& warning : report.sums.warnings) {
-        const std::string first = ", the first at " + Place(report.sums, warning.first);
-        if (warning.kind == LogWarning::LongSeizure)
-            Warn(err,
-                 Counted(warning.count, "seizure", "seizures") + " longer than 24 hours" + first);
-        else
-            Warn(err, Counted(warning.count, "row", "rows") +
-                          " whose end - start differs from the duration by an hour, a clock "
-                          "change" +
-                          first);
-    }
-    const BusyHourPeriod& period = report.period;
-    if (period.firstCovered)
-        Warn(err, "the first day, " + DateText(period.first) + ", is covered only from " +
-                      TimeText(*period.firstCovered) + ", where the log begins");
-    if (period.lastCovered)
-        Warn(err, "the last day, " + DateText(period.last) + ", is covered only until " +
-                      TimeText(*period.lastCovered) + ", where the log ends");
-}
-
-// The one layout of all the files, or each file's.
-std::string FormatsText(const std::vector<LogFile>& files) {
-    if (std::all_of(files.begin(), files.end(),
-                    [&](const LogFile& file) { return file.layout == files.front().layout; }))
-        return std::string(LogLayoutName(files.front().layout));
-    std::string text;
-    for (const LogFile& file : files)
-        text += (text.empty() ? "" : ", ") + std::string(LogLayoutName(file.layout)) + " (" +
-                ShownText(file.name) + ")";
-    return text;
+void WriteWarnings(const BusyHourText& text, std::ostream& err) {
+    for (const std::string& warning : text.warnings)
+        Complain(err) << "warning: " << warning << '\n';
 }
 
 // Columns two spaces apart, the first three on the left, the rest on the right.
@@ -149,81 +78,13 @@ std::string TableText(const std::vector<std::vector<std::string>>& rows) {
     return text;
 }
 
-void WriteReport(const BusyHourReport& report, char separator, std::ostream& out) {
-    const CallLogSums& sums = report.sums;
-    const BusyHourPeriod& period = report.period;
-    std::string files;
-    for (const LogFile& file : sums.files)
-        files += (files.empty() ? "" : ", ") + ShownText(file.name);
-    out << "format: " << FormatsText(sums.files) << '\n' << "files: " << files << '\n';
-    if (report.shift != 0)
-        out << "shift: " << ShiftText(report.shift) << '\n';
-    out << "period: " << DateText(period.first) << " to " << DateText(period.last) << ", "
-        << Counted(period.days, "day", "days") << ", " << period.daysWithCalls << " with calls, "
-        << period.days - period.daysWithCalls << " without\n";
-    if (report.countedDays != CountedDays::All)
-        out << "days that count: " << period.daysCounted << ", "
-            << (report.countedDays == CountedDays::Weekdays ? "weekdays" : "with calls") << '\n';
-    const RowCounts& rows = sums.rows;
-    out << "rows: " << rows.read << " read: " << rows.counted << " counted, " << rows.filtered
-        << " filtered, " << rows.outside << " outside the period, " << rows.skipped << " skipped\n";
-    for (const BadRows& bad : sums.bad) {
-        std::string lines;
-        for (const LogPlace& place : bad.firstLines)
-            lines += (lines.empty() ? "" : ", ") + Place(sums, place);
-        out << "skipped: " << bad.count << " " << BadRowReason(bad.reason) << ", first at " << lines
-            << '\n';
-    }
-    if (sums.seizures)
-        out << "calls: " << *sums.seizures << '\n';
-    if (sums.mostAtOnce) {
-        out << "most at once: " << sums.mostAtOnce->count;
-        if (sums.mostAtOnce->count > 0)
-            out << ", first at " << TimeText(sums.mostAtOnce->at);
-        out << '\n';
-    }
-
-    const std::string target = PlainText(report.blocking, separator);
-    std::vector<std::vector<std::string>> table{
-        {"load", "day", "start", "erlangs", "offered", "lines at " + target}};
-    std::vector<std::string> notes;
-    bool anyLines = false;
-    for (const BusyHourLoad& load : report.loads) {
-        const std::string name(BusyHourLoadName(load.load));
-        table.push_back({name, load.day ? DateText(*load.day) : "",
-                         load.start ? QuarterHourText(*load.start) : "",
-                         ThousandthsText(load.erlangs, separator),
-                         !load.offered         ? "none"
-                         : load.offeredDiffers ? ThousandthsText(*load.offered, separator)
-                                               : "",
-                         load.lines ? std::to_string(*load.lines) : "none"});
-        anyLines = anyLines || load.lines;
-        if (load.load == BusyHourLoadKind::High || load.load == BusyHourLoadKind::Normal) {
-            if (load.days == load.asked)
-                notes.push_back(name + ": E.500's " + name + " load, the mean of the " +
-                                (load.days == 1 ? std::string("busiest day")
-                                                : std::to_string(load.days) + " busiest days"));
-            else
-                notes.push_back(name + ": the mean over " + Counted(load.days, "day", "days") +
-                                ", fewer than " + std::to_string(load.asked));
-        }
-        if (load.load == BusyHourLoadKind::TimeConsistent)
-            notes.push_back(name + ": the hour from " + QuarterHourText(*load.start) + " over " +
-                            Counted(load.days, "day", "days"));
-        if (load.noLines != NoLines::None)
-            notes.push_back(name + ": " + NoLinesText(load.noLines, separator));
-    }
+void WriteReport(const BusyHourText& text, std::ostream& out) {
+    for (const BusyHourLine& line : text.lines)
+        out << line.label << ": " << line.text << '\n';
+    std::vector<std::vector<std::string>> table{text.header};
+    table.insert(table.end(), text.rows.begin(), text.rows.end());
     out << '\n' << TableText(table) << '\n';
-    if (anyLines)
-        notes.emplace_back(LinesForExactTraffic);
-    if (!report.retry.IsZero())
-        notes.push_back("with " + PlainText(report.retry, separator) +
-                        " of the blocked callers trying again, the blocking is per attempt");
-    if (report.noBlockedBids)
-        notes.emplace_back(BlockedBidsMayNotBeLogged);
-    if (!sums.seizures)
-        notes.emplace_back(SumsCarryNoSeizures);
-    for (const std::string& note : notes)
+    for (const std::string& note : text.notes)
         out << note << '\n';
 }
 
@@ -287,7 +148,8 @@ int RunBusyHourState(const BusyHourState& state, std::ostream& out, std::ostream
         for (const std::string& file : state.files)
             ReadLog(reader, file, buffer);
         const BusyHourReport report = request.Report(reader.Finish());
-        WriteWarnings(report, err);
+        const BusyHourText text = BusyHourTextOf(report, separator);
+        WriteWarnings(text, err);
         const auto line = [&out](const std::string& text) {
             out << text << '\n';
         };
@@ -299,7 +161,7 @@ int RunBusyHourState(const BusyHourState& state, std::ostream& out, std::ostream
         else if (state.daily)
             WriteDailyPeaks(report, csvSeparator, line);
         else
-            WriteReport(report, separator, out);
+            WriteReport(text, out);
     } catch (const RequestRefused& refused) {
         Complain(err) << OptionName(refused.FieldOf<BusyHourOption>()) << ": " << refused.Reason()
                       << '\n';

@@ -12,15 +12,18 @@
 #include "calc/requests/planner_form.h"
 #include "calc/requests/trunk_bandwidth.h"
 #include "calc/tables/table_request.h"
+#include "web/busy_hour_session.h"
 #include "web/page_form.h"
 #include "web/page_replies.h"
 
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -47,6 +50,14 @@ bool IsQuantity(int number) {
 
 // The texts handed to the script live here until its next call.
 std::string Reply;
+
+// The busy hour's reading, fed by the section's script between its yields.
+trunkwise::page::BusyHourSession BusyHour;
+
+const char* Replied(std::string reply) {
+    Reply = std::move(reply);
+    return Reply.c_str();
+}
 
 char Separator() {
     return trunkwise::DefaultFormatSettings().DecimalSeparator;
@@ -300,6 +311,58 @@ EMSCRIPTEN_KEEPALIVE const char* tw_plan() {
         Reply = trunkwise::page::PlanRefusal(refused);
     }
     return Reply.c_str();
+}
+
+// The busy hour's option by its number (tw_contract's busyHourOptions), as
+// typed; columns, match and exclude gather one more a call.
+EMSCRIPTEN_KEEPALIVE void tw_busy_option(int option, const char* text, int length) {
+    if (length >= 0)
+        BusyHour.Option(option, std::string(text, std::size_t(length)));
+}
+
+EMSCRIPTEN_KEEPALIVE void tw_busy_skip_bad(int on) {
+    BusyHour.SkipBad(on != 0);
+}
+
+// A reading of call logs: tw_busy_begin, then each file's bytes between
+// tw_busy_file and tw_busy_end_file in slices of any size, then
+// tw_busy_finish (page::BusyHourSession).
+EMSCRIPTEN_KEEPALIVE const char* tw_busy_begin() {
+    return Replied(BusyHour.Begin(Separator()));
+}
+
+EMSCRIPTEN_KEEPALIVE const char* tw_busy_file(const char* name, int length) {
+    return Replied(BusyHour.File(std::string(name, std::size_t(std::max(length, 0)))));
+}
+
+EMSCRIPTEN_KEEPALIVE const char* tw_busy_feed(const char* bytes, int length) {
+    return Replied(BusyHour.Feed(std::string_view(bytes, std::size_t(std::max(length, 0)))));
+}
+
+EMSCRIPTEN_KEEPALIVE const char* tw_busy_end_file() {
+    return Replied(BusyHour.EndFile());
+}
+
+EMSCRIPTEN_KEEPALIVE const char* tw_busy_finish() {
+    return Replied(BusyHour.Finish());
+}
+
+// which 0 for the quarter hours, 1 for the daily peaks; local 1 for the
+// browser's separator.
+EMSCRIPTEN_KEEPALIVE const char* tw_busy_download(int which, int local) {
+    return Replied(BusyHour.Download(which == 0 ? trunkwise::page::BusyHourDownload::QuarterHours
+                                                : trunkwise::page::BusyHourDownload::DailyPeaks,
+                                     local != 0));
+}
+
+// The sentence of the heat map's cell: day an index into the answer's days,
+// quarter 0 to 95.
+EMSCRIPTEN_KEEPALIVE const char* tw_busy_cell(int day, int quarter) {
+    return Replied(BusyHour.Cell(day, quarter));
+}
+
+EMSCRIPTEN_KEEPALIVE void tw_busy_reset() {
+    BusyHour.Reset();
 }
 
 } // extern "C"

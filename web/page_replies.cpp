@@ -7,6 +7,7 @@
 #include "calc/requests/calculation.h"
 #include "calc/requests/call_traffic.h"
 #include "calc/requests/planner_form.h"
+#include "web/busy_hour_session.h"
 #include "web/page_form.h"
 
 #include <algorithm>
@@ -115,39 +116,42 @@ const TableLimits& PageLimits() {
 
 std::string Contract(char separator) {
     const TableLimits& limits = PageLimits();
-    return JsonObject(
-        {{"quantity", JsonObject({{"erlang", Json(Quantity::Erlang)},
-                                  {"blocking", Json(Quantity::Blocking)},
-                                  {"lines", Json(Quantity::Lines)}})},
-         {"firstFocus", Json(FirstFocus)},
-         {"outcome", JsonObject({{"answer", Json(Outcome::Answer)},
-                                 {"message", Json(Outcome::Message)},
-                                 {"report", Json(Outcome::Report)}})},
-         {"plannerField", JsonObject({{"traffic", Json(PlannerField::Traffic)},
-                                      {"blocking", Json(PlannerField::Blocking)},
-                                      {"lines", Json(PlannerField::Lines)},
-                                      {"retry", Json(PlannerField::Retry)}})},
-         {"tableOption", JsonObject({{"lines", Json(TableOption::Lines)},
-                                     {"linesFor", Json(TableOption::LinesFor)},
-                                     {"blocking", Json(TableOption::Blocking)},
-                                     {"step", Json(TableOption::Step)},
-                                     {"retry", Json(TableOption::Retry)}})},
-         {"callInput",
-          JsonObject({{"calls", Json(CallInput::Calls)}, {"holding", Json(CallInput::Holding)}})},
-         {"bandwidthOption", JsonObject({{"lines", Json(BandwidthOption::Lines)},
-                                         {"codec", Json(BandwidthOption::Codec)},
-                                         {"ptime", Json(BandwidthOption::PacketTime)},
-                                         {"link", Json(BandwidthOption::Link)}})},
-         {"plannerHints", PlannerHints()},
-         {"plannerRanges",
-          JsonObject({{"traffic", Json(PlannerRangeText(PlannerField::Traffic, separator))},
-                      {"blocking", Json(PlannerRangeText(PlannerField::Blocking, separator))},
-                      {"lines", Json(PlannerRangeText(PlannerField::Lines, separator))},
-                      {"retry", Json(PlannerRangeText(PlannerField::Retry, separator))}})},
-         {"pageLimits", JsonObject({{"lines", std::to_string(*limits.mostLines)},
-                                    {"trafficValues", std::to_string(*limits.mostTrafficValues)},
-                                    {"traffic", Json(*limits.mostTraffic)},
-                                    {"targets", std::to_string(*limits.mostTargets)}})}});
+    std::vector<std::pair<const char*, std::string>> members{
+        {"quantity", JsonObject({{"erlang", Json(Quantity::Erlang)},
+                                 {"blocking", Json(Quantity::Blocking)},
+                                 {"lines", Json(Quantity::Lines)}})},
+        {"firstFocus", Json(FirstFocus)},
+        {"outcome", JsonObject({{"answer", Json(Outcome::Answer)},
+                                {"message", Json(Outcome::Message)},
+                                {"report", Json(Outcome::Report)}})},
+        {"plannerField", JsonObject({{"traffic", Json(PlannerField::Traffic)},
+                                     {"blocking", Json(PlannerField::Blocking)},
+                                     {"lines", Json(PlannerField::Lines)},
+                                     {"retry", Json(PlannerField::Retry)}})},
+        {"tableOption", JsonObject({{"lines", Json(TableOption::Lines)},
+                                    {"linesFor", Json(TableOption::LinesFor)},
+                                    {"blocking", Json(TableOption::Blocking)},
+                                    {"step", Json(TableOption::Step)},
+                                    {"retry", Json(TableOption::Retry)}})},
+        {"callInput",
+         JsonObject({{"calls", Json(CallInput::Calls)}, {"holding", Json(CallInput::Holding)}})},
+        {"bandwidthOption", JsonObject({{"lines", Json(BandwidthOption::Lines)},
+                                        {"codec", Json(BandwidthOption::Codec)},
+                                        {"ptime", Json(BandwidthOption::PacketTime)},
+                                        {"link", Json(BandwidthOption::Link)}})},
+        {"plannerHints", PlannerHints()},
+        {"plannerRanges",
+         JsonObject({{"traffic", Json(PlannerRangeText(PlannerField::Traffic, separator))},
+                     {"blocking", Json(PlannerRangeText(PlannerField::Blocking, separator))},
+                     {"lines", Json(PlannerRangeText(PlannerField::Lines, separator))},
+                     {"retry", Json(PlannerRangeText(PlannerField::Retry, separator))}})},
+        {"pageLimits", JsonObject({{"lines", std::to_string(*limits.mostLines)},
+                                   {"trafficValues", std::to_string(*limits.mostTrafficValues)},
+                                   {"traffic", Json(*limits.mostTraffic)},
+                                   {"targets", std::to_string(*limits.mostTargets)}})}};
+    for (auto& member : BusyHourContract(separator))
+        members.push_back(std::move(member));
+    return JsonObject(members);
 }
 
 int ChartLastLines(int lines) {

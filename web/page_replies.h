@@ -47,8 +47,9 @@ std::string JsonArray(const std::vector<std::string>& items);
 const TableLimits& PageLimits();
 
 // The numbers of the core's enums by name, the planner's hints and ranges
-// with the browser's separator, and the page's table limits: what the script
-// reads once at start.
+// with the browser's separator, the page's table limits and the busy hour's
+// options and choices (BusyHourContract): what the script reads once at
+// start.
 std::string Contract(char separator);
 
 // The chart runs from 1 line to well past the answer's line count.

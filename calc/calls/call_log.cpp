@@ -108,6 +108,9 @@ std::optional<ColumnRule> ReadColumnRule(std::string_view text) {
 CallLogError::CallLogError(const std::string& file, std::uint64_t line, const std::string& reason,
                            bool layoutUnknown)
     : std::runtime_error(Place(file, line) + ": " + reason)
+    , file_(file)
+    , line_(line)
+    , reason_(reason)
     , layoutUnknown_(layoutUnknown) {}
 
 struct CallLogReader::State {

@@ -147,11 +147,20 @@ public:
     CallLogError(const std::string& file, std::uint64_t line, const std::string& reason,
                  bool layoutUnknown = false);
 
+    // The message's parts as given, for a front that shows them apart: the
+    // file's name unquoted, its line (0 for the whole file) and the reason.
+    const std::string& File() const { return file_; }
+    std::uint64_t Line() const { return line_; }
+    const std::string& Reason() const { return reason_; }
+
     // No layout, or more than one, fits the file's first rows: the front end
     // says where its user names one.
     bool LayoutUnknown() const { return layoutUnknown_; }
 
 private:
+    std::string file_;
+    std::uint64_t line_;
+    std::string reason_;
     bool layoutUnknown_;
 };
 

@@ -1,11 +1,17 @@
 #include "calc/calls/log_time.h"
 
+#include <array>
 #include <chrono>
 #include <cstdio>
 
 namespace trunkwise {
 
 namespace {
+
+// Monday 0 to Sunday 6; 1970-01-01 was a Thursday.
+int WeekdayOf(std::int64_t day) {
+    return int(day + 3 - FloorDivide(day + 3, 7) * 7);
+}
 
 // The value of count digits at text[at], or nothing if any is not a digit.
 std::optional<int> Digits(std::string_view text, std::size_t at, std::size_t count) {
@@ -133,6 +139,16 @@ std::string DateText(std::int64_t day) {
     std::snprintf(text, sizeof text, "%04d-%02u-%02u", static_cast<int>(date.year()),
                   static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()));
     return text;
+}
+
+std::string_view WeekdayName(std::int64_t day) {
+    static constexpr std::array<std::string_view, 7> Names = {
+        "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"};
+    return Names[std::size_t(WeekdayOf(day))];
+}
+
+bool IsWeekday(std::int64_t day) {
+    return WeekdayOf(day) < 5;
 }
 
 std::string ClockText(std::int64_t secondOfDay) {

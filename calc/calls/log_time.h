@@ -48,6 +48,12 @@ std::optional<int> ReadQuarterHour(std::string_view text);
 // "YYYY-MM-DD" of a day from 1970-01-01.
 std::string DateText(std::int64_t day);
 
+// "Monday" to "Sunday" of a day from 1970-01-01.
+std::string_view WeekdayName(std::int64_t day);
+
+// Whether a day is Monday to Friday.
+bool IsWeekday(std::int64_t day);
+
 // "HH:MM:SS" of a second of the day, and "HH:MM" of a quarter hour's start.
 std::string ClockText(std::int64_t secondOfDay);
 std::string QuarterHourText(int quarterHour);

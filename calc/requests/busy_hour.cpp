@@ -24,13 +24,6 @@ constexpr std::int64_t SecondsPerHour = 3600;
 constexpr std::array<std::string_view, 3> CountedDaysNames = {"all", "with-calls", "weekdays"};
 constexpr std::array<std::string_view, 2> TrunkSideNames = {"channel", "dstchannel"};
 
-std::vector<std::string> FormatNames() {
-    std::vector<std::string> names{"auto"};
-    for (const LogLayout layout : AllLogLayouts)
-        names.emplace_back(LogLayoutName(layout));
-    return names;
-}
-
 Decimal Whole(std::int64_t value) {
     return DecimalOfUnits(std::uint64_t(value), 0);
 }
@@ -55,12 +48,6 @@ ColumnRule ReadRule(const TypedField& field) {
 std::int64_t ReadDayCount(const TypedField& field, char separator) {
     return std::int64_t(
         field.Count(field.Number(separator), "day counts", WholeNumbers(1, MostDays), separator));
-}
-
-bool IsWeekday(std::int64_t day) {
-    // 1970-01-01 was a Thursday: Monday is 0.
-    const std::int64_t weekday = day + 3 - FloorDivide(day + 3, 7) * 7;
-    return weekday < 5;
 }
 
 // The load's windows summed: the hour from start on each day.
@@ -214,16 +201,77 @@ std::string_view BusyHourLoadName(BusyHourLoadKind load) {
     return "time-consistent";
 }
 
+std::string_view BusyHourOptionName(BusyHourOption option) {
+    switch (option) {
+    case BusyHourOption::Blocking:
+        return "blocking";
+    case BusyHourOption::Retry:
+        return "retry";
+    case BusyHourOption::HighDays:
+        return "high-days";
+    case BusyHourOption::NormalDays:
+        return "normal-days";
+    case BusyHourOption::Days:
+        return "days";
+    case BusyHourOption::From:
+        return "from";
+    case BusyHourOption::To:
+        return "to";
+    case BusyHourOption::Shift:
+        return "shift";
+    case BusyHourOption::Format:
+        return "format";
+    case BusyHourOption::Columns:
+        return "columns";
+    case BusyHourOption::TrunkSide:
+        return "trunk-side";
+    case BusyHourOption::Blocked:
+        return "blocked";
+    case BusyHourOption::Match:
+        return "match";
+    case BusyHourOption::Exclude:
+        break;
+    }
+    return "exclude";
+}
+
+std::vector<std::string> CountedDaysChoices() {
+    return std::vector<std::string>(CountedDaysNames.begin(), CountedDaysNames.end());
+}
+
+std::vector<std::string> LogFormatChoices() {
+    std::vector<std::string> names{"auto"};
+    for (const LogLayout layout : AllLogLayouts)
+        names.emplace_back(LogLayoutName(layout));
+    return names;
+}
+
+std::vector<std::string> TrunkSideChoices() {
+    return std::vector<std::string>(TrunkSideNames.begin(), TrunkSideNames.end());
+}
+
 std::string AcceptedCountedDays() {
-    return ChoicesText(std::vector<std::string>(CountedDaysNames.begin(), CountedDaysNames.end()));
+    return ChoicesText(CountedDaysChoices());
 }
 
 std::string AcceptedLogFormats() {
-    return ChoicesText(FormatNames());
+    return ChoicesText(LogFormatChoices());
 }
 
 std::string AcceptedTrunkSides() {
-    return ChoicesText(std::vector<std::string>(TrunkSideNames.begin(), TrunkSideNames.end()));
+    return ChoicesText(TrunkSideChoices());
+}
+
+bool DayCounts(CountedDays which, std::int64_t day, const DaySums& sums) {
+    if (which == CountedDays::WithCalls)
+        return DayHasCalls(sums);
+    return which == CountedDays::All || IsWeekday(day);
+}
+
+std::string QuarterHourErlangsText(std::int64_t seconds, char separator) {
+    return ThousandthsText(
+        UnitsRoundedHalfUp(DecimalQuotient{Whole(seconds), Whole(SecondsPerQuarterHour)}, 3),
+        separator);
 }
 
 std::string ThousandthsText(std::uint64_t units, char separator) {
@@ -334,12 +382,10 @@ BusyHourReport BusyHourRequest::Report(CallLogSums sums) const {
     std::vector<PeakHour> peaks;
     std::int64_t blockedBids = 0;
     for (std::size_t index = 0; index < days.size(); ++index) {
-        const bool calls = DayHasCalls(days[index]);
-        period.daysWithCalls += calls ? 1 : 0;
+        period.daysWithCalls += DayHasCalls(days[index]) ? 1 : 0;
         for (const std::int64_t blocked : days[index].blocked)
             blockedBids += blocked;
-        if ((days_ == CountedDays::WithCalls && !calls) ||
-            (days_ == CountedDays::Weekdays && !IsWeekday(period.first + std::int64_t(index))))
+        if (!DayCounts(days_, period.first + std::int64_t(index), days[index]))
             continue;
         counted.push_back(index);
         peaks.push_back(DayPeakHour(days[index]));
@@ -546,10 +592,9 @@ void WriteQuarterHours(const BusyHourReport& report, char decimalSeparator,
         const DaySums& day = days[index];
         for (int quarter = 0; quarter < QuarterHoursPerDay; ++quarter) {
             const std::int64_t seconds = day.seconds[quarter];
-            const DecimalQuotient erlangs{Whole(seconds), Whole(SecondsPerQuarterHour)};
             line(CsvRow({date, QuarterHourText(quarter), std::to_string(seconds),
-                         ThousandthsText(UnitsRoundedHalfUp(erlangs, 3), '.'),
-                         std::to_string(day.bids[quarter]), std::to_string(day.blocked[quarter])},
+                         QuarterHourErlangsText(seconds, '.'), std::to_string(day.bids[quarter]),
+                         std::to_string(day.blocked[quarter])},
                         decimalSeparator));
         }
     }

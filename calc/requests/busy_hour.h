@@ -81,6 +81,10 @@ enum class BusyHourOption {
     Exclude,
 };
 
+// The option's name on the command line without its dashes, which also
+// names it to the page's script: "blocking", "high-days", "trunk-side".
+std::string_view BusyHourOptionName(BusyHourOption option);
+
 enum class BusyHourLoadKind { Busiest, High, Normal, TimeConsistent };
 
 // "busiest", "high", "normal", "time-consistent".
@@ -181,6 +185,12 @@ private:
     std::int64_t normalDays_ = busy_hour_limits::DefaultNormalDays;
 };
 
+// The words each choice option accepts, in order: "all", "with-calls",
+// "weekdays"; "auto" and the layouts' names; "channel", "dstchannel".
+std::vector<std::string> CountedDaysChoices();
+std::vector<std::string> LogFormatChoices();
+std::vector<std::string> TrunkSideChoices();
+
 // What each option accepts, for help texts and refusals: "all, with-calls or
 // weekdays", "auto, asterisk, asterisk-custom, freeswitch, csv or
 // quarter-hours", "channel or dstchannel".
@@ -191,6 +201,13 @@ std::string AcceptedTrunkSides();
 // Thousandths and millionths of an erlang as printed: "0.500", "0.500000".
 std::string ThousandthsText(std::uint64_t units, char separator);
 std::string MillionthsText(std::uint64_t units, char separator);
+
+// Whether a day of the period counts towards the loads.
+bool DayCounts(CountedDays which, std::int64_t day, const DaySums& sums);
+
+// A quarter hour's occupied seconds as its carried traffic, seconds / 900
+// to thousandths, half up: "2.345".
+std::string QuarterHourErlangsText(std::int64_t seconds, char separator);
 
 // "+08:00", "-05:30", "+00:00".
 std::string ShiftText(std::int64_t seconds);
