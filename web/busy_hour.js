@@ -54,6 +54,8 @@ const TrunkwiseBusyHour = (() => {
   let core = null;
   let contract = null;
   let separator = '.';
+  // The texts an empty field stands for, and the choices made at first.
+  let defaults = null;
   // The reading under way: {cancelled, reader, before}.
   let reading = null;
   // The answer on screen, its loads and its heat map.
@@ -227,8 +229,10 @@ const TrunkwiseBusyHour = (() => {
   // why there is none. The section stays as it was until the answer comes.
   async function read(files) {
     if (reading || files.length === 0) return;
+    // begun: the session of the answer before is gone.
     const current = {
       cancelled: false,
+      begun: false,
       reader: null,
       before: { text: outcome.textContent, refused: outcome.classList.contains('refused') },
     };
@@ -246,6 +250,7 @@ const TrunkwiseBusyHour = (() => {
     say('Reading ' + [...files].map((file) => file.name).join(', ') + '…', false);
     await keepCellTexts(current);
     if (current.cancelled) return;
+    current.begun = true;
     core.reset();
     const refused = setOptions();
     if (refused) {
@@ -327,7 +332,7 @@ const TrunkwiseBusyHour = (() => {
     if (!current) return;
     current.cancelled = true;
     if (current.reader) current.reader.cancel().catch(() => {});
-    core.reset();
+    if (current.begun) core.reset();
     end(current);
     say(current.before.text, current.before.refused);
     readButton.focus();
@@ -490,7 +495,7 @@ const TrunkwiseBusyHour = (() => {
     }
     for (const [name, field] of Object.entries(addressFields)) {
       if (field.tagName === 'SELECT') {
-        if (field.selectedIndex > 0) query.set(prefix + name, field.value);
+        if (field.value !== defaults[name]) query.set(prefix + name, field.value);
       } else if (name === 'exclude') {
         for (const rule of rules(field.value)) query.append(prefix + name, rule);
       } else if (field.value !== '') {
@@ -577,9 +582,19 @@ const TrunkwiseBusyHour = (() => {
     fillChoices(byId('busyFormat'), contract.logFormats, {});
     fillChoices(byId('busyDays'), contract.countedDays, dayWords);
     fillChoices(byId('busyTrunkSide'), contract.trunkSides, sideWords);
+    // Text by text, so that the defaults the core gives, written with the
+    // separator already, stay.
     for (const hint of section.querySelectorAll('.unit')) {
-      hint.textContent = hint.textContent.replace(/(\d)\.(\d)/g, '$1' + separator + '$2');
+      for (const text of hint.childNodes) {
+        if (text.nodeType !== Node.TEXT_NODE) continue;
+        text.textContent = text.textContent.replace(/(\d)\.(\d)/g, '$1' + separator + '$2');
+      }
     }
+    defaults = contract.busyHourDefaults;
+    for (const span of section.querySelectorAll('[data-busy-default]')) {
+      span.textContent = defaults[span.dataset.busyDefault];
+    }
+    for (const name of ['format', 'days', 'trunk-side']) byId(optionFields[name].id).value = defaults[name];
     openAddress();
     connect();
     return {

@@ -140,6 +140,8 @@ class BusyHourCase(PlannerCase):
     def field(self, id_, text):
         """Types into a text field, sets a date or chooses an option."""
         element = self.element(id_)
+        self.driver.execute_script("arguments[0].closest('details, section').open = true",
+                                   element)
         if element.tag_name == "select":
             Select(element).select_by_value(text)
         elif element.get_attribute("type") == "date":
@@ -149,14 +151,14 @@ class BusyHourCase(PlannerCase):
                 arguments[0].dispatchEvent(new Event('change', {bubbles: true}));""",
                                        element, text)
         else:
-            self.driver.execute_script("arguments[0].closest('details, section').open = true",
-                                       element)
             element.clear()
             element.send_keys(text)
 
     def choose(self, *names):
         """Chooses the logs, which the section reads at once, and waits for
         its answer or refusal."""
+        # The driver adds the files to those chosen before.
+        self.element("busyFiles").clear()
         self.element("busyFiles").send_keys("\n".join(os.path.join(LOGS, name) for name in names))
         self.wait_read()
 
@@ -341,6 +343,23 @@ class Reading(BusyHourCase):
         for part in ("rows", "notes", "warnings", "buttons"):
             self.assertEqual(packed[part], plain[part])
 
+    def cancel_mid_read(self):
+        """Presses Cancel once the first bytes are read, from inside the
+        page, which a round trip of the driver's might let the reading end
+        before; what was wrong, or ""."""
+        return self.driver.execute_async_script("""
+            const done = arguments[arguments.length - 1];
+            const progress = document.getElementById('busyProgress');
+            const cancel = document.getElementById('busyCancel');
+            const look = () => {
+                if (progress.value === 0) return requestAnimationFrame(look);
+                if (cancel.offsetParent === null) return done('no Cancel while reading');
+                if (progress.value >= progress.max) return done('all read before Cancel');
+                cancel.click();
+                done('');
+            };
+            look();""")
+
     def test_cancel_stops_at_once_and_keeps_the_answer_before(self):
         self.choose("week.csv")
         before = self.shown()
@@ -351,11 +370,9 @@ class Reading(BusyHourCase):
                 log.write(CSV_HEADER)
                 row = "2024-03-04 10:00:00,60,0\n"
                 log.write(row * (40 * 1024 * 1024 // len(row)))
+        self.element("busyFiles").clear()
         self.element("busyFiles").send_keys(large)
-        WebDriverWait(self.driver, 20).until(lambda d: d.execute_script(
-            "return document.getElementById('busyProgress').value > 0"))
-        self.assertTrue(self.element("busyCancel").is_displayed())
-        self.element("busyCancel").click()
+        self.assertEqual(self.cancel_mid_read(), "")
         self.assertFalse(self.element("busyReading").is_displayed())
         self.assertEqual(self.said(), "Read week.csv.")
         self.assertEqual(self.focused(), "busyRead")
@@ -366,9 +383,7 @@ class Reading(BusyHourCase):
         self.assertEqual(self.said(), "Read week.csv.")
         # The options and the files stay for the next reading.
         self.element("busyRead").click()
-        WebDriverWait(self.driver, 20).until(lambda d: d.execute_script(
-            "return document.getElementById('busyProgress').value > 0"))
-        self.element("busyCancel").click()
+        self.assertEqual(self.cancel_mid_read(), "")
         self.assertEqual(self.shown(), before)
 
 
@@ -396,9 +411,7 @@ class Sizing(BusyHourCase):
                                                 self.local("0.01"), str(load["lines"])])
                 self.assertEqual(self.element("txtRetry").get_attribute("value"),
                                  self.local("0.5"))
-                self.assertTrue(self.element("calcAnswer").text.startswith(
-                    self.local(load["offered_fill"]) + " erlangs with a retry share of "),
-                    self.element("calcAnswer").text)
+                self.assertIn(" need %d lines " % load["lines"], self.element("calcAnswer").text)
                 self.assertEqual(
                     self.element("busySized").text,
                     "%s: the calculator now holds its offered traffic, %s erlangs, and answers "
