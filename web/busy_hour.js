@@ -478,7 +478,8 @@ const TrunkwiseBusyHour = (() => {
         ', as the table does.';
     } else {
       text += 'and answers ' + planned + (planned === '1' ? ' line' : ' lines') + '; the table\'s ' +
-        load.lines + ' are for the exact offered traffic, which ' + load.offeredFill + ' rounds up.';
+        load.lines + (load.lines === 1 ? ' line is' : ' lines are') +
+        ' for the exact offered traffic, which ' + load.offeredFill + ' rounds up.';
     }
     const link = document.createElement('a');
     link.href = '#Form1';

@@ -92,6 +92,10 @@ FIXTURES = {
                 "2024-03-04,10:15,600,0.667,2,1\n",
     # A spreadsheet's date in the third line.
     "bad.csv": CSV_HEADER + "2024-03-04 09:10:00,1800,0\n2020/2/10 22:41,60,0\n",
+    # 1,000 s in the hour from 09:30: 5/18 E, whose blocking on 2 lines,
+    # 25/853, the target just reaches; 0.277778 E, rounded up, needs 3.
+    "edge.csv": "date,start,seconds,erlangs,bids,blocked\n2024-03-04,10:00,900,1.000,1,0\n"
+                "2024-03-04,10:15,100,0.111,1,0\n",
     # Every bid blocked: no traffic, no lines.
     "blocked.csv": CSV_HEADER + "2024-03-04 10:00:00,0,1\n",
 }
@@ -424,6 +428,17 @@ class Sizing(BusyHourCase):
         buttons[0].click()
         self.assertEqual(self.checked(), ["radioLines"])
         self.assertEqual(self.texts()[2], str(loads[0]["lines"]))
+
+    def test_says_where_the_rounded_traffic_needs_more_lines(self):
+        target = self.local("0.0293083235639")
+        self.field("busyBlocking", target)
+        self.choose("edge.csv")
+        self.driver.find_element(By.CSS_SELECTOR, "#busyLoads tbody button").click()
+        self.assertEqual(self.texts(), [self.local("0.277778"), target, "3"])
+        self.assertEqual(self.element("busySized").text, self.local(
+            "busiest: the calculator now holds its offered traffic, 0.277778 erlangs, and answers "
+            "3 lines; the table's 2 lines are for the exact offered traffic, which 0.277778 "
+            "rounds up. Go to the calculator"))
 
     def test_no_button_where_there_is_nothing_to_size(self):
         self.choose("blocked.csv")
