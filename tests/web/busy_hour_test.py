@@ -347,6 +347,22 @@ class Reading(BusyHourCase):
         for part in ("rows", "notes", "warnings", "buttons"):
             self.assertEqual(packed[part], plain[part])
 
+    def test_files_dropped_onto_the_section_are_read(self):
+        self.driver.execute_script("""
+            const files = new DataTransfer();
+            files.items.add(new File([arguments[0]], 'week.csv', {type: 'text/csv'}));
+            const section = document.getElementById('busyHourSection');
+            const hint = document.getElementById('busyDropHint');
+            hint.dispatchEvent(new DragEvent('dragover', {dataTransfer: files, bubbles: true,
+                                                          cancelable: true}));
+            if (!section.classList.contains('dropping')) throw new Error('no sign of the drop');
+            hint.dispatchEvent(new DragEvent('drop', {dataTransfer: files, bubbles: true,
+                                                      cancelable: true}));""", WEEK)
+        self.wait_read()
+        self.assert_as_the_command_line(["week.csv"])
+        self.assertEqual(self.driver.execute_script(
+            "return document.getElementById('busyFiles').files[0].name"), "week.csv")
+
     def cancel_mid_read(self):
         """Presses Cancel once the first bytes are read, from inside the
         page, which a round trip of the driver's might let the reading end
