@@ -66,6 +66,8 @@ const TrunkwiseBusyHour = (() => {
   let cellTexts = null;
   const downloads = {};
 
+  const feedBytes = 1 << 16;
+
   function bind(module) {
     const json = (name, args) => {
       const call = module.cwrap(name, 'string', args);
@@ -94,15 +96,23 @@ const TrunkwiseBusyHour = (() => {
       skipBad: (on) => module._tw_busy_skip_bad(on ? 1 : 0),
       begin: json('tw_busy_begin', []),
       file: (name) => withText(name, file),
+      // A slice goes in in pieces of at most feedBytes, which the core's
+      // memory holds beside what it keeps of the log.
       feed(bytes) {
-        if (bytes.length > capacity) {
-          if (buffer) module._free(buffer);
-          capacity = bytes.length;
-          buffer = module._malloc(capacity);
+        let reply = null;
+        for (let at = 0; at < bytes.length; at += feedBytes) {
+          const piece = bytes.subarray(at, at + feedBytes);
+          if (piece.length > capacity) {
+            if (buffer) module._free(buffer);
+            capacity = piece.length;
+            buffer = module._malloc(capacity);
+          }
+          // The view is taken afresh: a grown memory has a new one.
+          module.HEAPU8.set(piece, buffer);
+          reply = feed(buffer, piece.length);
+          if (reply.error) break;
         }
-        // The view is taken afresh: a grown memory has a new one.
-        module.HEAPU8.set(bytes, buffer);
-        return feed(buffer, bytes.length);
+        return reply || { ok: true };
       },
       endFile: json('tw_busy_end_file', []),
       finish: json('tw_busy_finish', []),

@@ -1,5 +1,6 @@
 #include "calc/calls/open_seizures.h"
 
+#include <cstdint>
 #include <functional>
 
 namespace trunkwise {
@@ -8,7 +9,9 @@ OpenSeizures::OpenSeizures()
     : slots_(1024) {}
 
 std::uint32_t OpenSeizures::Hash(std::string_view key) {
-    const std::size_t hash = std::hash<std::string_view>{}(key);
+    // Widened first: where size_t has 32 bits, as in WebAssembly, a shift by
+    // 32 is undefined, and wasm's shift by 0 made every hash 0.
+    const std::uint64_t hash = std::hash<std::string_view>{}(key);
     return static_cast<std::uint32_t>(hash ^ (hash >> 32));
 }
 
