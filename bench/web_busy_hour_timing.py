@@ -105,7 +105,7 @@ def main():
         for name, log in (("month-long Asterisk log", month), ("196-day csv log", days)):
             runs = [time_reading(driver, page, log) for _ in range(3)]
             print("%s, %d rows, %.0f MB: answer on the page after median %.2f s (largest %.2f s;"
-                  " the reading alone %.2f s); longest main-thread task %.0f ms, %d tasks over"
+                  " by the section's own clock %.2f s); longest main-thread task %.0f ms, %d tasks over"
                   " 50 ms"
                   % (name, rows, os.path.getsize(log) / 1e6,
                      statistics.median(run[0] for run in runs) / 1000,

@@ -259,6 +259,7 @@ const TrunkwiseBusyHour = (() => {
     byId('busyReading').hidden = false;
     say('Reading ' + [...files].map((file) => file.name).join(', ') + '…', false);
     await keepCellTexts(current);
+    await keepDownloads(current);
     if (current.cancelled) return;
     current.begun = true;
     core.reset();
@@ -306,16 +307,19 @@ const TrunkwiseBusyHour = (() => {
       if (reply.error) return failed(current, reply.error);
     }
     const reply = core.finish();
-    end(current);
     if (reply.error) {
-      refuseLog(reply.error);
-      core.reset();
+      failed(current, reply.error);
     } else if (reply.refused !== undefined) {
+      end(current);
       refuse(reply.option, reply.refused);
       core.reset();
     } else {
+      // The answer is coming: nothing left to cancel.
+      current.finishing = true;
+      byId('busyReading').hidden = true;
+      await show(reply.answer, [...files].map((file) => file.name));
+      end(current);
       document.documentElement.dataset.busyReadMs = (performance.now() - started).toFixed(0);
-      show(reply.answer, [...files].map((file) => file.name));
     }
   }
 
@@ -339,7 +343,7 @@ const TrunkwiseBusyHour = (() => {
   // before it included.
   function cancel() {
     const current = reading;
-    if (!current) return;
+    if (!current || current.finishing) return;
     current.cancelled = true;
     if (current.reader) current.reader.cancel().catch(() => {});
     if (current.begun) core.reset();
@@ -369,7 +373,9 @@ const TrunkwiseBusyHour = (() => {
     element.hidden = texts.length === 0;
   }
 
-  function show(answer, names) {
+  // The answer, its heat map and its downloads, each in a task of its own.
+  async function show(answer, names) {
+    await pause();
     clearAnswer();
     shown = answer;
     const report = document.createDocumentFragment();
@@ -384,13 +390,15 @@ const TrunkwiseBusyHour = (() => {
     list(byId('busyWarnings'), answer.warnings.map((text) => 'warning: ' + text));
     showLoads(answer);
     list(byId('busyNotes'), answer.notes);
-    offerDownloads();
     byId('busyAnswer').hidden = false;
     // The heat map is a script of its own, heat_map.js, which a page may lack.
     if (answer.heat && typeof TrunkwiseHeatMap !== 'undefined') {
+      await pause();
       heatMap = TrunkwiseHeatMap.draw(byId('busyHeat'), answer.heat, cellText,
         { name: 'Quarter hours by day', legend: 'Carried traffic in erlangs' });
     }
+    offerDownloads();
+    byId('busyDownload').hidden = false;
     say('Read ' + names.join(', ') + '.', false);
   }
 
@@ -437,23 +445,43 @@ const TrunkwiseBusyHour = (() => {
   }
 
   // Under a decimal comma a spreadsheet reads the point's CSV wrongly, so
-  // those languages get a second download of each, as the tables do.
+  // those languages get a second download of each, as the tables do. The
+  // link's id, which CSV and whether with the language's separator.
+  const downloadLinks = [
+    ['busyQuarterCsv', 0, 0], ['busyDailyCsv', 1, 0],
+    ['busyQuarterCsvLocal', 0, 1], ['busyDailyCsvLocal', 1, 1],
+  ];
+
   function offerDownloads() {
-    const links = [
-      ['busyQuarterCsv', 0, 0], ['busyDailyCsv', 1, 0],
-      ['busyQuarterCsvLocal', 0, 1], ['busyDailyCsvLocal', 1, 1],
-    ];
-    for (const [id, which, local] of links) {
+    for (const [id, , local] of downloadLinks) {
       const link = byId(id);
       link.hidden = local === 1 && separator !== ',';
-      if (link.hidden) {
-        link.removeAttribute('href');
-        continue;
-      }
-      const { csv, name } = core.download(which, local);
-      downloads[id] = URL.createObjectURL(new Blob([csv], { type: 'text/csv' }));
-      link.href = downloads[id];
-      link.download = local ? name.replace(/\.csv$/, '-spreadsheet.csv') : name;
+      link.href = '#';
+    }
+  }
+
+  // A long log's quarter hours take the core a good part of a second, so
+  // each CSV is made when its link is first pressed; the press then
+  // downloads it.
+  function makeDownload(id) {
+    if (downloads[id]) return;
+    const [, which, local] = downloadLinks.find(([linkId]) => linkId === id);
+    const { csv, name } = core.download(which, local);
+    downloads[id] = URL.createObjectURL(new Blob([csv], { type: 'text/csv' }));
+    const link = byId(id);
+    link.href = downloads[id];
+    link.download = local ? name.replace(/\.csv$/, '-spreadsheet.csv') : name;
+  }
+
+  // The downloads on screen not made yet are made before a new reading
+  // drops the session they come from, each in a task of its own.
+  async function keepDownloads(current) {
+    if (!shown) return;
+    for (const [id] of downloadLinks) {
+      if (byId(id).hidden || downloads[id]) continue;
+      await pause();
+      if (current.cancelled) return;
+      makeDownload(id);
     }
   }
 
@@ -549,6 +577,7 @@ const TrunkwiseBusyHour = (() => {
     });
     readButton.addEventListener('click', () => read(fileInput.files));
     byId('busyCancel').addEventListener('click', cancel);
+    for (const [id] of downloadLinks) byId(id).addEventListener('click', () => makeDownload(id));
     const fields = [...Object.values(addressFields), skipBad];
     for (const field of fields) {
       field.addEventListener('input', writeAddress);

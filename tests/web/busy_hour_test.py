@@ -196,6 +196,17 @@ class BusyHourCase(PlannerCase):
                 warnings: texts('#busyWarnings li'),
             };""")
 
+    def downloaded(self, id_):
+        """The name and bytes a press of the link downloads; the CSV is made
+        on the press, which the browser then does not carry out."""
+        return tuple(self.driver.execute_async_script("""
+            const [link, done] = arguments;
+            link.addEventListener('click', (event) => event.preventDefault(), {once: true});
+            link.click();
+            fetch(link.href).then((r) => r.arrayBuffer())
+                .then((b) => done([link.download, [...new Uint8Array(b)]]));""",
+                                                        self.element(id_)))
+
     def page_report(self):
         shown = self.shown()
         return "".join(line + "\n" for line in shown["report"]) + "\n" + \
@@ -401,6 +412,9 @@ class Reading(BusyHourCase):
             "setTimeout(arguments[arguments.length - 1], 500)")
         self.assertEqual(self.shown(), before)
         self.assertEqual(self.said(), "Read week.csv.")
+        # Its downloads too, though the core has dropped the reading.
+        _, csv, _ = cli("week.csv", "--quarter-hours", locale=self.locale)
+        self.assertEqual(self.downloaded("busyQuarterCsv"), ("quarter-hours.csv", list(csv)))
         # The options and the files stay for the next reading.
         self.element("busyRead").click()
         self.assertEqual(self.cancel_mid_read(), "")
@@ -470,13 +484,6 @@ class SizingGerman(Sizing):
 
 
 class Downloads(BusyHourCase):
-    def downloaded(self, id_):
-        link = self.element(id_)
-        return link.get_attribute("download"), bytes(self.driver.execute_async_script("""
-            const done = arguments[arguments.length - 1];
-            fetch(arguments[0]).then((r) => r.arrayBuffer())
-                .then((b) => done([...new Uint8Array(b)]));""", link.get_attribute("href")))
-
     def test_downloads_are_the_command_lines_bytes(self):
         self.field("busyShift", "+01:00")
         self.choose("week.csv")
@@ -484,7 +491,7 @@ class Downloads(BusyHourCase):
                                   ("busyDailyCsv", "--daily", "daily-peaks.csv")):
             with self.subTest(option=option):
                 _, csv, _ = cli("week.csv", "--shift", "+01:00", option, locale=self.locale)
-                self.assertEqual(self.downloaded(id_), (name, csv))
+                self.assertEqual(self.downloaded(id_), (name, list(csv)))
                 local = self.element(id_ + "Local")
                 if self.separator == ".":
                     self.assertFalse(local.is_displayed())
@@ -493,7 +500,7 @@ class Downloads(BusyHourCase):
                                 locale=self.locale)
                 self.assertIn(b";", csv)
                 self.assertEqual(self.downloaded(id_ + "Local"),
-                                 (name.replace(".csv", "-spreadsheet.csv"), csv))
+                                 (name.replace(".csv", "-spreadsheet.csv"), list(csv)))
 
 
 class DownloadsGerman(Downloads):
