@@ -1097,7 +1097,8 @@ class PlannerMode(PlannerForm):
         self.assertEqual([h.text for h in self.driver.find_elements(By.CSS_SELECTOR,
                                                                     "#plannerHelp h3")],
                          ["What the planner does", "The window's way", "Percentages",
-                          "Callers who retry", "Bandwidth", "Tables", "Links"])
+                          "Callers who retry", "Bandwidth", "Tables", "Busy hour from a call log",
+                          "Links"])
         text = self.element("plannerHelp").text
         # The ranges are the core's, as the hints give them.
         for hint in ("Unit1", "Unit3"):
