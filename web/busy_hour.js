@@ -56,7 +56,7 @@ const TrunkwiseBusyHour = (() => {
   let separator = '.';
   // The texts an empty field stands for, and the choices made at first.
   let defaults = null;
-  // The reading under way: {cancelled, reader, before}.
+  // The reading under way: {cancelled, begun, finishing, reader, before}.
   let reading = null;
   // The answer on screen, its loads and its heat map.
   let shown = null;
