@@ -348,6 +348,28 @@ class RefusalsGerman(Refusals):
 
 
 class Reading(BusyHourCase):
+    def test_the_heat_map_keeps_its_words_after_a_cancel(self):
+        # heat_map.js draws the picture; here a stand-in takes what the
+        # section gives it.
+        self.driver.execute_script("""
+            window.drawn = [];
+            window.TrunkwiseHeatMap = {draw(container, heat, cellText, labels) {
+                drawn.push([container.id, heat.days.map((day) => day.date), labels]);
+                window.cellText = cellText;
+                return {destroy() { drawn.push('destroyed'); }};
+            }};""")
+        self.choose("week.csv")
+        cell = self.local("Thursday 2024-03-07, 14:00 to 14:15: 2.000 erlangs, in the busiest "
+                          "and the time-consistent hour")
+        self.assertEqual(self.driver.execute_script("return [drawn, cellText(3, 56)]"), [
+            [["busyHeat", ["2024-03-0%d" % day for day in range(4, 10)],
+              {"name": "Quarter hours by day", "legend": "Carried traffic in erlangs"}]], cell])
+        self.element("busyFiles").clear()
+        self.element("busyFiles").send_keys(self.large_log())
+        self.assertEqual(self.cancel_mid_read(), "")
+        self.assertEqual(self.driver.execute_script("return [drawn.length, cellText(3, 56)]"),
+                         [1, cell])
+
     def test_gzip_reads_as_the_plain_file(self):
         self.choose("week.csv")
         plain = self.shown()
@@ -374,6 +396,17 @@ class Reading(BusyHourCase):
         self.assertEqual(self.driver.execute_script(
             "return document.getElementById('busyFiles').files[0].name"), "week.csv")
 
+    @staticmethod
+    def large_log():
+        """Tens of megabytes, where Cancel lands long before the end."""
+        large = os.path.join(LOGS, "large.csv")
+        if not os.path.exists(large):
+            with open(large, "w", encoding="ascii") as log:
+                log.write(CSV_HEADER)
+                row = "2024-03-04 10:00:00,60,0\n"
+                log.write(row * (40 * 1024 * 1024 // len(row)))
+        return large
+
     def cancel_mid_read(self):
         """Presses Cancel once the first bytes are read, from inside the
         page, which a round trip of the driver's might let the reading end
@@ -394,15 +427,8 @@ class Reading(BusyHourCase):
     def test_cancel_stops_at_once_and_keeps_the_answer_before(self):
         self.choose("week.csv")
         before = self.shown()
-        # Tens of megabytes: Cancel lands long before the end.
-        large = os.path.join(LOGS, "large.csv")
-        if not os.path.exists(large):
-            with open(large, "w", encoding="ascii") as log:
-                log.write(CSV_HEADER)
-                row = "2024-03-04 10:00:00,60,0\n"
-                log.write(row * (40 * 1024 * 1024 // len(row)))
         self.element("busyFiles").clear()
-        self.element("busyFiles").send_keys(large)
+        self.element("busyFiles").send_keys(self.large_log())
         self.assertEqual(self.cancel_mid_read(), "")
         self.assertFalse(self.element("busyReading").is_displayed())
         self.assertEqual(self.said(), "Read week.csv.")
