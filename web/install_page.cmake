@@ -38,7 +38,7 @@ else()
 endif()
 
 install(FILES ${page_dir}/index.html ${page_dir}/page.js ${page_dir}/message_box.js
-              ${page_dir}/chart.js ${page_dir}/page.css
+              ${page_dir}/chart.js ${page_dir}/busy_hour.js ${page_dir}/page.css
               ${page_dir}/heat_map.js ${page_dir}/heat_map.css
               ${page_dir}/trunkwise-core.js ${page_dir}/favicon.svg
     DESTINATION ${CMAKE_INSTALL_DATADIR}/trunkwise COMPONENT window)

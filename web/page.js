@@ -247,7 +247,12 @@
     return query;
   }
 
+  // The busy hour's options, which the section keeps in the address under
+  // names of their own, stay.
   function setAddress(query) {
+    for (const [name, value] of new URLSearchParams(location.search)) {
+      if (name.startsWith('bh-')) query.append(name, value);
+    }
     history.replaceState(null, '', '?' + query.toString() + location.hash);
   }
 
@@ -353,6 +358,8 @@
     status.textContent = '';
     clearInvalid();
     byId('GroupBox4').hidden = windowMode;
+    byId('busyHourSection').hidden = windowMode;
+    byId('busyHourNav').hidden = windowMode;
     byId('calcAnswerRow').hidden = true;
     byId('calcAnswer').textContent = '';
     const radioGroup = calculator.querySelector('.radios');
@@ -890,6 +897,7 @@
     fillTableDefaults();
     fillBandwidthChoices();
     fillPageLimits();
+    sections.push(TrunkwiseBusyHour.start(module, { contract, separator }));
     showMode();
     render();
     fields[contract.firstFocus].focus();

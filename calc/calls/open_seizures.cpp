@@ -1,5 +1,6 @@
 #include "calc/calls/open_seizures.h"
 
+#include <cstdint>
 #include <functional>
 
 namespace trunkwise {

@@ -1095,7 +1095,8 @@ class PlannerMode(PlannerForm):
         self.assertEqual([h.text for h in self.driver.find_elements(By.CSS_SELECTOR,
                                                                     "#plannerHelp h3")],
                          ["What the planner does", "The window's way", "Percentages",
-                          "Callers who retry", "Bandwidth", "Tables", "Links"])
+                          "Callers who retry", "Bandwidth", "Tables", "Busy hour from a call log",
+                          "Links"])
         text = self.element("plannerHelp").text
         # The ranges are the core's, as the hints give them.
         for hint in ("Unit1", "Unit3"):
@@ -1424,11 +1425,11 @@ class RetriesGerman(Retries):
     separator = ","
 
 
-def shard_suite(index, count):
-    """Every count-th test, from index, in the file's order. By test rather
-    than by class: a class of slow tests would hold its shard long after the
-    others end."""
-    module = sys.modules[__name__]
+def shard_suite(index, count, module=None):
+    """Every count-th test of module (this one unless given), from index, in
+    the file's order. By test rather than by class: a class of slow tests
+    would hold its shard long after the others end."""
+    module = module or sys.modules[__name__]
     classes = [case for case in vars(module).values()
                if isinstance(case, type) and issubclass(case, unittest.TestCase)]
     names = list(vars(module))
