@@ -395,7 +395,9 @@ const TrunkwiseBusyHour = (() => {
     if (answer.heat && typeof TrunkwiseHeatMap !== 'undefined') {
       await pause();
       heatMap = TrunkwiseHeatMap.draw(byId('busyHeat'), answer.heat, cellText,
-        { name: 'Quarter hours by day', legend: 'Carried traffic in erlangs' });
+        { name: 'Quarter hours by day', legend: 'Carried traffic in erlangs',
+          busiest: 'the busiest hour', timeConsistent: 'the time-consistent hour',
+          notCounted: 'a day that does not count' });
     }
     offerDownloads();
     byId('busyDownload').hidden = false;

@@ -349,26 +349,24 @@ class RefusalsGerman(Refusals):
 
 class Reading(BusyHourCase):
     def test_the_heat_map_keeps_its_words_after_a_cancel(self):
-        # heat_map.js draws the picture; here a stand-in takes what the
-        # section gives it.
-        self.driver.execute_script("""
-            window.drawn = [];
-            window.TrunkwiseHeatMap = {draw(container, heat, cellText, labels) {
-                drawn.push([container.id, heat.days.map((day) => day.date), labels]);
-                window.cellText = cellText;
-                return {destroy() { drawn.push('destroyed'); }};
-            }};""")
         self.choose("week.csv")
         cell = self.local("Thursday 2024-03-07, 14:00 to 14:15: 2.000 erlangs, in the busiest "
                           "and the time-consistent hour")
-        self.assertEqual(self.driver.execute_script("return [drawn, cellText(3, 56)]"), [
-            [["busyHeat", ["2024-03-0%d" % day for day in range(4, 10)],
-              {"name": "Quarter hours by day", "legend": "Carried traffic in erlangs"}]], cell])
+        # The map's focus starts on the busiest hour's first quarter hour.
+        self.assertEqual(self.heat_map_words(), ["Quarter hours by day", cell])
         self.element("busyFiles").clear()
         self.element("busyFiles").send_keys(self.large_log())
         self.assertEqual(self.cancel_mid_read(), "")
-        self.assertEqual(self.driver.execute_script("return [drawn.length, cellText(3, 56)]"),
-                         [1, cell])
+        self.keys(Keys.ARROW_RIGHT, Keys.ARROW_LEFT)
+        self.assertEqual(self.heat_map_words(), ["Quarter hours by day", cell])
+
+    def heat_map_words(self):
+        """The map's name, focused, and what it reads out."""
+        return self.driver.execute_script("""
+            const box = document.querySelector('#busyHeat [role=application]');
+            box.focus();
+            return [box.getAttribute('aria-label'),
+                    document.querySelector('#busyHeat [aria-live]').textContent];""")
 
     def test_gzip_reads_as_the_plain_file(self):
         self.choose("week.csv")

@@ -289,11 +289,12 @@ class Keyboard(HeatMapCase):
 
     def test_keys_move_a_visible_cell_and_read_it_out(self):
         self.draw(heat(196, checkerboard, busiest=(98, 36)))
-        self.keys(Keys.TAB)
+        # The map sits before the calculator, whose first field has the focus.
         for _ in range(40):
+            ActionChains(self.driver).key_down(Keys.SHIFT).send_keys(Keys.TAB) \
+                .key_up(Keys.SHIFT).perform()
             if self.driver.execute_script("return document.activeElement.matches('#heatTest *')"):
                 break
-            self.keys(Keys.TAB)
         # The first cell is the busiest hour's start.
         self.assert_at(98, 36)
         self.focus_cell(10, 40)
