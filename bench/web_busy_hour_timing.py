@@ -77,6 +77,10 @@ def time_reading(driver, page, log):
         lambda d: d.execute_script(DONE))
     if loads != 4 or not said.startswith("Read "):
         sys.exit("%s: %r" % (log, said))
+    # The heat map draws its first canvases with the answer and the rest in
+    # tasks of their own after it: their long tasks count too.
+    time.sleep(3)
+    tasks = driver.execute_script("return window.longTasks")
     return took, read_ms, max(tasks, default=0), len(tasks)
 
 
