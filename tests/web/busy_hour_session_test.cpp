@@ -9,11 +9,11 @@
 #include "calc/requests/busy_hour.h"
 #include "tests/calc/calls/call_log_fixtures.h"
 #include "tests/case_name.h"
+#include "tests/in_locale.h"
 #include "web/page_replies.h"
 
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -22,24 +22,13 @@
 namespace {
 
 using trunkwise::cases::CaseName;
+using trunkwise::cases::InLocale;
 using trunkwise::cases::PrintTo;
 
 using namespace trunkwise;
 using namespace trunkwise::page;
 using fixtures::AsteriskRow;
 using fixtures::LogText;
-
-// The process's locale for one test, as a front's setlocale leaves it.
-class InLocale {
-public:
-    explicit InLocale(const char* name) {
-        if (!std::setlocale(LC_ALL, name))
-            ADD_FAILURE() << "no locale " << name;
-    }
-    ~InLocale() { std::setlocale(LC_ALL, "C"); }
-    InLocale(const InLocale&) = delete;
-    InLocale& operator=(const InLocale&) = delete;
-};
 
 struct Browser {
     const char* name;

@@ -8,11 +8,11 @@
 #include "calc/numbers/number_text.h"
 #include "calc/requests/planner.h"
 #include "tests/case_name.h"
+#include "tests/in_locale.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <clocale>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -22,22 +22,11 @@
 namespace {
 
 using trunkwise::cases::CaseName;
+using trunkwise::cases::InLocale;
 using trunkwise::cases::PrintTo;
 
 using namespace trunkwise;
 using namespace trunkwise::page;
-
-// The process's locale for one test, as a front's setlocale leaves it.
-class InLocale {
-public:
-    explicit InLocale(const char* name) {
-        if (!std::setlocale(LC_ALL, name))
-            ADD_FAILURE() << "no locale " << name;
-    }
-    ~InLocale() { std::setlocale(LC_ALL, "C"); }
-    InLocale(const InLocale&) = delete;
-    InLocale& operator=(const InLocale&) = delete;
-};
 
 constexpr const char* Locales[] = {"C", "de_DE.UTF-8"};
 
