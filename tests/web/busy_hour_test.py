@@ -601,14 +601,7 @@ class Modes(BusyHourCase):
     def test_fits_a_phone_without_sideways_scrolling(self):
         self.phone(360)
         self.choose("week.csv")
-        overflow = self.driver.execute_script("""
-            const width = document.documentElement.clientWidth;
-            return [document.documentElement.scrollWidth - width,
-                [...document.querySelectorAll('#busyHourSection *')]
-                    .filter((e) => e.getBoundingClientRect().right > width + 0.5
-                            && !e.closest('.table-scroll'))
-                    .map((e) => e.tagName + '#' + e.id)];""")
-        self.assertEqual(overflow, [0, []])
+        self.assertEqual(self.overflow("#busyHourSection *"), [0, []])
 
 
 class ModesGerman(Modes):

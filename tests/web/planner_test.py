@@ -88,6 +88,17 @@ class PlannerCase(PageCase):
             "width": width, "height": 740, "deviceScaleFactor": 1, "mobile": True})
         self.addCleanup(self.driver.execute_cdp_cmd, "Emulation.clearDeviceMetricsOverride", {})
 
+    def overflow(self, scope):
+        """How far the page scrolls sideways, and the elements within scope
+        that reach past its width outside a table's own scrolling box."""
+        return self.driver.execute_script("""
+            const width = document.documentElement.clientWidth;
+            return [document.documentElement.scrollWidth - width,
+                [...document.querySelectorAll(arguments[0])]
+                    .filter((e) => e.getBoundingClientRect().right > width + 0.5
+                            && !e.closest('.table-scroll'))
+                    .map((e) => e.tagName + '#' + e.id)];""", scope)
+
 
 class WebTool(PlannerCase):
     def test_a_page_with_a_heading_units_and_a_favicon(self):
@@ -124,14 +135,7 @@ class WebTool(PlannerCase):
                     self.phone(width)
                 self.answer()
                 self.element("btnMakeTable").click()
-                overflow = self.driver.execute_script("""
-                    const width = document.documentElement.clientWidth;
-                    return [document.documentElement.scrollWidth - width,
-                        [...document.querySelectorAll('body *')]
-                            .filter((e) => e.getBoundingClientRect().right > width + 0.5
-                                    && !e.closest('.table-scroll'))
-                            .map((e) => e.tagName + '#' + e.id)];""")
-                self.assertEqual(overflow, [0, []])
+                self.assertEqual(self.overflow("body *"), [0, []])
 
     def test_keyboard_reaches_every_section(self):
         # Shift+Tab from the first field leaves the calculator backwards.
